@@ -1,0 +1,143 @@
+#include "bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "raster_error.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr QImage::Format PixelFormat = QImage::Format_ARGB32_Premultiplied;
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+QImage AllocateImage(int width, int height) {
+    CheckBitmapSize(width, height);
+    if (width == 0 || height == 0)
+        return QImage(width, height, PixelFormat);
+    QImage image(width, height, PixelFormat);
+    if (image.isNull())
+        throw RasterError("cannot create a " + SizeText(width, height) +
+                          " picture: not enough memory");
+    image.fill(0u);
+    return image;
+}
+
+} // namespace
+
+void CheckBitmapSize(int width, int height) {
+    if (width < 0 || height < 0)
+        throw RasterError("cannot create a " + SizeText(width, height) +
+                          " picture: a side is negative");
+    if (width > TBitmap::MaxSide || height > TBitmap::MaxSide)
+        throw RasterError("cannot create a " + SizeText(width, height) +
+                          " picture: the largest side is " + std::to_string(TBitmap::MaxSide) +
+                          " pixels");
+}
+
+TBitmap::TBitmap(int width, int height) : image_(AllocateImage(width, height)) {}
+
+TBitmap::TBitmap(const QImage& image) {
+    CheckBitmapSize(image.width(), image.height());
+    image_ = image.convertToFormat(PixelFormat);
+    if (image_.isNull() && !image.isNull())
+        throw RasterError("cannot convert a " + SizeText(image.width(), image.height()) +
+                          " picture: not enough memory");
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width == Width() && height == Height())
+        return;
+    image_ = AllocateImage(width, height);
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+    if (&source == this)
+        return;
+    if (source.Width() == Width() && source.Height() == Height() && !IsEmpty()) {
+        CopyFromBitmap(source); // reuse our buffer: no allocation for the common same-size copy
+        return;
+    }
+    QImage copy = source.image_.copy();
+    if (copy.isNull() && !source.image_.isNull())
+        throw RasterError("cannot copy a " + SizeText(source.Width(), source.Height()) +
+                          " picture: not enough memory");
+    image_ = std::move(copy);
+}
+
+bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
+    if (IsEmpty()) {
+        data = TBitmapData();
+        return false;
+    }
+    if (access == TMapAccess::Read)
+        return std::as_const(*this).Map(access, data);
+    // bits() detaches a buffer shared with an exported Image(), so writes stay ours.
+    data = TBitmapData(image_.bits(), image_.bytesPerLine(), Width(), Height(), access);
+    return true;
+}
+
+bool TBitmap::Map(TMapAccess access, TBitmapData& data) const {
+    data = TBitmapData();
+    if (IsEmpty() || access != TMapAccess::Read)
+        return false;
+    // constBits() neither detaches nor writes any bookkeeping, so read views may be opened
+    // from several threads at once.
+    data = TBitmapData(const_cast<unsigned char*>(image_.constBits()), image_.bytesPerLine(),
+                       Width(), Height(), access);
+    return true;
+}
+
+void TBitmap::Unmap(TBitmapData& data) const {
+    // Writes go straight to the buffer, so there is nothing to flush; closing the view only
+    // guards against a stale pointer being used afterwards.
+    data = TBitmapData();
+}
+
+void TBitmap::CopyFromBitmap(const TBitmap& source) {
+    if (source.Width() != Width() || source.Height() != Height())
+        throw RasterError("cannot copy a " + SizeText(source.Width(), source.Height()) +
+                          " picture into a " + SizeText(Width(), Height()) +
+                          " one: the sizes differ");
+    CopyFromBitmap(source, QRect(0, 0, Width(), Height()), 0, 0);
+}
+
+void TBitmap::CopyFromBitmap(const TBitmap& source, const QRect& srcRect, int destX, int destY) {
+    // Clip to the source first, then shift the destination by what was cut off the top-left.
+    QRect src = srcRect.intersected(QRect(0, 0, source.Width(), source.Height()));
+    if (src.isEmpty())
+        return;
+    destX += src.left() - srcRect.left();
+    destY += src.top() - srcRect.top();
+
+    // Then clip the placed rectangle to this bitmap, and the source with it.
+    const QRect placed = QRect(destX, destY, src.width(), src.height())
+                             .intersected(QRect(0, 0, Width(), Height()));
+    if (placed.isEmpty())
+        return;
+    src = QRect(src.left() + placed.left() - destX, src.top() + placed.top() - destY,
+                placed.width(), placed.height());
+
+    // The writable view first: opening it may detach our buffer, and a copy within one bitmap
+    // must read from the buffer it writes.
+    TBitmapData to;
+    TBitmapData from;
+    Map(TMapAccess::Write, to);
+    source.Map(TMapAccess::Read, from);
+    const std::size_t rowBytes = std::size_t(placed.width()) * sizeof(TAlphaColor);
+    for (int row = 0; row < placed.height(); ++row) {
+        // memmove: a block copied within one bitmap may overlap itself.
+        std::memmove(to.GetScanline(placed.top() + row) + placed.left(),
+                     from.GetScanline(src.top() + row) + src.left(), rowBytes);
+    }
+    Unmap(to);
+    source.Unmap(from);
+}
+
+} // namespace pictomill

@@ -1,0 +1,81 @@
+#pragma once
+// TBitmap: width x height premultiplied 0xAARRGGBB pixels, row 0 at the top.
+//
+// It wraps a QImage in Format_ARGB32_Premultiplied, whose 32-bit words have exactly our colour
+// layout, so pixel views, the canvas (QPainter) and the codecs all share one buffer with no
+// conversion. Copies are always deep: a TBitmap cannot be copied implicitly, only moved or
+// Assign-ed, so no two bitmaps ever share pixels behind a caller's back.
+//
+// Sizes are checked before allocating: each side must lie in 0..MaxSide, and an allocation that
+// fails raises RasterError instead of handing out a null image.
+
+#include <QImage>
+#include <QRect>
+
+#include "bitmap_data.h"
+
+namespace pictomill {
+
+class TBitmap {
+public:
+    // The largest side we allocate: 16384 x 16384 premultiplied words is 1 GiB.
+    static constexpr int MaxSide = 16384;
+
+    TBitmap() = default;
+    // A new bitmap of that size, every pixel transparent black.
+    TBitmap(int width, int height);
+    // Adopts a picture (from a codec, a resource, a test); it is converted to our pixel format.
+    explicit TBitmap(const QImage& image);
+
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+    TBitmap(TBitmap&&) noexcept = default;
+    TBitmap& operator=(TBitmap&&) noexcept = default;
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    bool IsEmpty() const { return image_.width() == 0 || image_.height() == 0; }
+
+    // Changing a side to a new value clears every pixel to transparent black; setting the size
+    // it already has changes nothing.
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
+    void SetSize(int width, int height);
+
+    // Deep copy of size and pixels.
+    void Assign(const TBitmap& source);
+
+    // Opens a pixel view. Fails (returns false, view unmapped) only on an empty bitmap.
+    bool Map(TMapAccess access, TBitmapData& data);
+    // A const bitmap can only be read: Write and ReadWrite fail.
+    bool Map(TMapAccess access, TBitmapData& data) const;
+    void Unmap(TBitmapData& data) const;
+
+    // Replaces the bitmap by a copy turned by angle degrees, clockwise on screen (y grows down).
+    // The new size is the truncated bounding box of the turned corners; outside the turned
+    // picture is transparent black, its edges are anti-aliased, resampling is bilinear.
+    void Rotate(double angle);
+
+    // Copies every pixel of source, no blending. Raises RasterError on unequal sizes, copying
+    // nothing.
+    void CopyFromBitmap(const TBitmap& source);
+    // Copies the pixels of srcRect of source with their top-left at (destX, destY), no blending
+    // and no scaling. The rectangle is clipped to the source, then to this bitmap; pixels outside
+    // the copied area keep their values.
+    void CopyFromBitmap(const TBitmap& source, const QRect& srcRect, int destX, int destY);
+
+    // The pixels as a QImage, for codecs and display. It shares this bitmap's buffer until either
+    // side writes (Qt copies on write), so it must not be taken while a writable view is open.
+    const QImage& Image() const { return image_; }
+
+private:
+    friend class TCanvas;
+    QImage& PaintDevice() { return image_; }
+
+    QImage image_;
+};
+
+// Throws RasterError unless width x height is a size we can allocate.
+void CheckBitmapSize(int width, int height);
+
+} // namespace pictomill

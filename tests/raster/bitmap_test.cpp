@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "raster/bitmap.h"
+#include "raster/raster_error.h"
+#include "raster/rect.h"
+#include "support/bitmap_fixtures.h"
+
+namespace pictomill {
+namespace {
+
+using testing::MakeFilled;
+using testing::MakeGradient;
+using testing::PixelAt;
+using testing::SameBitmap;
+
+TEST(Bitmap, CreateIsTransparentBlack) {
+    TBitmap bitmap(7, 3);
+    EXPECT_EQ(bitmap.Width(), 7);
+    EXPECT_EQ(bitmap.Height(), 3);
+    EXPECT_TRUE(SameBitmap(MakeFilled(7, 3, Colors::TransparentBlack), bitmap));
+}
+
+TEST(Bitmap, ImpossibleSizesRaiseAClearError) {
+    EXPECT_THROW(TBitmap(-1, 10), RasterError);
+    EXPECT_THROW(TBitmap(TBitmap::MaxSide + 1, 1), RasterError);
+    try {
+        TBitmap bitmap(40000, 10);
+        FAIL() << "no error";
+    } catch (const RasterError& error) {
+        EXPECT_STREQ(error.what(),
+                     "cannot create a 40000 x 10 picture: the largest side is 16384 pixels");
+    }
+    TBitmap bitmap(4, 4);
+    EXPECT_THROW(bitmap.SetWidth(TBitmap::MaxSide + 1), RasterError);
+    EXPECT_EQ(bitmap.Width(), 4) << "a failed size change keeps the bitmap";
+}
+
+TEST(Bitmap, SetSizeClearsOnlyWhenTheSizeChanges) {
+    TBitmap bitmap = MakeGradient(5, 4);
+    bitmap.SetWidth(5);
+    bitmap.SetHeight(4);
+    EXPECT_TRUE(SameBitmap(MakeGradient(5, 4), bitmap));
+
+    bitmap.SetWidth(6);
+    EXPECT_TRUE(SameBitmap(MakeFilled(6, 4, 0), bitmap));
+    bitmap = MakeGradient(5, 4);
+    bitmap.SetHeight(2);
+    EXPECT_TRUE(SameBitmap(MakeFilled(5, 2, 0), bitmap));
+}
+
+TEST(Bitmap, AssignIsADeepCopy) {
+    const TBitmap original = MakeGradient(9, 5);
+    for (QSize size : {QSize(9, 5), QSize(2, 2), QSize(0, 0)}) {
+        TBitmap copy(size.width(), size.height());
+        copy.Assign(original);
+        ASSERT_TRUE(SameBitmap(original, copy));
+        TBitmapData data;
+        ASSERT_TRUE(copy.Map(TMapAccess::Write, data));
+        data.SetPixel(0, 0, Colors::White);
+        copy.Unmap(data);
+        EXPECT_EQ(PixelAt(original, 0, 0), MakeOpaqueColor(0, 0, 0));
+    }
+}
+
+TEST(Bitmap, ViewsPassStoredWordsThroughUnchanged) {
+    TBitmap bitmap = MakeGradient(6, 4);
+    TBitmapData data;
+    ASSERT_TRUE(bitmap.Map(TMapAccess::Write, data));
+    data.SetPixel(2, 1, 0x80402010u); // premultiplied, half transparent
+    data.GetScanline(3)[5] = 0x01010101u;
+    bitmap.Unmap(data);
+    EXPECT_FALSE(data.IsMapped());
+
+    const TBitmap& readOnly = bitmap;
+    ASSERT_TRUE(readOnly.Map(TMapAccess::Read, data));
+    EXPECT_EQ(data.GetPixel(2, 1), 0x80402010u);
+    EXPECT_EQ(data.GetScanline(3)[5], 0x01010101u);
+    EXPECT_EQ(data.GetPixel(1, 1), MakeOpaqueColor(1, 1, 2)) << "a Write view keeps unwritten pixels";
+    readOnly.Unmap(data);
+}
+
+TEST(Bitmap, MapFailsOnEmptyBitmapsAndConstWrites) {
+    TBitmapData data;
+    TBitmap empty(0, 5);
+    EXPECT_FALSE(empty.Map(TMapAccess::Read, data));
+    const TBitmap bitmap(3, 3);
+    EXPECT_FALSE(bitmap.Map(TMapAccess::ReadWrite, data));
+    EXPECT_FALSE(data.IsMapped());
+}
+
+TEST(Bitmap, WritesNeverReachAnExportedImage) {
+    TBitmap bitmap = MakeFilled(3, 3, Colors::Grey);
+    const QImage exported = bitmap.Image();
+    TBitmapData data;
+    bitmap.Map(TMapAccess::Write, data);
+    data.SetPixel(1, 1, Colors::White);
+    bitmap.Unmap(data);
+    EXPECT_EQ(exported.pixel(1, 1), Colors::Grey);
+}
+
+TEST(Bitmap, WholeCopyNeedsEqualSizes) {
+    TBitmap target = MakeFilled(4, 4, Colors::Grey);
+    EXPECT_THROW(target.CopyFromBitmap(MakeGradient(4, 5)), RasterError);
+    EXPECT_TRUE(SameBitmap(MakeFilled(4, 4, Colors::Grey), target)) << "nothing copied";
+
+    TBitmap translucent = MakeFilled(4, 4, 0x40404040u);
+    target.CopyFromBitmap(translucent);
+    EXPECT_TRUE(SameBitmap(translucent, target)) << "no blending";
+}
+
+// Copies a 4 x 3 block of a gradient into a grey 10 x 8 bitmap and checks every pixel.
+struct BlockCopyCase {
+    const char* name;
+    QRect srcRect;
+    int destX, destY;
+};
+
+void PrintTo(const BlockCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class BlockCopy : public ::testing::TestWithParam<BlockCopyCase> {};
+
+TEST_P(BlockCopy, ClipsToSourceThenDestination) {
+    const BlockCopyCase& c = GetParam();
+    const TBitmap source = MakeGradient(6, 5);
+    TBitmap target = MakeFilled(10, 8, Colors::Grey);
+    target.CopyFromBitmap(source, c.srcRect, c.destX, c.destY);
+
+    for (int y = 0; y < target.Height(); ++y) {
+        for (int x = 0; x < target.Width(); ++x) {
+            const int sx = x - c.destX + c.srcRect.left();
+            const int sy = y - c.destY + c.srcRect.top();
+            const bool copied = c.srcRect.contains(sx, sy) && sx >= 0 && sy >= 0 &&
+                                sx < source.Width() && sy < source.Height();
+            const TAlphaColor expected = copied ? PixelAt(source, sx, sy) : Colors::Grey;
+            ASSERT_EQ(PixelAt(target, x, y), expected) << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockCopy,
+    ::testing::Values(BlockCopyCase{"Inside", RectI(1, 1, 5, 4), 2, 3},
+                      BlockCopyCase{"NegativeDestination", RectI(0, 0, 4, 3), -2, -1},
+                      BlockCopyCase{"PastTheRightEdge", RectI(0, 0, 4, 3), 8, 6},
+                      BlockCopyCase{"SourceRectOutsideTopLeft", RectI(-2, -1, 2, 2), 3, 3},
+                      BlockCopyCase{"SourceRectPastSource", RectI(4, 3, 9, 9), 0, 0},
+                      BlockCopyCase{"EntirelyOutside", RectI(0, 0, 4, 3), 20, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace pictomill

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "raster/bitmap.h"
+#include "support/bitmap_fixtures.h"
+
+namespace pictomill {
+namespace {
+
+using testing::MakeFilled;
+using testing::MakeGradient;
+using testing::PixelAt;
+using testing::SameBitmap;
+
+TEST(Rotate, ZeroDegreesChangesNothing) {
+    TBitmap bitmap = MakeGradient(31, 17);
+    bitmap.Rotate(0);
+    EXPECT_TRUE(SameBitmap(MakeGradient(31, 17), bitmap));
+}
+
+TEST(Rotate, NewSizeIsTheTruncatedBoundingBox) {
+    const struct {
+        int width, height;
+        double angle;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {280, 280, 30, 382, 382}, {382, 382, -30, 521, 521}, {100, 50, 90, 50, 100},
+        {100, 50, 180, 100, 50},  {6000 / 12, 4000 / 12, 30, 599, 538},
+    };
+    for (const auto& c : cases) {
+        TBitmap bitmap = MakeFilled(c.width, c.height, Colors::Grey);
+        bitmap.Rotate(c.angle);
+        EXPECT_EQ(bitmap.Width(), c.expectedWidth) << c.width << " x " << c.height << " by " << c.angle;
+        EXPECT_EQ(bitmap.Height(), c.expectedHeight) << c.width << " x " << c.height << " by " << c.angle;
+    }
+}
+
+TEST(Rotate, CornersAreTransparentAndEdgesBlended) {
+    TBitmap bitmap = MakeFilled(280, 280, Colors::Grey);
+    bitmap.Rotate(30);
+    ASSERT_EQ(bitmap.Width(), 382);
+    for (auto [x, y] : {std::pair{0, 0}, {381, 0}, {0, 381}, {381, 381}})
+        EXPECT_EQ(PixelAt(bitmap, x, y), Colors::TransparentBlack) << x << ", " << y;
+    EXPECT_EQ(PixelAt(bitmap, 191, 191), Colors::Grey);
+
+    // Along the middle row, alpha climbs from 0 to 255 through partly covered pixels.
+    int partial = 0;
+    for (int x = 0; x < 382; ++x) {
+        const int alpha = AlphaOf(PixelAt(bitmap, x, 191));
+        partial += alpha > 0 && alpha < 255;
+    }
+    EXPECT_GE(partial, 1);
+    EXPECT_LE(partial, 6);
+}
+
+TEST(Rotate, PositiveAnglesTurnClockwiseOnScreen) {
+    // Red on the left half, blue on the right: a clockwise quarter turn puts red on top.
+    TBitmap bitmap(40, 20);
+    {
+        TBitmapData data;
+        bitmap.Map(TMapAccess::Write, data);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                data.SetPixel(x, y, x < 20 ? 0xFFFF0000u : 0xFF0000FFu);
+        bitmap.Unmap(data);
+    }
+    bitmap.Rotate(90);
+    ASSERT_EQ(bitmap.Width(), 20);
+    ASSERT_EQ(bitmap.Height(), 40);
+    EXPECT_EQ(PixelAt(bitmap, 10, 5), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(bitmap, 10, 35), 0xFF0000FFu);
+}
+
+} // namespace
+} // namespace pictomill
