@@ -1,0 +1,129 @@
+// pictomill-render: runs one effect on a picture from the command line, exactly as the window
+// would, and writes the result as the window saves it.
+//
+// Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments;
+// 130 stopped by Ctrl-C (nothing written).
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <csignal>
+#include <unistd.h>
+#include <cstdio>
+
+#include "effects/filters.h"
+#include "effects/repository.h"
+#include "raster/picture_file.h"
+#include "render_options.h"
+#include "terminal_view.h"
+
+using namespace pictomill;
+
+namespace {
+
+constexpr int ExitWritten = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitInterrupted = 130;
+
+// Ctrl-C sets the host's cancel flag (a lock-free atomic, safe to store from a handler) and
+// remembers that the user asked to stop, so that nothing is written even if the effect ran on.
+std::atomic<bool>* cancelFlag = nullptr;
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+    if (cancelFlag)
+        cancelFlag->store(true);
+}
+
+void PrintError(const QString& message) {
+    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
+}
+
+// Refuses an output that cannot be written before any time is spent rendering.
+std::optional<QString> OutputProblem(const QString& output) {
+    const QFileInfo info(output);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1: the folder %2 does not exist").arg(output, folder.filePath());
+    if (!folder.isWritable())
+        return QStringLiteral("%1: the folder %2 is not writable").arg(output, folder.filePath());
+    QByteArray format = info.suffix().toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
+            .arg(output);
+    return std::nullopt;
+}
+
+int Render(const TRenderOptions& options) {
+    if (const auto problem = OutputProblem(options.Output)) {
+        PrintError(*problem);
+        return ExitFailed;
+    }
+    const TRepository repository;
+    TTerminalView view(repository, LoadPicture(options.Input), options);
+    TFilters filters(view, repository);
+    filters.CurrentEffect = options.Effect;
+
+    cancelFlag = &filters.Cancel;
+    std::signal(SIGINT, OnInterrupt);
+    if (options.Preview) {
+        filters.Process(true);
+    } else {
+        QObject::connect(&filters, &TFilters::RunFinished, qApp, &QCoreApplication::quit);
+        filters.Process(false);
+        if (filters.FullRunActive())
+            QCoreApplication::exec();
+    }
+    cancelFlag = nullptr;
+
+    if (interrupted)
+        return ExitInterrupted;
+    if (!view.RunError().isEmpty()) {
+        PrintError(view.RunError());
+        return ExitFailed;
+    }
+    SavePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    return ExitWritten;
+}
+
+// Qt wants a private runtime folder even offscreen, and warns on every run when the session
+// has none (a plain ssh or CI shell); give it one quietly.
+void EnsureRuntimeDir() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QString dir = QDir::tempPath() + QStringLiteral("/pictomill-runtime-%1").arg(getuid());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless: no display is needed, whatever the environment says.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeDir();
+    QGuiApplication app(argc, argv);
+
+    const TParseResult parsed = ParseRenderOptions(app.arguments().mid(1));
+    if (parsed.HelpRequested) {
+        std::fputs(qPrintable(parsed.Message), stdout);
+        return ExitWritten;
+    }
+    if (!parsed.Options) {
+        PrintError(parsed.Message);
+        std::fputs(qPrintable(RenderUsage()), stderr);
+        return ExitUsage;
+    }
+    try {
+        return Render(*parsed.Options);
+    } catch (const RasterError& error) {
+        PrintError(QString::fromStdString(error.what()));
+        return ExitFailed;
+    }
+}

@@ -1,0 +1,147 @@
+#include "render_options.h"
+
+#include "effects/filters.h"
+#include "effects/repository.h"
+
+namespace pictomill {
+
+namespace {
+
+QString AvailableEffects() {
+    QStringList names;
+    for (const TEffectInfo& info : Effects())
+        if (TFilters::Implements(info.Id))
+            names << QStringLiteral("%1 (\"%2\")").arg(QLatin1String(info.ShortName),
+                                                      QLatin1String(info.Title));
+    return names.join(QStringLiteral(", "));
+}
+
+std::optional<double> SliderValue(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !(value >= 0 && value <= 255))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QPointF> Anchor(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okX = false;
+    bool okY = false;
+    if (parts.size() != 2)
+        return std::nullopt;
+    const double x = parts[0].toDouble(&okX);
+    const double y = parts[1].toDouble(&okY);
+    if (!okX || !okY)
+        return std::nullopt;
+    return QPointF(x, y);
+}
+
+std::optional<TBrushSet> BrushSet(const QString& text) {
+    const struct {
+        const char* name;
+        TBrushSet set;
+    } sets[] = {{"oil-painting", TBrushSet::OilPainting},
+                {"watercolor", TBrushSet::Watercolor},
+                {"crosshatching", TBrushSet::Crosshatching},
+                {"oil-pastel", TBrushSet::OilPastel}};
+    for (const auto& s : sets)
+        if (text.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return s.set;
+    return std::nullopt;
+}
+
+TParseResult Error(const QString& message) { return {std::nullopt, message, false}; }
+
+} // namespace
+
+QString RenderUsage() {
+    return QStringLiteral(
+               "usage: pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview]\n"
+               "                        [--anchor X,Y] [--brushes SET] [--paint-over] [--quiet]\n"
+               "                        INPUT OUTPUT\n"
+               "\n"
+               "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
+               "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...).\n"
+               "\n"
+               "  --effect NAME   %1; default pencil1\n"
+               "  --p1 .. --p5 V  slider values 0..255 (fractions allowed); the effect's\n"
+               "                  defaults otherwise\n"
+               "  --preview       render only the 280 x 280 preview square\n"
+               "  --anchor X,Y    top-left corner of the preview square in the picture;\n"
+               "                  default 180,20\n"
+               "  --brushes SET   oil-painting, watercolor, crosshatching or oil-pastel\n"
+               "  --paint-over    paint over the picture instead of a blank canvas\n"
+               "  --quiet         no progress bar\n"
+               "\n"
+               "Ctrl-C stops the rendering, writes nothing and exits 130.\n")
+        .arg(AvailableEffects());
+}
+
+TParseResult ParseRenderOptions(const QStringList& arguments) {
+    TRenderOptions options;
+    std::array<std::optional<double>, 5> sliders;
+    QStringList positional;
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return {std::nullopt, RenderUsage(), true};
+        if (arg == QLatin1String("--preview")) {
+            options.Preview = true;
+        } else if (arg == QLatin1String("--paint-over")) {
+            options.StartFromBlankCanvas = false;
+        } else if (arg == QLatin1String("--quiet")) {
+            options.Quiet = true;
+        } else if (arg == QLatin1String("--sample")) {
+            positional << QLatin1String(SamplePicturePath); // stands where INPUT would
+        } else if (arg == QLatin1String("--effect")) {
+            const auto name = value();
+            const TEffectInfo* info = name ? FindEffect(*name) : nullptr;
+            if (!info || !TFilters::Implements(info->Id))
+                return Error(QStringLiteral("unknown effect '%1'; available: %2")
+                                 .arg(name.value_or(QString()), AvailableEffects()));
+            options.Effect = info->Id;
+        } else if (arg.size() == 4 && arg.startsWith(QLatin1String("--p")) && arg[3] >= QLatin1Char('1') &&
+                   arg[3] <= QLatin1Char('5')) {
+            const auto text = value();
+            const auto slider = text ? SliderValue(*text) : std::nullopt;
+            if (!slider)
+                return Error(QStringLiteral("%1 takes a number from 0 to 255").arg(arg));
+            sliders[size_t(arg[3].digitValue() - 1)] = slider;
+        } else if (arg == QLatin1String("--anchor")) {
+            const auto text = value();
+            const auto anchor = text ? Anchor(*text) : std::nullopt;
+            if (!anchor)
+                return Error(QStringLiteral("--anchor takes X,Y, e.g. --anchor 180,20"));
+            options.Anchor = *anchor;
+        } else if (arg == QLatin1String("--brushes")) {
+            const auto text = value();
+            const auto set = text ? BrushSet(*text) : std::nullopt;
+            if (!set)
+                return Error(QStringLiteral("--brushes takes oil-painting, watercolor, "
+                                            "crosshatching or oil-pastel"));
+            options.Brushes = *set;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return Error(QStringLiteral("unknown option '%1'").arg(arg));
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() != 2)
+        return Error(QStringLiteral("expected INPUT and OUTPUT"));
+    options.Input = positional[0];
+    options.Output = positional[1];
+
+    const TEffectInfo* info = FindEffect(options.Effect);
+    for (size_t k = 0; k < sliders.size(); ++k)
+        options.Sliders[k] = sliders[k].value_or(info->Defaults[k]);
+    return {options, QString(), false};
+}
+
+} // namespace pictomill

@@ -1,0 +1,40 @@
+#pragma once
+// The renderer's command line:
+//   pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview] [--anchor X,Y]
+//                    [--brushes SET] [--paint-over] [--quiet] INPUT OUTPUT
+// INPUT may be --sample, the built-in sample picture.
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "effects/effect_catalogue.h"
+#include "effects/effect_view.h"
+
+namespace pictomill {
+
+struct TRenderOptions {
+    EffectId Effect = EffectId::PencilSketch1;
+    TSliderValues Sliders{};
+    bool Preview = false;
+    QPointF Anchor{180, 20};
+    TBrushSet Brushes = TBrushSet::OilPainting;
+    bool StartFromBlankCanvas = true;
+    bool Quiet = false;
+    QString Input; // a file, or SamplePicturePath for --sample
+    QString Output;
+};
+
+struct TParseResult {
+    std::optional<TRenderOptions> Options; // empty on error or --help
+    QString Message;                       // the error, or the usage text for --help
+    bool HelpRequested = false;
+};
+
+// Parses the arguments after the program name. Only effects the engine implements are accepted.
+TParseResult ParseRenderOptions(const QStringList& arguments);
+
+QString RenderUsage();
+
+} // namespace pictomill

@@ -1,0 +1,87 @@
+#pragma once
+// TFilters: the effect host. It holds the little state a run needs and runs the effects in their
+// two modes, preview and full, through the window's TEffectView.
+//
+// Thread contract
+// - The host lives on the user-interface thread: its entry points, ReportProgress and every
+//   TEffectView call run there.
+// - A preview runs to its end on the user-interface thread inside the entry point's call.
+// - A full run starts one worker thread of its own and returns at once. The worker works only on
+//   private copies of the pictures and the read-only built-in textures; whatever must reach the
+//   window (progress, results, completion, cancel, history) is a step handed to the
+//   user-interface thread with Synchronize, while the worker waits.
+// - Cancel is the one flag shared across threads: written on the user-interface thread (Escape,
+//   Ctrl-C), polled by the worker at the effect's test points.
+// - At most one full run is active: a full-run request while one is working is ignored. A preview
+//   may run while a full run works; it neither clears nor obeys the full run's Cancel.
+// - A run whose worker fails returns to Idle and reports the failure through the view.
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+
+#include "effect_catalogue.h"
+#include "effect_view.h"
+#include "repository.h"
+#include "run_context.h"
+
+class QThread;
+
+namespace pictomill {
+
+class TFilters : public QObject {
+    Q_OBJECT
+
+public:
+    TFilters(TEffectView& view, const TRepository& repository, QObject* parent = nullptr);
+    // Cancels a running full run and waits for its worker to end.
+    ~TFilters() override;
+
+    EffectId CurrentEffect = EffectId::None;
+    bool PreviewFlag = false;
+    std::atomic<bool> Cancel{false};
+    int CurrentDiffRef = 0;
+    int NumberOfCustomBrushes = 40;
+
+    // Runs CurrentEffect once in the given mode; with no effect selected, or an effect whose
+    // engine has not been built, it does nothing.
+    void Process(bool Preview);
+    static bool Implements(EffectId id);
+
+    void ProcessPencilSketch1(bool Preview);
+
+    // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
+    void ReportProgress(int done, int total);
+
+    bool FullRunActive() const { return worker_ != nullptr; }
+
+signals:
+    // A full run has returned to Idle: finished, cancelled or failed.
+    void RunFinished();
+
+private:
+    // Runs step on the user-interface thread and waits for it; inline when already there.
+    void Synchronize(const std::function<void()>& step);
+    // Starts the one worker of a full run. An exception escaping body ends the run with a
+    // message instead of taking the program down.
+    void StartWorker(std::function<void()> body);
+    // Ends the progress display, stops the busy indicator and shows the result viewer.
+    void EndRunDisplay();
+    void ShowRunFailed(const QString& message);
+    // Marks the start of a run; returns the context its pixel routine runs under.
+    TRunContext StartRun(bool Preview);
+
+    // Pencil Sketch 1.
+    void PencilSketch1Preview(const TEffectParameters& T, const TRunContext& run);
+    void PencilSketch1FullRun(const TEffectParameters& T, const TRunContext& run);
+    // Sketches SourceBmp into DestBmp; false when the run was cancelled (its cancel step done).
+    bool PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
+                      const TRunContext& run);
+    void RunCancelled();
+
+    TEffectView& view_;
+    const TRepository& repository_;
+    QThread* worker_ = nullptr;
+};
+
+} // namespace pictomill

@@ -1,0 +1,240 @@
+// Pencil Sketch 1: a colour photograph becomes a pencil drawing. Flat areas are filled with a
+// scanned pencil-shading texture whose tone follows the brightness of the picture; edges are drawn
+// as darkened copies of their left neighbour. The picture is turned by 30 degrees first, so the
+// texture's horizontal strokes come out slanted, and turned back afterwards.
+//
+// How the parameters feel:
+//   T1 "Edge threshold"     low: almost everything is an edge, a dark scratchy drawing;
+//                           high: almost all texture, a soft shaded drawing.
+//   T2 "Edge intensity"     how much darker the edges are drawn (by 2 x T2).
+//   T3 "Darken/Lighten"     shifts the shading by 2 x (T3 - 127): below 127 darker.
+//   T4 "Level of contrast"  stretches the shading around mid-grey.
+//   T5 "Color intensity"    percentage of the picture's colour kept, the rest grey (0..99).
+
+#include "pencil_sketch1.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "effect_random.h"
+#include "filters.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
+#include "raster/rect.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr float FitLimit = 5000.0f;
+constexpr double TurnAngle = 30.0;
+
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
+
+// |R(a) - R(b)| + |G(a) - G(b)| + |B(a) - B(b)|
+int ChannelDistance(TAlphaColor a, TAlphaColor b) {
+    return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) +
+           std::abs(BlueOf(a) - BlueOf(b));
+}
+
+// The part of a turned-and-turned-back bitmap that the unturned picture covered: the centre
+// w x h of a W x H bitmap, as a (left, top, right, bottom) rectangle.
+QRectF Centre(const TBitmap& bitmap, double w, double h) {
+    const double left = (bitmap.Width() - w) / 2;
+    const double top = (bitmap.Height() - h) / 2;
+    return RectF(left, top, w + left, h + top);
+}
+
+} // namespace
+
+QSizeF FitWithin(int width, int height) {
+    float w = float(width);
+    float h = float(height);
+    if (w > FitLimit) {
+        w = FitLimit;
+        h = float(double(height) * FitLimit / width);
+    }
+    if (h > FitLimit) {
+        h = FitLimit;
+        w = float(double(width) * FitLimit / height);
+    }
+    return QSizeF(w, h);
+}
+
+bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                        const TBitmap& texture, const TRunContext& run) {
+    const int T1 = T[0], T2 = T[1], T3 = T[2], T4 = T[3], T5 = T[4];
+    EffectRandom::TLocalGenerator random;
+    random.Reseed(EffectRandom::DefaultSeed);
+    bool keepRow = false;
+
+    dest.SetWidth(source.Width());
+    dest.SetHeight(source.Height());
+    const int W = source.Width();
+    const int H = source.Height();
+
+    TBitmapData src, dst, tex;
+    source.Map(TMapAccess::Read, src);
+    dest.Map(TMapAccess::Write, dst);
+    texture.Map(TMapAccess::Read, tex);
+    const int texH = texture.Height();
+
+    // The texture-tone terms that do not depend on the pixel.
+    const int shift = 2 * T3 - 254;
+
+    for (int y = 1; y <= H - 2; ++y) {
+        if (y % 50 == 0)
+            run.ReportProgress(y, H);
+        if (run.CancelRequested()) {
+            texture.Unmap(tex);
+            dest.Unmap(dst);
+            source.Unmap(src);
+            return false;
+        }
+        const TAlphaColor* above = src.GetScanline(y - 1);
+        const TAlphaColor* row = src.GetScanline(y);
+        const TAlphaColor* below = src.GetScanline(y + 1);
+        TAlphaColor* out = dst.GetScanline(y - 1); // results land one pixel up and to the left
+        const int keptTextureRow = (y % (texH - 2)) + 1;
+
+        for (int x = 1; x <= W - 2; ++x) {
+            const TAlphaColor C = row[x];
+            const TAlphaColor L = row[x - 1];
+            const TAlphaColor UL = above[x - 1];
+            const TAlphaColor U = above[x];
+            const TAlphaColor DL = below[x - 1];
+            const int luma = (3 * RedOf(C) + 6 * GreenOf(C) + BlueOf(C)) / 10;
+            const int edgeLeft = (ChannelDistance(C, L) + ChannelDistance(C, UL)) / 4;
+            const int edgeUp = (ChannelDistance(C, U) + ChannelDistance(C, DL)) / 4;
+
+            if (random.Random(100) >= 92)
+                keepRow = random.Random(100) > 50;
+
+            if (edgeLeft < T1 && edgeUp < T1) {
+                // Textured: the left neighbour rounded down to tens, shifted by brightness minus
+                // the tone of the texture sample at column 2 x luma.
+                const int v = keepRow ? keptTextureRow : random.Random(texH - 2) + 1;
+                const TAlphaColor* texRow = tex.GetScanline(v);
+                const int tR = RedOf(texRow[2 * luma + random.Random(1)]);
+                const int tG = GreenOf(texRow[2 * luma + random.Random(1)]);
+                const int tB = BlueOf(texRow[2 * luma + random.Random(1)]);
+                const int tone = (tR + tG + tB) / 3;
+
+                const int Rq = (RedOf(L) / 10) * 10;
+                const int Gq = (GreenOf(L) / 10) * 10;
+                const int Bq = (BlueOf(L) / 10) * 10;
+                int delta = luma - tone + shift;
+                if (keepRow)
+                    delta += luma / 2;
+                delta += (luma * T4) / 64 - T4;
+
+                if (AlphaOf(C) > 0) {
+                    const int grey = Clamp255((Rq + Gq + Bq) / 3 + delta);
+                    auto mix = [&](int q) { return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100; };
+                    out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
+                }
+            } else {
+                // Edge: the left neighbour darkened by 2 x T2 and by both edge strengths.
+                keepRow = random.Random(100) > 50;
+                const int darken = 255 - 2 * T2 - edgeLeft - edgeUp;
+                const int vR = Clamp255(RedOf(L) + darken);
+                const int vG = Clamp255(GreenOf(L) + darken);
+                const int vB = Clamp255(BlueOf(L) + darken);
+                if (AlphaOf(C) > 0) {
+                    const int g3 = ((100 - T5) * (vR + vG + vB)) / 3;
+                    out[x - 1] = MakeOpaqueColor((T5 * vR + g3) / 100, (T5 * vG + g3) / 100,
+                                                 (T5 * vB + g3) / 100);
+                }
+            }
+        }
+    }
+    texture.Unmap(tex);
+    dest.Unmap(dst);
+    source.Unmap(src);
+    return true;
+}
+
+void TFilters::ProcessPencilSketch1(bool Preview) {
+    const TRunContext run = StartRun(Preview);
+    const TEffectParameters T = EffectParameters(EffectId::PencilSketch1, view_.SliderValues());
+    if (Preview)
+        PencilSketch1Preview(T, run);
+    else
+        PencilSketch1FullRun(T, run);
+}
+
+bool TFilters::PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp,
+                            const TEffectParameters& T, const TRunContext& run) {
+    if (!PencilSketchKernel(SourceBmp, DestBmp, T, repository_.PencilTexture(), run)) {
+        Synchronize([this] { RunCancelled(); });
+        return false;
+    }
+    return true;
+}
+
+void TFilters::PencilSketch1Preview(const TEffectParameters& T, const TRunContext& run) {
+    TBitmap& preview = view_.PreviewBitmap();
+    const int a = preview.Width();
+    const int b = preview.Height();
+    view_.InnerShadowMouseDown();
+    TBitmap sketch;
+    sketch.Assign(preview);
+    view_.SetPreviewSquareVisible(false);
+
+    preview.Rotate(TurnAngle);
+    PencilSketch(preview, sketch, T, run);
+    ReportProgress(101, 100);
+    sketch.Rotate(-TurnAngle);
+
+    preview.SetSize(a, b);
+    TCanvas canvas(preview);
+    if (canvas.BeginScene()) {
+        canvas.DrawBitmap(sketch, Centre(sketch, a, b), RectF(0, 0, a, b), 1.0, false);
+        canvas.EndScene();
+    }
+    view_.SetPreviewSquareVisible(true);
+}
+
+void TFilters::PencilSketch1FullRun(const TEffectParameters& T, const TRunContext& run) {
+    view_.SetSourceImageVisible(false);
+    view_.SetProgressLabel(true, QStringLiteral("0%"));
+    view_.SetProgressBar(true, 0);
+    view_.ResultPicture().Assign(view_.SourcePicture());
+    view_.SetDestImageVisible(false);
+    view_.SetBusy(true);
+
+    // The worker's private copy of the picture, and the size its result is cropped back to.
+    auto picture = std::make_shared<TBitmap>();
+    picture->Assign(view_.SourcePicture());
+    const QSizeF fitted = FitWithin(picture->Width(), picture->Height());
+
+    // Fitting and turning only touch the worker's private bitmaps, so they run there too and
+    // the window stays responsive for big pictures.
+    StartWorker([this, picture, fitted, T, run] {
+        TBitmap SourceBmp = std::move(*picture);
+        ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
+        TBitmap DestBmp;
+        DestBmp.Assign(SourceBmp);
+        SourceBmp.Rotate(TurnAngle);
+
+        if (PencilSketch(SourceBmp, DestBmp, T, run)) {
+            SourceBmp = TBitmap(); // freed before the turn back, which needs the most memory
+            DestBmp.Rotate(-TurnAngle);
+            CropBitmap(DestBmp, Centre(DestBmp, fitted.width(), fitted.height()));
+            Synchronize([&] {
+                view_.ResultPicture() = std::move(DestBmp);
+                EndRunDisplay();
+            });
+        }
+        // Finished or cancelled, the history gets the pair on display.
+        Synchronize([this] { view_.PushHistory(view_.SourcePicture(), view_.ResultPicture()); });
+    });
+}
+
+void TFilters::RunCancelled() {
+    EndRunDisplay();
+    view_.RepaintResult();
+}
+
+} // namespace pictomill

@@ -1,0 +1,25 @@
+#include "repository.h"
+
+#include <QImage>
+#include <QString>
+
+#include "raster/raster_error.h"
+
+namespace pictomill {
+
+namespace {
+
+TBitmap LoadBuiltIn(const char* name, int width, int height) {
+    const QString path = QStringLiteral(":/pictomill/%1").arg(QLatin1String(name));
+    const QImage image(path);
+    if (image.width() != width || image.height() != height)
+        throw RasterError("the built-in picture " + path.toStdString() + " is missing or damaged");
+    return TBitmap(image);
+}
+
+} // namespace
+
+TRepository::TRepository()
+    : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166)), transparentImage_(280, 280) {}
+
+} // namespace pictomill

@@ -1,0 +1,145 @@
+#include "picture_file.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <array>
+
+namespace pictomill {
+
+namespace {
+
+// Qt refuses to decode pictures above 256 MB by default; a 10000 x 8000 photograph must still
+// open (and is then scaled down to 8192), so the limit is raised to what 16384 x 16384 needs.
+constexpr int DecodeAllocationLimitMB = 1024;
+constexpr int JpegQuality = 90;
+
+// The 300 dpi pHYs chunk: length 9, type, 11811 pixels per metre on both axes, unit metre, CRC.
+constexpr std::array<unsigned char, 21> Png300DpiChunk = {
+    0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',  's',  0x00, 0x00, 0x2E,
+    0x23, 0x00, 0x00, 0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
+constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr int PngSignatureLength = 8;
+
+std::string MessageFor(const QString& file, const QString& reason) {
+    return QStringLiteral("%1: %2").arg(file, reason).toStdString();
+}
+
+quint32 ReadBigEndian32(const QByteArray& data, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+QByteArray FormatForName(const QString& file) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "jpeg";
+    return suffix.toLatin1();
+}
+
+// The name tests look at the last letters only, lower-cased: "Drawing.JPG", "x.jpeg", "png".
+bool NameEndsWith(const QString& file, const char* ending) {
+    return QFileInfo(file).fileName().toLower().endsWith(QLatin1String(ending));
+}
+
+QByteArray Encode(const TBitmap& bitmap, const QString& file) {
+    const QByteArray format = FormatForName(file);
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
+                                                    "use .jpg or .png"));
+    QImage image = bitmap.Image();
+    // Opaque formats have no alpha to keep; JPEG would otherwise flatten premultiplied words.
+    if (format == "jpeg")
+        image = image.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(JpegQuality);
+    if (!writer.write(image))
+        throw PictureFileError(file, writer.errorString());
+    return bytes;
+}
+
+} // namespace
+
+PictureFileError::PictureFileError(const QString& file, const QString& reason)
+    : RasterError(MessageFor(file, reason)), file_(file) {}
+
+QSize DecodedSize(QSize size) {
+    const int longer = std::max(size.width(), size.height());
+    if (longer <= MaxDecodedSide)
+        return size;
+    auto scaled = [longer](int side) { return int(qint64(side) * MaxDecodedSide / longer); };
+    return QSize(std::max(1, scaled(size.width())), std::max(1, scaled(size.height())));
+}
+
+TBitmap LoadPicture(const QString& file) {
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(DecodeAllocationLimitMB);
+    const QSize size = reader.size();
+    if (size.isValid() && DecodedSize(size) != size)
+        reader.setScaledSize(DecodedSize(size));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PictureFileError(file, reader.errorString());
+    if (image.width() > MaxDecodedSide || image.height() > MaxDecodedSide)
+        image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    return TBitmap(image);
+}
+
+void SavePicture(const TBitmap& bitmap, const QString& file) {
+    QByteArray bytes = Encode(bitmap, file);
+    if (NameEndsWith(file, "jpg") || NameEndsWith(file, "jpeg"))
+        SetJpegResolution(bytes, 300, 300);
+    if (NameEndsWith(file, "png"))
+        SetPngResolution(bytes, 300, 300);
+
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw PictureFileError(file, out.errorString());
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        throw PictureFileError(file, out.errorString());
+}
+
+void SetJpegResolution(QByteArray& jpeg, int x, int y) {
+    const qsizetype j = jpeg.left(50).indexOf(QByteArrayView("JFIF\0", 5));
+    if (j < 0 || j + 12 > jpeg.size())
+        return;
+    const char fields[5] = {1, char(x >> 8), char(x & 0xFF), char(y >> 8), char(y & 0xFF)};
+    jpeg.replace(j + 7, 5, fields, 5);
+}
+
+void SetPngResolution(QByteArray& png, int /*x*/, int /*y*/) {
+    if (!png.startsWith(QByteArrayView(PngSignature, PngSignatureLength)))
+        return;
+    // Walk the chunks rather than search for the bytes "IDAT": those letters may occur inside
+    // compressed data or text, and inserting there would corrupt the file. Any pHYs the encoder
+    // wrote is dropped so that the file ends with exactly one.
+    QByteArray out = png.left(PngSignatureLength);
+    bool inserted = false;
+    qsizetype at = PngSignatureLength;
+    while (at + 12 <= png.size()) {
+        const qsizetype length = ReadBigEndian32(png, at);
+        const qsizetype chunkSize = 12 + length;
+        if (length > png.size() || at + chunkSize > png.size())
+            return; // truncated or corrupt: leave the data as it is
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT" && !inserted) {
+            out.append(reinterpret_cast<const char*>(Png300DpiChunk.data()),
+                       qsizetype(Png300DpiChunk.size()));
+            inserted = true;
+        }
+        if (type != "pHYs")
+            out.append(png.constData() + at, chunkSize);
+        at += chunkSize;
+    }
+    if (inserted)
+        png = out + png.mid(at);
+}
+
+} // namespace pictomill

@@ -1,0 +1,53 @@
+#pragma once
+// Picture files: decoding JPEG, PNG, BMP and TIFF into a bitmap, and writing JPEG or PNG stamped
+// with 300 dots per inch. Every front end opens and saves through here.
+//
+// Errors are raised once, as PictureFileError, with the file and the reason in one sentence.
+// A failed load leaves the caller's bitmap alone (it receives nothing); a failed save leaves any
+// file already at that name untouched, because the new file is written beside it and only then
+// renamed over it.
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include "bitmap.h"
+#include "raster_error.h"
+
+namespace pictomill {
+
+class PictureFileError : public RasterError {
+public:
+    PictureFileError(const QString& file, const QString& reason);
+    const QString& File() const { return file_; }
+
+private:
+    QString file_;
+};
+
+// Pictures wider or taller than this are scaled down while decoding: the longer side becomes
+// MaxDecodedSide, the other side keeps the aspect ratio with its fraction dropped.
+inline constexpr int MaxDecodedSide = 8192;
+
+// The size a picture of `size` is decoded at.
+QSize DecodedSize(QSize size);
+
+// Decodes a picture file; the codec is chosen by the file's first bytes, by its extension only
+// when those are not recognised. Raises PictureFileError.
+TBitmap LoadPicture(const QString& file);
+
+// Encodes by the name's extension (JPEG at quality 90 for jpg and jpeg, PNG for png, any other
+// format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the file
+// atomically. Raises PictureFileError.
+void SavePicture(const TBitmap& bitmap, const QString& file);
+
+// Writes the JFIF density fields in the first 50 bytes of JPEG data: units 1 (dots per inch),
+// then x and y as big-endian 16-bit numbers. Data without "JFIF\0" there is left unchanged.
+void SetJpegResolution(QByteArray& jpeg, int x, int y);
+
+// Gives PNG data exactly one pHYs chunk, 11811 x 11811 pixels per metre (300 dpi), placed right
+// before the first IDAT chunk; every other chunk stays as it was. Data that is not a PNG or has
+// no IDAT chunk is left unchanged. The densities are fixed, whatever x and y say.
+void SetPngResolution(QByteArray& png, int x, int y);
+
+} // namespace pictomill
