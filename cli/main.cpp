@@ -59,6 +59,19 @@ std::optional<QString> OutputProblem(const QString& output) {
     return std::nullopt;
 }
 
+// The main thread plays the user-interface thread: a full run's hand-overs are served by the
+// event loop until the run is back to Idle.
+void RunEffect(TFilters& filters, bool preview) {
+    if (preview) {
+        filters.Process(true);
+        return;
+    }
+    QObject::connect(&filters, &TFilters::RunFinished, qApp, &QCoreApplication::quit);
+    filters.Process(false);
+    if (filters.FullRunActive())
+        QCoreApplication::exec();
+}
+
 int Render(const TRenderOptions& options) {
     if (const auto problem = OutputProblem(options.Output)) {
         PrintError(*problem);
@@ -70,15 +83,8 @@ int Render(const TRenderOptions& options) {
     filters.CurrentEffect = options.Effect;
 
     cancelFlag = &filters.Cancel;
-    std::signal(SIGINT, OnInterrupt);
-    if (options.Preview) {
-        filters.Process(true);
-    } else {
-        QObject::connect(&filters, &TFilters::RunFinished, qApp, &QCoreApplication::quit);
-        filters.Process(false);
-        if (filters.FullRunActive())
-            QCoreApplication::exec();
-    }
+    if (!interrupted) // Ctrl-C may already have come while the picture was being read
+        RunEffect(filters, options.Preview);
     cancelFlag = nullptr;
 
     if (interrupted)
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
+    std::signal(SIGINT, OnInterrupt);
     try {
         return Render(*parsed.Options);
     } catch (const RasterError& error) {

@@ -41,7 +41,8 @@ void CheckBitmapSize(int width, int height) {
                           " pixels");
 }
 
-TBitmap::TBitmap(int width, int height) : image_(AllocateImage(width, height)) {}
+TBitmap::TBitmap(int width, int height)
+    : width_(width), height_(height), image_(AllocateImage(width, height)) {}
 
 TBitmap::TBitmap(const QImage& image) {
     CheckBitmapSize(image.width(), image.height());
@@ -49,12 +50,27 @@ TBitmap::TBitmap(const QImage& image) {
     if (image_.isNull() && !image.isNull())
         throw RasterError("cannot convert a " + SizeText(image.width(), image.height()) +
                           " picture: not enough memory");
+    width_ = image_.width();
+    height_ = image_.height();
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      image_(std::move(other.image_)) {}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    image_ = std::move(other.image_);
+    return *this;
 }
 
 void TBitmap::SetSize(int width, int height) {
     if (width == Width() && height == Height())
         return;
     image_ = AllocateImage(width, height);
+    width_ = width;
+    height_ = height;
 }
 
 void TBitmap::Assign(const TBitmap& source) {
@@ -69,6 +85,8 @@ void TBitmap::Assign(const TBitmap& source) {
         throw RasterError("cannot copy a " + SizeText(source.Width(), source.Height()) +
                           " picture: not enough memory");
     image_ = std::move(copy);
+    width_ = source.width_;
+    height_ = source.height_;
 }
 
 bool TBitmap::Map(TMapAccess access, TBitmapData& data) {

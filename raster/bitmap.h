@@ -29,12 +29,13 @@ public:
 
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
-    TBitmap(TBitmap&&) noexcept = default;
-    TBitmap& operator=(TBitmap&&) noexcept = default;
+    // A moved-from bitmap is empty (0 x 0).
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    bool IsEmpty() const { return image_.width() == 0 || image_.height() == 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
 
     // Changing a side to a new value clears every pixel to transparent black; setting the size
     // it already has changes nothing.
@@ -72,6 +73,10 @@ private:
     friend class TCanvas;
     QImage& PaintDevice() { return image_; }
 
+    // Kept beside the image because Qt has no empty image with a size: a 40 x 0 bitmap is a
+    // null QImage, yet must still say it is 40 wide (SetWidth then SetHeight relies on it).
+    int width_ = 0;
+    int height_ = 0;
     QImage image_;
 };
 

@@ -30,13 +30,16 @@ public:
     const TAlphaColor* GetScanline(int y) const {
         return reinterpret_cast<const TAlphaColor*>(bits_ + std::ptrdiff_t(y) * bytesPerLine_);
     }
+    // Writable only through a Write or ReadWrite view; reading through any view is fine.
     TAlphaColor* GetScanline(int y) {
-        assert(access_ != TMapAccess::Read && "writing through a Read view");
         return reinterpret_cast<TAlphaColor*>(bits_ + std::ptrdiff_t(y) * bytesPerLine_);
     }
 
     TAlphaColor GetPixel(int x, int y) const { return GetScanline(y)[x]; }
-    void SetPixel(int x, int y, TAlphaColor color) { GetScanline(y)[x] = color; }
+    void SetPixel(int x, int y, TAlphaColor color) {
+        assert(access_ != TMapAccess::Read && "writing through a Read view");
+        GetScanline(y)[x] = color;
+    }
 
 private:
     friend class TBitmap;

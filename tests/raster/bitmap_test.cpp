@@ -46,6 +46,14 @@ TEST(Bitmap, SetSizeClearsOnlyWhenTheSizeChanges) {
     bitmap = MakeGradient(5, 4);
     bitmap.SetHeight(2);
     EXPECT_TRUE(SameBitmap(MakeFilled(5, 2, 0), bitmap));
+
+    // An empty bitmap keeps the side it was given: width first, then height.
+    TBitmap grown;
+    grown.SetWidth(40);
+    EXPECT_EQ(grown.Width(), 40);
+    EXPECT_TRUE(grown.IsEmpty());
+    grown.SetHeight(30);
+    EXPECT_TRUE(SameBitmap(MakeFilled(40, 30, 0), grown));
 }
 
 TEST(Bitmap, AssignIsADeepCopy) {

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "cli/render_options.h"
+#include "effects/repository.h"
+
+namespace pictomill {
+namespace {
+
+TParseResult Parse(const QString& line) {
+    return ParseRenderOptions(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+TEST(RenderOptions, DefaultsComeFromTheEffect) {
+    const TParseResult parsed = Parse(QStringLiteral("in.jpg out.png"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    const TRenderOptions& o = *parsed.Options;
+    EXPECT_EQ(o.Effect, EffectId::PencilSketch1);
+    EXPECT_EQ(o.Sliders, (TSliderValues{12, 100, 140, 12, 255}));
+    EXPECT_FALSE(o.Preview);
+    EXPECT_EQ(o.Anchor, QPointF(180, 20));
+    EXPECT_TRUE(o.StartFromBlankCanvas);
+    EXPECT_EQ(o.Input, QStringLiteral("in.jpg"));
+    EXPECT_EQ(o.Output, QStringLiteral("out.png"));
+}
+
+TEST(RenderOptions, EveryOptionIsRead) {
+    const TParseResult parsed = Parse(QStringLiteral(
+        "--effect PENCIL1 --p1 12.7 --p5 0 --preview --anchor 10.5,-3 --brushes watercolor "
+        "--paint-over --quiet --sample out.jpg"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    const TRenderOptions& o = *parsed.Options;
+    EXPECT_EQ(o.Sliders, (TSliderValues{12.7, 100, 140, 12, 0}));
+    EXPECT_TRUE(o.Preview);
+    EXPECT_EQ(o.Anchor, QPointF(10.5, -3));
+    EXPECT_EQ(o.Brushes, TBrushSet::Watercolor);
+    EXPECT_FALSE(o.StartFromBlankCanvas);
+    EXPECT_TRUE(o.Quiet);
+    EXPECT_EQ(o.Input, QLatin1String(SamplePicturePath));
+
+    EXPECT_EQ(Parse(QStringLiteral("--effect \"Pencil Sketch 1\" a b")).Options, std::nullopt)
+        << "split on spaces, the title is three words";
+    EXPECT_TRUE(ParseRenderOptions({QStringLiteral("--effect"), QStringLiteral("pencil sketch 1"),
+                                    QStringLiteral("a"), QStringLiteral("b")})
+                    .Options);
+}
+
+TEST(RenderOptions, MistakesAreUsageErrors) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"--effect watercolour a b", "unknown effect 'watercolour'; available: pencil1"},
+        {"--p1 256 a b", "--p1 takes a number from 0 to 255"},
+        {"--p3 -1 a b", "--p3 takes a number from 0 to 255"},
+        {"--p2 a b", "--p2 takes a number from 0 to 255"},
+        {"--anchor 3 a b", "--anchor takes X,Y"},
+        {"--brushes felt a b", "--brushes takes oil-painting"},
+        {"--colour a b", "unknown option '--colour'"},
+        {"only-input.jpg", "expected INPUT and OUTPUT"},
+        {"a b c", "expected INPUT and OUTPUT"},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        EXPECT_FALSE(parsed.Options) << c.line;
+        EXPECT_TRUE(parsed.Message.startsWith(QLatin1String(c.message)))
+            << c.line << ": " << parsed.Message.toStdString();
+    }
+}
+
+TEST(RenderOptions, HelpShowsTheUsage) {
+    const TParseResult parsed = Parse(QStringLiteral("--help"));
+    EXPECT_TRUE(parsed.HelpRequested);
+    EXPECT_TRUE(parsed.Message.startsWith(QLatin1String("usage: pictomill-render")));
+}
+
+} // namespace
+} // namespace pictomill

@@ -1,0 +1,110 @@
+// pictomill-render as a user runs it: arguments in, a file and an exit code out.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <thread>
+
+#include "support/gui_app.h"
+
+namespace pictomill {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+class Renderer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    static RunResult Run(const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(PICTOMILL_RENDER_PATH), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Renderer, RendersTheSampleTheSameWayEveryTime) {
+    const RunResult first = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), Path("a.jpg")});
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.errors.isEmpty()) << first.errors.toStdString();
+    const RunResult second = Run({QStringLiteral("--effect"), QStringLiteral("Pencil Sketch 1"),
+                                  QStringLiteral("--sample"), Path("b.jpg")});
+    ASSERT_EQ(second.exitCode, 0) << second.errors.toStdString();
+
+    EXPECT_EQ(ReadAll(Path("a.jpg")), ReadAll(Path("b.jpg")));
+    QImageReader reader(Path("a.jpg"));
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), QSize(936, 811));
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);
+}
+
+TEST_F(Renderer, PreviewWritesThePreviewSquare) {
+    const RunResult run = Run({QStringLiteral("--preview"), QStringLiteral("--anchor"),
+                               QStringLiteral("700,600"), QStringLiteral("--sample"), Path("p.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage preview(Path("p.png"));
+    ASSERT_EQ(preview.size(), QSize(280, 280));
+    EXPECT_EQ(qAlpha(preview.pixel(100, 100)), 255);
+    EXPECT_EQ(qAlpha(preview.pixel(270, 270)), 0) << "past the picture's corner (936, 811)";
+}
+
+TEST_F(Renderer, BadArgumentsExitTwoWithTheUsage) {
+    const RunResult run = Run({QStringLiteral("--effect"), QStringLiteral("charcoal"),
+                               QStringLiteral("in.jpg"), Path("out.jpg")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QLatin1String("unknown effect 'charcoal'")));
+    EXPECT_TRUE(run.errors.contains(QLatin1String("usage: pictomill-render")));
+    EXPECT_FALSE(QFile::exists(Path("out.jpg")));
+}
+
+TEST_F(Renderer, FileProblemsExitOneNamingTheFile) {
+    const QString missing = Path("missing.jpg");
+    RunResult run = Run({missing, Path("out.jpg")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(missing)) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out.jpg")));
+
+    const QString unwritable = Path("no-such-folder/out.jpg");
+    run = Run({QStringLiteral("--sample"), unwritable});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(unwritable)) << run.errors.toStdString();
+}
+
+TEST_F(Renderer, CtrlCStopsTheRunAndWritesNothing) {
+    // Big enough that the run is still going when the interrupt arrives.
+    const QString input = Path("big.jpg");
+    QImage big(8000, 8000, QImage::Format_RGB32);
+    big.fill(qRgb(120, 140, 160));
+    ASSERT_TRUE(big.save(input, "jpeg", 70));
+
+    QProcess process;
+    process.start(QStringLiteral(PICTOMILL_RENDER_PATH), {input, Path("out.png")});
+    ASSERT_TRUE(process.waitForStarted());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_FALSE(QFile::exists(Path("out.png")));
+}
+
+} // namespace
+} // namespace pictomill

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "effects/effect_catalogue.h"
+
+namespace pictomill {
+namespace {
+
+TEST(EffectParameters, SliderValuesBecomeIntegers) {
+    const struct {
+        EffectId id;
+        TSliderValues p;
+        TEffectParameters expected;
+    } cases[] = {
+        // Pencil Sketch 1: T5 = Floor(P5 / 2.56), 0..99.
+        {EffectId::PencilSketch1, {12.7, 100, 140, 12, 255}, {12, 100, 140, 12, 99}},
+        {EffectId::PencilSketch1, {0, 0, 0, 0, 128}, {0, 0, 0, 0, 50}},
+        {EffectId::PencilSketch1, {0, 0, 0, 0, 2}, {0, 0, 0, 0, 0}},
+        {EffectId::PencilSketch1, {0, 0, 0, 0, 3}, {0, 0, 0, 0, 1}},
+        // Painting 1's defaults: 3900 (drops 0..3900), 195, 132 rays, 21, 76.
+        {EffectId::Painting1, {38, 38, 64, 64, 76}, {3900, 195, 132, 21, 76}},
+        {EffectId::Painting1, {0.5, 0.5, 0.5, 2.9, 0}, {150, 7, 5, 0, 0}},
+        {EffectId::PencilSketch2, {12, 190, 50, 255, 90}, {12, 190, 75, 255, 30}},
+        {EffectId::PencilSketch2, {0, 0, 0, 0, 2.9}, {0, 0, 0, 0, 0}},
+        {EffectId::PenAndInk1, {128, 128, 200, 200, 200}, {128, 128, 0, 0, 0}},
+        {EffectId::Painting2, {0, 152.9, 25, 64, 230}, {0, 152, 25, 64, 230}},
+        {EffectId::None, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EffectParameters(c.id, c.p), c.expected) << int(c.id);
+}
+
+TEST(EffectCatalogue, FindsEffectsByTitleOrShortName) {
+    ASSERT_EQ(Effects().size(), 5u);
+    EXPECT_EQ(FindEffect(QStringLiteral("Pencil Sketch 1"))->Id, EffectId::PencilSketch1);
+    EXPECT_EQ(FindEffect(QStringLiteral("pen and ink 1"))->Id, EffectId::PenAndInk1);
+    EXPECT_EQ(FindEffect(QStringLiteral("PAINTING2"))->Id, EffectId::Painting2);
+    EXPECT_EQ(FindEffect(QStringLiteral("pencil3")), nullptr);
+    EXPECT_EQ(FindEffect(EffectId::None), nullptr);
+    EXPECT_STREQ(FindEffect(EffectId::PenAndInk1)->ParamLabels[2], "N/A");
+}
+
+} // namespace
+} // namespace pictomill

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "effects/effect_catalogue.h"
+#include "effects/filters.h"
+#include "support/bitmap_fixtures.h"
+#include "support/gui_app.h"
+#include "support/recording_view.h"
+
+namespace pictomill {
+namespace {
+
+using testing::MakeFilled;
+using testing::MakeGradient;
+using testing::PixelAt;
+using testing::RecordingView;
+using testing::SameBitmap;
+
+class PencilSketch1Host : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing::EnsureGuiApplication();
+        repository = new TRepository();
+    }
+    static void TearDownTestSuite() { delete repository; }
+
+    void Open(TBitmap picture) {
+        view = std::make_unique<RecordingView>(*repository, std::move(picture));
+        view->sliders = FindEffect(EffectId::PencilSketch1)->Defaults;
+        filters = std::make_unique<TFilters>(*view, *repository);
+        filters->CurrentEffect = EffectId::PencilSketch1;
+    }
+
+    // Presses Draw and waits until the run is back to Idle.
+    void DrawAndWait() {
+        QSignalSpy finished(filters.get(), &TFilters::RunFinished);
+        filters->Process(false);
+        ASSERT_TRUE(filters->FullRunActive());
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(filters->FullRunActive());
+    }
+
+    void ExpectIdleDisplay() {
+        EXPECT_FALSE(view->busy);
+        EXPECT_TRUE(view->destVisible);
+        EXPECT_FALSE(view->labelVisible);
+        EXPECT_EQ(view->barValue, 0);
+    }
+
+    static inline TRepository* repository = nullptr;
+    std::unique_ptr<RecordingView> view;
+    std::unique_ptr<TFilters> filters;
+};
+
+TEST_F(PencilSketch1Host, FullRunSketchesShowsAndPushesHistory) {
+    Open(MakeGradient(300, 200));
+    DrawAndWait();
+    EXPECT_FALSE(view->sourceVisible);
+    ExpectIdleDisplay();
+    ASSERT_EQ(view->result.Width(), 300);
+    ASSERT_EQ(view->result.Height(), 200);
+    EXPECT_FALSE(SameBitmap(view->source, view->result)) << "the result is a sketch";
+    ASSERT_EQ(view->history.size(), 1u);
+    EXPECT_TRUE(SameBitmap(view->source, view->history[0].first));
+    EXPECT_TRUE(SameBitmap(view->result, view->history[0].second));
+    EXPECT_TRUE(view->errors.empty());
+
+    const TBitmap first = std::move(view->result);
+    DrawAndWait();
+    EXPECT_TRUE(SameBitmap(first, view->result)) << "a second run gives the same bytes";
+}
+
+TEST_F(PencilSketch1Host, LargePicturesAreFittedWithinFiveThousand) {
+    Open(MakeFilled(6000, 4000, Colors::Grey));
+    DrawAndWait();
+    EXPECT_EQ(view->result.Width(), 5000);
+    EXPECT_EQ(view->result.Height(), 3333);
+    // Progress climbed in steps of 50 rows of the turned picture, and ended at 0.
+    ASSERT_GT(view->barValues.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(view->barValues.begin() + 1, view->barValues.end() - 1));
+    EXPECT_EQ(view->barValues.back(), 0);
+}
+
+TEST_F(PencilSketch1Host, ColorIntensityZeroGivesAGreyResult) {
+    Open(MakeGradient(120, 90));
+    view->sliders[4] = 0;
+    DrawAndWait();
+    TBitmapData data;
+    view->result.Map(TMapAccess::Read, data);
+    for (int y = 0; y < data.Height(); ++y)
+        for (int x = 0; x < data.Width(); ++x) {
+            const TAlphaColor c = data.GetPixel(x, y);
+            ASSERT_TRUE(RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c)) << x << ", " << y;
+        }
+    view->result.Unmap(data);
+}
+
+TEST_F(PencilSketch1Host, EscapeStopsTheRunAndKeepsTheSource) {
+    Open(MakeGradient(400, 400));
+    view->onProgress = [this](double value) {
+        if (value > 0)
+            filters->Cancel = true; // Escape, seen by the worker before its next row
+    };
+    DrawAndWait();
+    ExpectIdleDisplay();
+    EXPECT_GE(view->repaints, 1);
+    EXPECT_TRUE(SameBitmap(view->source, view->result));
+    ASSERT_EQ(view->history.size(), 1u);
+    EXPECT_TRUE(SameBitmap(view->history[0].first, view->history[0].second));
+    // The first figure was the last: no row after it was sketched and reported.
+    EXPECT_EQ(std::count_if(view->barValues.begin(), view->barValues.end(),
+                            [](double v) { return v > 0; }),
+              1);
+}
+
+TEST_F(PencilSketch1Host, DrawDuringAFullRunIsIgnored) {
+    Open(MakeGradient(400, 300));
+    QSignalSpy finished(filters.get(), &TFilters::RunFinished);
+    filters->Process(false);
+    filters->Process(false);
+    ASSERT_TRUE(finished.wait(60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(view->history.size(), 1u);
+}
+
+TEST_F(PencilSketch1Host, PreviewSketchesTheSquareOnly) {
+    Open(MakeGradient(600, 500));
+    filters->Process(true);
+    EXPECT_FALSE(filters->FullRunActive());
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_TRUE(SameBitmap(view->source, view->result)) << "the result viewer is untouched";
+    EXPECT_TRUE(view->previewSquareVisible);
+    EXPECT_FALSE(view->labelVisible);
+    EXPECT_EQ(view->barValue, 0);
+    ASSERT_EQ(view->preview.Width(), 280);
+    ASSERT_EQ(view->preview.Height(), 280);
+    EXPECT_EQ(AlphaOf(PixelAt(view->preview, 140, 140)), 255);
+
+    const TBitmap first = std::move(view->preview);
+    view->preview.Assign(repository->TransparentImage());
+    filters->Process(true);
+    EXPECT_TRUE(SameBitmap(first, view->preview)) << "previews are reseeded every time";
+}
+
+TEST_F(PencilSketch1Host, PreviewOfASmallPictureLeavesTheRestTransparent) {
+    Open(MakeFilled(250, 150, Colors::Grey));
+    view->anchor = QPointF(100.7, 50.2); // the region starts at (100, 50): 150 x 100 of picture
+    filters->Process(true);
+    EXPECT_EQ(AlphaOf(PixelAt(view->preview, 60, 40)), 255);
+    EXPECT_EQ(PixelAt(view->preview, 200, 40), Colors::TransparentBlack);
+    EXPECT_EQ(PixelAt(view->preview, 60, 150), Colors::TransparentBlack);
+}
+
+TEST_F(PencilSketch1Host, APreviewDuringAFullRunKeepsItsEscape) {
+    Open(MakeGradient(600, 600));
+    bool previewed = false;
+    view->onProgress = [&](double value) {
+        if (value > 0 && !previewed) {
+            previewed = true;
+            filters->Cancel = true;
+            filters->Process(true); // the preview timer fires between the worker's steps
+        }
+    };
+    DrawAndWait();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(SameBitmap(view->source, view->result)) << "the full run was still cancelled";
+}
+
+TEST_F(PencilSketch1Host, NoEffectSelectedDoesNothing) {
+    Open(MakeGradient(50, 50));
+    filters->CurrentEffect = EffectId::None;
+    filters->Process(false);
+    filters->Process(true);
+    EXPECT_FALSE(filters->FullRunActive());
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_TRUE(view->barValues.empty());
+}
+
+} // namespace
+} // namespace pictomill

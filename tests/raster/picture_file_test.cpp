@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include "raster/picture_file.h"
+#include "support/bitmap_fixtures.h"
+#include "support/png_chunks.h"
+
+namespace pictomill {
+namespace {
+
+using testing::MakeFilled;
+using testing::MakeGradient;
+using testing::ReadPngChunks;
+using testing::SameBitmap;
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray EncodeWithQt(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+class PictureFiles : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST(DecodedSize, LongerSideBecomes8192AndTheOtherIsTruncated) {
+    const struct {
+        QSize in, out;
+    } cases[] = {
+        {{10000, 5000}, {8192, 4096}}, {{9000, 3001}, {8192, 2731}}, {{3001, 9000}, {2731, 8192}},
+        {{8192, 8192}, {8192, 8192}},  {{936, 811}, {936, 811}},     {{20000, 1}, {8192, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodedSize(c.in), c.out) << c.in.width() << " x " << c.in.height();
+}
+
+TEST_F(PictureFiles, OpensEveryOfferedFormatByContent) {
+    const TBitmap picture = MakeGradient(64, 48);
+    // Each saved under a misleading name: the first bytes decide the codec.
+    const struct {
+        const char* format;
+        const char* name;
+    } files[] = {{"png", "picture.jpg"}, {"bmp", "picture.png"}, {"tiff", "picture.bmp"}};
+    for (const auto& f : files) {
+        const QString path = Path(QLatin1String(f.name));
+        ASSERT_TRUE(picture.Image().save(path, f.format)) << f.format;
+        EXPECT_TRUE(SameBitmap(picture, LoadPicture(path))) << f.format;
+    }
+    const QString jpeg = Path(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.Image().save(jpeg, "jpeg", 95));
+    const TBitmap decoded = LoadPicture(jpeg);
+    EXPECT_EQ(decoded.Width(), 64);
+    EXPECT_EQ(AlphaOf(testing::PixelAt(decoded, 10, 10)), 255);
+}
+
+TEST_F(PictureFiles, HugePicturesAreScaledDownWhileDecoding) {
+    const QString path = Path(QStringLiteral("wide.jpg"));
+    QImage wide(10000, 5000, QImage::Format_RGB32);
+    wide.fill(qRgb(90, 120, 200));
+    ASSERT_TRUE(wide.save(path, "jpeg", 80));
+    const TBitmap decoded = LoadPicture(path);
+    EXPECT_EQ(decoded.Width(), 8192);
+    EXPECT_EQ(decoded.Height(), 4096);
+}
+
+TEST_F(PictureFiles, LoadErrorsNameTheFileAndTheReason) {
+    const QString garbage = Path(QStringLiteral("notes.png"));
+    WriteAll(garbage, "these are not pixels");
+    for (const QString& path : {Path(QStringLiteral("missing.jpg")), garbage}) {
+        try {
+            LoadPicture(path);
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const PictureFileError& error) {
+            EXPECT_EQ(error.File(), path);
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(path.toStdString() + ": ", 0), 0u) << message;
+            EXPECT_GT(message.size(), path.size() + 4) << "a reason follows the name";
+        }
+    }
+}
+
+TEST_F(PictureFiles, JpegIsStampedWith300DpiWhateverTheCase) {
+    for (const QString& name : {QStringLiteral("Drawing.JPG"), QStringLiteral("drawing.jpeg")}) {
+        SavePicture(MakeGradient(50, 40), Path(name));
+        const QByteArray bytes = ReadAll(Path(name));
+        const qsizetype j = bytes.indexOf(QByteArrayView("JFIF\0", 5));
+        ASSERT_GE(j, 0) << name.toStdString();
+        EXPECT_EQ(bytes.mid(j + 7, 5), QByteArray("\x01\x01\x2C\x01\x2C", 5)) << name.toStdString();
+        QImageReader reader(Path(name));
+        EXPECT_EQ(reader.read().dotsPerMeterX(), 11811);
+    }
+}
+
+TEST_F(PictureFiles, PngGetsExactlyOnePhysRightBeforeTheFirstIdat) {
+    SavePicture(MakeGradient(60, 30), Path(QStringLiteral("drawing.png")));
+    const auto png = ReadPngChunks(ReadAll(Path(QStringLiteral("drawing.png"))));
+    ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
+    int phys = 0;
+    for (size_t i = 0; i < png.chunks.size(); ++i) {
+        if (png.chunks[i].type != "pHYs")
+            continue;
+        ++phys;
+        ASSERT_LT(i + 1, png.chunks.size());
+        EXPECT_EQ(png.chunks[i + 1].type, "IDAT");
+        EXPECT_EQ(png.chunks[i].data, QByteArray("\x00\x00\x2E\x23\x00\x00\x2E\x23\x01", 9));
+    }
+    EXPECT_EQ(phys, 1);
+    EXPECT_TRUE(SameBitmap(MakeGradient(60, 30), LoadPicture(Path(QStringLiteral("drawing.png")))));
+}
+
+TEST(SetPngResolution, InsertsTwentyOneBytesAndReplacesAnOldPhys) {
+    QImage image = MakeGradient(20, 10).Image();
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    QByteArray withOld = EncodeWithQt(image, "png");
+    ASSERT_EQ(ReadPngChunks(withOld).error, QString());
+
+    // Build the same file without the encoder's pHYs, as a plain encoder would write it.
+    QByteArray plain = withOld;
+    for (const auto& chunk : ReadPngChunks(withOld).chunks)
+        if (chunk.type == "pHYs")
+            plain.remove(chunk.offset, 12 + chunk.data.size());
+
+    const qsizetype plainSize = plain.size();
+    for (QByteArray* data : {&plain, &withOld}) {
+        SetPngResolution(*data, 300, 300);
+        const auto png = ReadPngChunks(*data);
+        ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
+        EXPECT_EQ(data->size(), plainSize + 21);
+        EXPECT_EQ(std::count_if(png.chunks.begin(), png.chunks.end(),
+                                [](const auto& c) { return c.type == "pHYs"; }),
+                  1);
+    }
+    EXPECT_EQ(plain, withOld) << "an old pHYs is replaced, not kept beside the new one";
+}
+
+TEST(SetPngResolution, IsNotFooledByTheLettersIdatInsideAnotherChunk) {
+    QImage image = MakeFilled(8, 8, Colors::Grey).Image();
+    image.setText(QStringLiteral("Comment"), QStringLiteral("IDAT"));
+    QByteArray data = EncodeWithQt(image, "png");
+    SetPngResolution(data, 300, 300);
+    const auto png = ReadPngChunks(data);
+    ASSERT_TRUE(png.error.isEmpty()) << png.error.toStdString();
+}
+
+TEST(SetPngResolution, LeavesOtherDataAlone) {
+    for (QByteArray data : {QByteArray("not a png at all"), QByteArray("\x89PNG\r\n\x1a\n", 8)}) {
+        const QByteArray before = data;
+        SetPngResolution(data, 300, 300);
+        EXPECT_EQ(data, before);
+    }
+}
+
+TEST(SetJpegResolution, WritesTheDensityFieldsInPlace) {
+    // FF D8, FF E0, segment length, then "JFIF\0" at offset 6.
+    QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg.append(QByteArray(40, '\x55'));
+    QByteArray expected = jpeg;
+    expected.replace(13, 5, QByteArray("\x01\x01\x2C\x01\x2C", 5));
+    SetJpegResolution(jpeg, 300, 300);
+    EXPECT_EQ(jpeg, expected);
+
+    QByteArray noJfif(60, 'x');
+    SetJpegResolution(noJfif, 300, 300);
+    EXPECT_EQ(noJfif, QByteArray(60, 'x'));
+}
+
+TEST_F(PictureFiles, OtherKnownFormatsAreWrittenUnstamped) {
+    SavePicture(MakeGradient(30, 20), Path(QStringLiteral("drawing.bmp")));
+    const QByteArray bytes = ReadAll(Path(QStringLiteral("drawing.bmp")));
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    EXPECT_TRUE(SameBitmap(MakeGradient(30, 20), LoadPicture(Path(QStringLiteral("drawing.bmp")))));
+}
+
+TEST_F(PictureFiles, AFailedSaveLeavesTheOldFileAndNoLitter) {
+    const QString path = Path(QStringLiteral("drawing.png"));
+    WriteAll(path, "old contents");
+    EXPECT_THROW(SavePicture(MakeGradient(10, 10), Path(QStringLiteral("drawing.xyz"))),
+                 PictureFileError);
+    EXPECT_THROW(SavePicture(MakeGradient(10, 10), Path(QStringLiteral("no/such/folder/a.png"))),
+                 PictureFileError);
+    EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+
+    SavePicture(MakeGradient(10, 10), path); // a successful rewrite replaces it whole
+    EXPECT_TRUE(SameBitmap(MakeGradient(10, 10), LoadPicture(path)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("drawing.png")});
+}
+
+} // namespace
+} // namespace pictomill
