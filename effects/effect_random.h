@@ -11,6 +11,7 @@
 // DefaultSeed at the start of each run.
 
 #include <cstdint>
+#include <utility>
 
 namespace pictomill::EffectRandom {
 
@@ -36,11 +37,27 @@ public:
     void Reseed(std::uint32_t seed) { seed_ = seed; }
 
     std::int32_t Random(std::int32_t n) {
-        seed_ = seed_ * 134775813u + 1u;
+        seed_ = seed_ * Multiplier + 1u;
         return std::int32_t((std::uint64_t(seed_) * std::uint32_t(n)) >> 32);
     }
 
+    // Advances the state by N draws in one step, for draws whose value is known: Random(1) is
+    // always 0. N steps of s -> s x M + 1 are s -> s x M^N + (M^(N-1) + ... + M + 1).
+    template <int N>
+    void Skip() {
+        constexpr auto step = [] {
+            std::uint32_t multiplier = 1, increment = 0;
+            for (int i = 0; i < N; ++i) {
+                increment = increment * Multiplier + 1u;
+                multiplier *= Multiplier;
+            }
+            return std::pair{multiplier, increment};
+        }();
+        seed_ = seed_ * step.first + step.second;
+    }
+
 private:
+    static constexpr std::uint32_t Multiplier = 134775813u;
     std::uint32_t seed_;
 };
 

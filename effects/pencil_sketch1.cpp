@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "effect_random.h"
 #include "filters.h"
@@ -46,6 +47,32 @@ QRectF Centre(const TBitmap& bitmap, double w, double h) {
     return RectF(left, top, w + left, h + top);
 }
 
+// The texture tone (R + G + B) div 3 of every texel, stored column by column. A pixel's three
+// samples all come from one texel (their column offsets are Random(1) draws, always 0), and
+// neighbouring pixels read the same column at random rows: column-major keeps those reads in a
+// few cache lines instead of one line per row of the texture.
+class TToneColumns {
+public:
+    explicit TToneColumns(const TBitmap& texture)
+        : height_(texture.Height()), tones_(std::size_t(texture.Width()) * texture.Height()) {
+        TBitmapData data;
+        if (!texture.Map(TMapAccess::Read, data))
+            return;
+        for (int y = 0; y < texture.Height(); ++y) {
+            const TAlphaColor* row = data.GetScanline(y);
+            for (int x = 0; x < texture.Width(); ++x)
+                tones_[std::size_t(x) * height_ + y] =
+                    std::uint8_t((RedOf(row[x]) + GreenOf(row[x]) + BlueOf(row[x])) / 3);
+        }
+        texture.Unmap(data);
+    }
+    const std::uint8_t* Column(int x) const { return tones_.data() + std::size_t(x) * height_; }
+
+private:
+    int height_;
+    std::vector<std::uint8_t> tones_;
+};
+
 } // namespace
 
 QSizeF FitWithin(int width, int height) {
@@ -74,10 +101,10 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
     const int W = source.Width();
     const int H = source.Height();
 
-    TBitmapData src, dst, tex;
+    TBitmapData src, dst;
     source.Map(TMapAccess::Read, src);
     dest.Map(TMapAccess::Write, dst);
-    texture.Map(TMapAccess::Read, tex);
+    const TToneColumns tones(texture);
     const int texH = texture.Height();
 
     // The texture-tone terms that do not depend on the pixel.
@@ -87,7 +114,6 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
         if (y % 50 == 0)
             run.ReportProgress(y, H);
         if (run.CancelRequested()) {
-            texture.Unmap(tex);
             dest.Unmap(dst);
             source.Unmap(src);
             return false;
@@ -115,11 +141,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
                 // Textured: the left neighbour rounded down to tens, shifted by brightness minus
                 // the tone of the texture sample at column 2 x luma.
                 const int v = keepRow ? keptTextureRow : random.Random(texH - 2) + 1;
-                const TAlphaColor* texRow = tex.GetScanline(v);
-                const int tR = RedOf(texRow[2 * luma + random.Random(1)]);
-                const int tG = GreenOf(texRow[2 * luma + random.Random(1)]);
-                const int tB = BlueOf(texRow[2 * luma + random.Random(1)]);
-                const int tone = (tR + tG + tB) / 3;
+                random.Skip<3>(); // the Random(1) column offsets of the red, green, blue samples
+                const int tone = tones.Column(2 * luma)[v];
 
                 const int Rq = (RedOf(L) / 10) * 10;
                 const int Gq = (GreenOf(L) / 10) * 10;
@@ -149,7 +172,6 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
             }
         }
     }
-    texture.Unmap(tex);
     dest.Unmap(dst);
     source.Unmap(src);
     return true;
@@ -213,15 +235,15 @@ void TFilters::PencilSketch1FullRun(const TEffectParameters& T, const TRunContex
     // the window stays responsive for big pictures.
     StartWorker([this, picture, fitted, T, run] {
         TBitmap SourceBmp = std::move(*picture);
-        ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
-        TBitmap DestBmp;
-        DestBmp.Assign(SourceBmp);
+        // A picture that already fits would only be redrawn one to one, an exact copy.
+        if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))
+            ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
         SourceBmp.Rotate(TurnAngle);
+        TBitmap DestBmp; // the sketch resizes (and so clears) it: no copy of the picture needed
 
         if (PencilSketch(SourceBmp, DestBmp, T, run)) {
             SourceBmp = TBitmap(); // freed before the turn back, which needs the most memory
-            DestBmp.Rotate(-TurnAngle);
-            CropBitmap(DestBmp, Centre(DestBmp, fitted.width(), fitted.height()));
+            DestBmp.RotateKeepingCentre(-TurnAngle, fitted);
             Synchronize([&] {
                 view_.ResultPicture() = std::move(DestBmp);
                 EndRunDisplay();

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 
 #include "bitmap_data.h"
 
@@ -56,6 +57,10 @@ public:
     // The new size is the truncated bounding box of the turned corners; outside the turned
     // picture is transparent black, its edges are anti-aliased, resampling is bilinear.
     void Rotate(double angle);
+    // Rotate(angle) followed by CropBitmap of the centre, drawing only the part of the turned
+    // picture that the crop reads (most of the cost of a big turn). The pixels agree with the
+    // two steps within one level per channel: Qt rounds the blend of a clipped span its own way.
+    void RotateKeepingCentre(double angle, QSizeF centre);
 
     // Copies every pixel of source, no blending. Raises RasterError on unequal sizes, copying
     // nothing.
@@ -71,6 +76,9 @@ public:
 
 private:
     friend class TCanvas;
+    QSize TurnedSize(double angle) const;
+    // Turns the picture, drawing only inside needed (turned coordinates) unless it is null.
+    QSize Turn(double angle, const QRectF& needed);
     QImage& PaintDevice() { return image_; }
 
     // Kept beside the image because Qt has no empty image with a size: a 40 x 0 bitmap is a

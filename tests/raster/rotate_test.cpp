@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "raster/bitmap.h"
+#include "raster/geometry.h"
+#include "raster/rect.h"
 #include "support/bitmap_fixtures.h"
 
 namespace pictomill {
@@ -68,6 +70,29 @@ TEST(Rotate, PositiveAnglesTurnClockwiseOnScreen) {
     ASSERT_EQ(bitmap.Height(), 40);
     EXPECT_EQ(PixelAt(bitmap, 10, 5), 0xFFFF0000u);
     EXPECT_EQ(PixelAt(bitmap, 10, 35), 0xFF0000FFu);
+}
+
+TEST(Rotate, KeepingTheCentreMatchesTurningThenCropping) {
+    // Odd and even margins, so the crop's offset is both whole and half a pixel.
+    for (QSizeF centre : {QSizeF(100, 70), QSizeF(99, 70.5), QSizeF(60, 41)}) {
+        for (double angle : {-30.0, 30.0, 12.5}) {
+            TBitmap expected = MakeGradient(100, 70);
+            expected.Rotate(angle);
+            CropBitmap(expected, RectF((expected.Width() - centre.width()) / 2,
+                                       (expected.Height() - centre.height()) / 2,
+                                       centre.width() + (expected.Width() - centre.width()) / 2,
+                                       centre.height() + (expected.Height() - centre.height()) / 2));
+            TBitmap actual = MakeGradient(100, 70);
+            actual.RotateKeepingCentre(angle, centre);
+            ASSERT_EQ(actual.Width(), expected.Width());
+            ASSERT_EQ(actual.Height(), expected.Height());
+            // Qt rounds the blend of a clipped span its own way: one level at the most.
+            for (int y = 0; y < actual.Height(); ++y)
+                for (int x = 0; x < actual.Width(); ++x)
+                    ASSERT_TRUE(testing::NearColor(PixelAt(expected, x, y), PixelAt(actual, x, y), 1))
+                        << "at " << x << ", " << y << " turning by " << angle;
+        }
+    }
 }
 
 } // namespace

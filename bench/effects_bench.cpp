@@ -1,0 +1,96 @@
+// Effect benchmarks: kernels per pixel, previews, and full runs driven through TFilters exactly
+// as the window drives them (worker thread, hand-overs served by this thread's event loop).
+
+#include <benchmark/benchmark.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+
+#include "cli/terminal_view.h"
+#include "effects/effect_catalogue.h"
+#include "effects/filters.h"
+#include "effects/pencil_sketch1.h"
+#include "effects/repository.h"
+#include "raster/geometry.h"
+#include "raster/picture_file.h"
+#include "raster/rect.h"
+
+namespace pictomill {
+namespace {
+
+const TRepository& Repository() {
+    static const TRepository repository;
+    return repository;
+}
+
+// The sample photograph scaled to the given size: real edges and flat areas, unlike noise.
+TBitmap PhotoOfSize(int width, int height) {
+    TBitmap photo = LoadPicture(QLatin1String(SamplePicturePath));
+    ResizeBitmapTo(photo, RectF(0, 0, width, height));
+    return photo;
+}
+
+TRenderOptions OptionsFor(EffectId id) {
+    TRenderOptions options;
+    options.Effect = id;
+    options.Sliders = FindEffect(id)->Defaults;
+    options.Quiet = true;
+    return options;
+}
+
+void BM_PencilSketchKernel(benchmark::State& state) {
+    TBitmap source = PhotoOfSize(2000, 1500);
+    source.Rotate(30);
+    TBitmap dest;
+    const TEffectParameters T = EffectParameters(EffectId::PencilSketch1,
+                                                 FindEffect(EffectId::PencilSketch1)->Defaults);
+    for (auto _ : state)
+        PencilSketchKernel(source, dest, T, Repository().PencilTexture(), TRunContext());
+    state.SetItemsProcessed(state.iterations() * std::int64_t(source.Width()) * source.Height());
+}
+BENCHMARK(BM_PencilSketchKernel)->Unit(benchmark::kMillisecond);
+
+void BM_Preview(benchmark::State& state, EffectId id) {
+    TTerminalView view(Repository(), PhotoOfSize(936, 811), OptionsFor(id));
+    TFilters filters(view, Repository());
+    filters.CurrentEffect = id;
+    for (auto _ : state)
+        filters.Process(true);
+}
+BENCHMARK_CAPTURE(BM_Preview, PencilSketch1, EffectId::PencilSketch1)
+    ->Unit(benchmark::kMillisecond);
+
+// One full run on a width x height photograph, from Draw to the history entry.
+void BM_FullRun(benchmark::State& state, EffectId id) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    TTerminalView view(Repository(), PhotoOfSize(width, height), OptionsFor(id));
+    TFilters filters(view, Repository());
+    filters.CurrentEffect = id;
+    QEventLoop loop;
+    QObject::connect(&filters, &TFilters::RunFinished, &loop, &QEventLoop::quit);
+    for (auto _ : state) {
+        filters.Process(false);
+        loop.exec();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
+}
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch1, EffectId::PencilSketch1)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+} // namespace pictomill
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
