@@ -9,7 +9,9 @@
 #include "cli/terminal_view.h"
 #include "effects/effect_catalogue.h"
 #include "effects/filters.h"
+#include "effects/pen_and_ink1.h"
 #include "effects/pencil_sketch1.h"
+#include "effects/pencil_sketch2.h"
 #include "effects/repository.h"
 #include "raster/geometry.h"
 #include "raster/picture_file.h"
@@ -59,6 +61,31 @@ void BM_Preview(benchmark::State& state, EffectId id) {
 }
 BENCHMARK_CAPTURE(BM_Preview, PencilSketch1, EffectId::PencilSketch1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Preview, PencilSketch2, EffectId::PencilSketch2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, EffectId::PenAndInk1)->Unit(benchmark::kMillisecond);
+
+void BM_SobelFilterKernel(benchmark::State& state) {
+    const TBitmap source = PhotoOfSize(2000, 1500);
+    TBitmap dest(2000, 1500);
+    const TEffectParameters T = EffectParameters(EffectId::PencilSketch2,
+                                                 FindEffect(EffectId::PencilSketch2)->Defaults);
+    for (auto _ : state)
+        SobelFilterKernel(source, dest, T, TRunContext());
+    state.SetItemsProcessed(state.iterations() * 2000 * 1500);
+}
+BENCHMARK(BM_SobelFilterKernel)->Unit(benchmark::kMillisecond);
+
+void BM_BWKernel(benchmark::State& state) {
+    const TBitmap source = PhotoOfSize(2000, 1500);
+    TBitmap bitmap;
+    for (auto _ : state) {
+        bitmap.Assign(source);
+        BWKernel(bitmap, 128, 128, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000 * 1500);
+}
+BENCHMARK(BM_BWKernel)->Unit(benchmark::kMillisecond);
 
 // One full run on a width x height photograph, from Draw to the history entry.
 void BM_FullRun(benchmark::State& state, EffectId id) {
@@ -71,11 +98,22 @@ void BM_FullRun(benchmark::State& state, EffectId id) {
     QObject::connect(&filters, &TFilters::RunFinished, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         filters.Process(false);
-        loop.exec();
+        if (filters.FullRunActive()) // Pencil Sketch 2 runs to its end inside Process
+            loop.exec();
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
 }
 BENCHMARK_CAPTURE(BM_FullRun, PencilSketch1, EffectId::PencilSketch1)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch2, EffectId::PencilSketch2)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, PenAndInk1, EffectId::PenAndInk1)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)

@@ -61,8 +61,12 @@ std::optional<QString> OutputProblem(const QString& output) {
 
 // The main thread plays the user-interface thread: a full run's hand-overs are served by the
 // event loop until the run is back to Idle.
-void RunEffect(TFilters& filters, bool preview) {
-    if (preview) {
+void RunEffect(TFilters& filters, const TRenderOptions& options) {
+    if (options.SurfaceDrawing) {
+        filters.SurfaceDrawing();
+        return;
+    }
+    if (options.Preview) {
         filters.Process(true);
         return;
     }
@@ -84,7 +88,7 @@ int Render(const TRenderOptions& options) {
 
     cancelFlag = &filters.Cancel;
     if (!interrupted) // Ctrl-C may already have come while the picture was being read
-        RunEffect(filters, options.Preview);
+        RunEffect(filters, options);
     cancelFlag = nullptr;
 
     if (interrupted)

@@ -13,6 +13,7 @@ QString AvailableEffects() {
         if (TFilters::Implements(info.Id))
             names << QStringLiteral("%1 (\"%2\")").arg(QLatin1String(info.ShortName),
                                                       QLatin1String(info.Title));
+    names << QStringLiteral("surface (the grey surface drawing)");
     return names.join(QStringLiteral(", "));
 }
 
@@ -102,6 +103,10 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             positional << QLatin1String(SamplePicturePath); // stands where INPUT would
         } else if (arg == QLatin1String("--effect")) {
             const auto name = value();
+            options.SurfaceDrawing =
+                name && name->compare(QLatin1String("surface"), Qt::CaseInsensitive) == 0;
+            if (options.SurfaceDrawing)
+                continue;
             const TEffectInfo* info = name ? FindEffect(*name) : nullptr;
             if (!info || !TFilters::Implements(info->Id))
                 return Error(QStringLiteral("unknown effect '%1'; available: %2")
@@ -135,6 +140,8 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     }
     if (positional.size() != 2)
         return Error(QStringLiteral("expected INPUT and OUTPUT"));
+    if (options.SurfaceDrawing && options.Preview)
+        return Error(QStringLiteral("the surface drawing has no preview"));
     options.Input = positional[0];
     options.Output = positional[1];
 

@@ -16,6 +16,8 @@ namespace pictomill {
 
 struct TRenderOptions {
     EffectId Effect = EffectId::PencilSketch1;
+    // "surface": the grey surface drawing of the picture instead of an effect.
+    bool SurfaceDrawing = false;
     TSliderValues Sliders{};
     bool Preview = false;
     QPointF Anchor{180, 20};

@@ -1,5 +1,7 @@
 #include "filters.h"
 
+#include "direction_table.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
@@ -8,7 +10,9 @@
 namespace pictomill {
 
 TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* parent)
-    : QObject(parent), view_(view), repository_(repository) {}
+    : QObject(parent), view_(view), repository_(repository) {
+    DirectionTable(); // filled here, before any effect can run, and only read afterwards
+}
 
 TFilters::~TFilters() {
     if (!worker_)
@@ -21,7 +25,10 @@ TFilters::~TFilters() {
     delete worker_;
 }
 
-bool TFilters::Implements(EffectId id) { return id == EffectId::PencilSketch1; }
+bool TFilters::Implements(EffectId id) {
+    return id == EffectId::PencilSketch1 || id == EffectId::PencilSketch2 ||
+           id == EffectId::PenAndInk1;
+}
 
 void TFilters::Process(bool Preview) {
     if (!Preview && FullRunActive())
@@ -29,6 +36,12 @@ void TFilters::Process(bool Preview) {
     switch (CurrentEffect) {
     case EffectId::PencilSketch1:
         ProcessPencilSketch1(Preview);
+        break;
+    case EffectId::PencilSketch2:
+        ProcessPencilSketch2(Preview);
+        break;
+    case EffectId::PenAndInk1:
+        ProcessPenandInk1(Preview);
         break;
     default:
         break;

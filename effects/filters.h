@@ -29,6 +29,8 @@ class QThread;
 
 namespace pictomill {
 
+struct TPartialResult;
+
 class TFilters : public QObject {
     Q_OBJECT
 
@@ -49,6 +51,11 @@ public:
     static bool Implements(EffectId id);
 
     void ProcessPencilSketch1(bool Preview);
+    void ProcessPencilSketch2(bool Preview);
+    void ProcessPenandInk1(bool Preview);
+
+    // Turns the result picture grey in place; no history, no progress.
+    void SurfaceDrawing();
 
     // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
     void ReportProgress(int done, int total);
@@ -78,6 +85,16 @@ private:
     bool PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
                       const TRunContext& run);
     void RunCancelled();
+
+    // Pencil Sketch 2's stroke engine with its start and end progress reports (also Painting 1's).
+    void SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
+                     const TRunContext& run);
+
+    // Pen and Ink 1: converts SourceBmp in place, showing intermediate results in a full run,
+    // then draws the frame on the user-interface thread.
+    void BW(TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run);
+    void ThreadedBW(const TEffectParameters& T, const TRunContext& run);
+    void ShowPartialResult(const TPartialResult& partial);
 
     TEffectView& view_;
     const TRepository& repository_;

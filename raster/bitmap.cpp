@@ -1,5 +1,7 @@
 #include "bitmap.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -50,6 +52,9 @@ TBitmap::TBitmap(const QImage& image) {
     if (image_.isNull() && !image.isNull())
         throw RasterError("cannot convert a " + SizeText(image.width(), image.height()) +
                           " picture: not enough memory");
+    // Pixels are plain sRGB words here; a colour profile carried along would only resurface,
+    // stale, in every file written from this bitmap.
+    image_.setColorSpace(QColorSpace());
     width_ = image_.width();
     height_ = image_.height();
 }

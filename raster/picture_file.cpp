@@ -1,6 +1,7 @@
 #include "picture_file.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -86,6 +87,9 @@ TBitmap LoadPicture(const QString& file) {
     QImage image = reader.read();
     if (image.isNull())
         throw PictureFileError(file, reader.errorString());
+    // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
     if (image.width() > MaxDecodedSide || image.height() > MaxDecodedSide)
         image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);

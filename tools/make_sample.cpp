@@ -6,6 +6,7 @@
 // resources/README.md for its source and licence).
 
 #include <QCoreApplication>
+#include <QColorSpace>
 #include <QImage>
 #include <cstdio>
 
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
         h = photo.height();
         w = h * Width / Height;
     }
-    const QImage sample = photo.copy((photo.width() - w) / 2, 0, w, h)
+    QImage sample = photo.copy((photo.width() - w) / 2, 0, w, h)
                               .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGB32);
+    sample.setColorSpace(QColorSpace()); // plain sRGB, no profile carried into the JPEG
     if (!sample.save(QString::fromLocal8Bit(argv[2]), "JPEG", 92)) {
         std::fprintf(stderr, "make_sample: cannot write %s\n", argv[2]);
         return 1;

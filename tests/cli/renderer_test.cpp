@@ -56,6 +56,24 @@ TEST_F(Renderer, RendersTheSampleTheSameWayEveryTime) {
     EXPECT_EQ(image.dotsPerMeterX(), 11811);
 }
 
+TEST_F(Renderer, EveryEffectIsReproducibleFromTheRenderer) {
+    // Pencil Sketch 2 does not reseed, but the renderer's generator starts at 0 every time.
+    for (const char* effect : {"pencil2", "penink1", "surface"}) {
+        QByteArray previous;
+        for (const char* name : {"first.png", "second.png"}) {
+            const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                                       QLatin1String(effect), QStringLiteral("--sample"), Path(name)});
+            ASSERT_EQ(run.exitCode, 0) << effect << ": " << run.errors.toStdString();
+            const QByteArray bytes = ReadAll(Path(name));
+            EXPECT_FALSE(bytes.isEmpty());
+            if (!previous.isEmpty()) {
+                EXPECT_EQ(bytes, previous) << effect;
+            }
+            previous = bytes;
+        }
+    }
+}
+
 TEST_F(Renderer, PreviewWritesThePreviewSquare) {
     const RunResult run = Run({QStringLiteral("--preview"), QStringLiteral("--anchor"),
                                QStringLiteral("700,600"), QStringLiteral("--sample"), Path("p.png")});

@@ -17,7 +17,7 @@ using testing::PixelAt;
 using testing::RecordingView;
 using testing::SameBitmap;
 
-class PencilSketch1Host : public ::testing::Test {
+class EffectHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testing::EnsureGuiApplication();
@@ -25,11 +25,11 @@ protected:
     }
     static void TearDownTestSuite() { delete repository; }
 
-    void Open(TBitmap picture) {
+    void Open(TBitmap picture, EffectId effect = EffectId::PencilSketch1) {
         view = std::make_unique<RecordingView>(*repository, std::move(picture));
-        view->sliders = FindEffect(EffectId::PencilSketch1)->Defaults;
+        view->sliders = FindEffect(effect)->Defaults;
         filters = std::make_unique<TFilters>(*view, *repository);
-        filters->CurrentEffect = EffectId::PencilSketch1;
+        filters->CurrentEffect = effect;
     }
 
     // Presses Draw and waits until the run is back to Idle.
@@ -39,6 +39,12 @@ protected:
         ASSERT_TRUE(filters->FullRunActive());
         ASSERT_TRUE(finished.wait(60000));
         EXPECT_FALSE(filters->FullRunActive());
+    }
+
+    void ExpectOneHistoryEntryOnDisplay() {
+        ASSERT_EQ(view->history.size(), 1u);
+        EXPECT_TRUE(SameBitmap(view->source, view->history[0].first));
+        EXPECT_TRUE(SameBitmap(view->result, view->history[0].second));
     }
 
     void ExpectIdleDisplay() {
@@ -53,7 +59,7 @@ protected:
     std::unique_ptr<TFilters> filters;
 };
 
-TEST_F(PencilSketch1Host, FullRunSketchesShowsAndPushesHistory) {
+TEST_F(EffectHost, PencilSketch1FullRunSketchesShowsAndPushesHistory) {
     Open(MakeGradient(300, 200));
     DrawAndWait();
     EXPECT_FALSE(view->sourceVisible);
@@ -71,7 +77,7 @@ TEST_F(PencilSketch1Host, FullRunSketchesShowsAndPushesHistory) {
     EXPECT_TRUE(SameBitmap(first, view->result)) << "a second run gives the same bytes";
 }
 
-TEST_F(PencilSketch1Host, LargePicturesAreFittedWithinFiveThousand) {
+TEST_F(EffectHost, PencilSketch1LargePicturesAreFittedWithinFiveThousand) {
     Open(MakeFilled(6000, 4000, Colors::Grey));
     DrawAndWait();
     EXPECT_EQ(view->result.Width(), 5000);
@@ -82,7 +88,7 @@ TEST_F(PencilSketch1Host, LargePicturesAreFittedWithinFiveThousand) {
     EXPECT_EQ(view->barValues.back(), 0);
 }
 
-TEST_F(PencilSketch1Host, ColorIntensityZeroGivesAGreyResult) {
+TEST_F(EffectHost, PencilSketch1ColorIntensityZeroGivesAGreyResult) {
     Open(MakeGradient(120, 90));
     view->sliders[4] = 0;
     DrawAndWait();
@@ -96,7 +102,7 @@ TEST_F(PencilSketch1Host, ColorIntensityZeroGivesAGreyResult) {
     view->result.Unmap(data);
 }
 
-TEST_F(PencilSketch1Host, EscapeStopsTheRunAndKeepsTheSource) {
+TEST_F(EffectHost, PencilSketch1EscapeStopsTheRunAndKeepsTheSource) {
     Open(MakeGradient(400, 400));
     view->onProgress = [this](double value) {
         if (value > 0)
@@ -114,7 +120,7 @@ TEST_F(PencilSketch1Host, EscapeStopsTheRunAndKeepsTheSource) {
               1);
 }
 
-TEST_F(PencilSketch1Host, DrawDuringAFullRunIsIgnored) {
+TEST_F(EffectHost, PencilSketch1DrawDuringAFullRunIsIgnored) {
     Open(MakeGradient(400, 300));
     QSignalSpy finished(filters.get(), &TFilters::RunFinished);
     filters->Process(false);
@@ -125,7 +131,7 @@ TEST_F(PencilSketch1Host, DrawDuringAFullRunIsIgnored) {
     EXPECT_EQ(view->history.size(), 1u);
 }
 
-TEST_F(PencilSketch1Host, PreviewSketchesTheSquareOnly) {
+TEST_F(EffectHost, PencilSketch1PreviewSketchesTheSquareOnly) {
     Open(MakeGradient(600, 500));
     filters->Process(true);
     EXPECT_FALSE(filters->FullRunActive());
@@ -144,7 +150,7 @@ TEST_F(PencilSketch1Host, PreviewSketchesTheSquareOnly) {
     EXPECT_TRUE(SameBitmap(first, view->preview)) << "previews are reseeded every time";
 }
 
-TEST_F(PencilSketch1Host, PreviewOfASmallPictureLeavesTheRestTransparent) {
+TEST_F(EffectHost, PencilSketch1PreviewOfASmallPictureLeavesTheRestTransparent) {
     Open(MakeFilled(250, 150, Colors::Grey));
     view->anchor = QPointF(100.7, 50.2); // the region starts at (100, 50): 150 x 100 of picture
     filters->Process(true);
@@ -153,7 +159,7 @@ TEST_F(PencilSketch1Host, PreviewOfASmallPictureLeavesTheRestTransparent) {
     EXPECT_EQ(PixelAt(view->preview, 60, 150), Colors::TransparentBlack);
 }
 
-TEST_F(PencilSketch1Host, APreviewDuringAFullRunKeepsItsEscape) {
+TEST_F(EffectHost, PencilSketch1APreviewDuringAFullRunKeepsItsEscape) {
     Open(MakeGradient(600, 600));
     bool previewed = false;
     view->onProgress = [&](double value) {
@@ -168,12 +174,68 @@ TEST_F(PencilSketch1Host, APreviewDuringAFullRunKeepsItsEscape) {
     EXPECT_TRUE(SameBitmap(view->source, view->result)) << "the full run was still cancelled";
 }
 
-TEST_F(PencilSketch1Host, NoEffectSelectedDoesNothing) {
+TEST_F(EffectHost, NoEffectSelectedDoesNothing) {
     Open(MakeGradient(50, 50));
     filters->CurrentEffect = EffectId::None;
     filters->Process(false);
     filters->Process(true);
     EXPECT_FALSE(filters->FullRunActive());
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_TRUE(view->barValues.empty());
+}
+
+TEST_F(EffectHost, PencilSketch2RunsOnTheCallingThreadToTheEnd) {
+    Open(MakeGradient(200, 320), EffectId::PencilSketch2);
+    filters->Process(false);
+    EXPECT_FALSE(filters->FullRunActive()) << "no worker: the run is over when Draw returns";
+    ExpectOneHistoryEntryOnDisplay();
+    EXPECT_FALSE(SameBitmap(view->source, view->result));
+    // 0 at the start, rows 150 and 300 of 320 (y x 100 div H), then the end of the display.
+    EXPECT_EQ(view->barValues, (std::vector<double>{0, 46, 93, 0}));
+    EXPECT_FALSE(view->labelVisible);
+}
+
+TEST_F(EffectHost, PencilSketch2PreviewFiltersTheSquare) {
+    Open(MakeGradient(600, 500), EffectId::PencilSketch2);
+    filters->Process(true);
+    ASSERT_EQ(view->preview.Width(), 280);
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_TRUE(SameBitmap(view->source, view->result));
+    EXPECT_EQ(view->barValues, (std::vector<double>{0, 0})) << "only the start and end reports";
+}
+
+TEST_F(EffectHost, PenAndInk1FullRunShowsItsPassesAndFramesTheResult) {
+    Open(MakeGradient(40, 700), EffectId::PenAndInk1);
+    DrawAndWait();
+    ExpectIdleDisplay();
+    ExpectOneHistoryEntryOnDisplay();
+    // Pass 1 at rows 350 and 700 of 703: 315 and 630 (y x 0.9); after it 634 of 688.
+    const std::vector<double> expected = {315 * 100.0 / 703, 630 * 100.0 / 703, 634 * 100.0 / 688, 0};
+    ASSERT_EQ(view->barValues.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(view->barValues[i], expected[i], 1e-9) << i;
+    // Shown after rows 350 and 700 of pass 1, after pass 1, at rows 525, 350 and 175 of pass 2,
+    // and at the end.
+    EXPECT_EQ(view->repaints, 7);
+    EXPECT_EQ(PixelAt(view->result, 0, 300), Colors::Black);
+    EXPECT_EQ(PixelAt(view->result, 39, 699), Colors::Black);
+}
+
+TEST_F(EffectHost, PenAndInk1PreviewWorksInPlaceWithItsFrame) {
+    Open(MakeFilled(500, 400, Colors::White), EffectId::PenAndInk1);
+    filters->Process(true);
+    EXPECT_EQ(PixelAt(view->preview, 0, 100), Colors::Black);
+    EXPECT_EQ(PixelAt(view->preview, 279, 100), Colors::Black);
+    EXPECT_EQ(PixelAt(view->preview, 140, 140), Colors::White);
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_EQ(view->repaints, 0);
+}
+
+TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {
+    Open(MakeFilled(30, 20, 0xFFFF0000u), EffectId::PencilSketch1);
+    filters->SurfaceDrawing();
+    EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFF4C4C4Cu), view->result));
+    EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFFFF0000u), view->source));
     EXPECT_TRUE(view->history.empty());
     EXPECT_TRUE(view->barValues.empty());
 }

@@ -7,6 +7,7 @@
 #include "effects/pencil_sketch1.h"
 #include "effects/repository.h"
 #include "support/bitmap_fixtures.h"
+#include "support/scenes.h"
 
 namespace pictomill {
 namespace {
@@ -15,24 +16,7 @@ using testing::MakeFilled;
 using testing::PixelAt;
 using testing::SameBitmap;
 
-// A small picture with edges, flat areas, colour and a transparent corner.
-TBitmap MakeScene(int width, int height) {
-    TBitmap bitmap(width, height);
-    TBitmapData data;
-    bitmap.Map(TMapAccess::Write, data);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            TAlphaColor c = MakeOpaqueColor(40 + x * 3 % 200, 90 + (y * 5) % 160, 200 - x);
-            if ((x - 20) * (x - 20) + (y - 15) * (y - 15) < 80)
-                c = MakeOpaqueColor(250, 250, 245); // a bright disc
-            if (x + y < 6)
-                c = 0; // a transparent corner, as a turned picture has
-            data.SetPixel(x, y, c);
-        }
-    }
-    bitmap.Unmap(data);
-    return bitmap;
-}
+TBitmap MakeScene(int width, int height) { return testing::MakeScene(width, height, true); }
 
 // The routine as written in words, pixel by pixel through GetPixel and the thread's generator.
 // Slow and plain on purpose: the kernel must match it bit for bit.
