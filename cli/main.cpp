@@ -66,13 +66,14 @@ void RunEffect(TFilters& filters, const TRenderOptions& options) {
         filters.SurfaceDrawing();
         return;
     }
-    if (options.Preview) {
-        filters.Process(true);
-        return;
-    }
-    QObject::connect(&filters, &TFilters::RunFinished, qApp, &QCoreApplication::quit);
-    filters.Process(false);
-    if (filters.FullRunActive())
+    auto quitWhenIdle = [&filters] {
+        if (!filters.WorkersActive())
+            QCoreApplication::quit();
+    };
+    QObject::connect(&filters, &TFilters::RunFinished, qApp, quitWhenIdle);
+    QObject::connect(&filters, &TFilters::PreviewFinished, qApp, quitWhenIdle);
+    filters.Process(options.Preview);
+    if (filters.WorkersActive())
         QCoreApplication::exec();
 }
 

@@ -25,6 +25,7 @@ public:
 
     void InnerShadowMouseDown() override;
     void SetPreviewSquareVisible(bool) override {}
+    void RepaintPreview() override {}
     void SetProgressLabel(bool visible, const QString& text) override;
     void SetProgressBar(bool visible, double value) override;
     void SetBusy(bool) override {}

@@ -35,6 +35,8 @@ public:
     // Refreshes PreviewBitmap from the source at PreviewAnchorPoint (see RefreshPreviewSquare).
     virtual void InnerShadowMouseDown() = 0;
     virtual void SetPreviewSquareVisible(bool visible) = 0;
+    // PreviewBitmap changed outside the preview's own call (a preview painted on a worker).
+    virtual void RepaintPreview() = 0;
 
     // The status bar: ProgressLabel and ProgressBar (0..100).
     virtual void SetProgressLabel(bool visible, const QString& text) = 0;

@@ -15,19 +15,22 @@ TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* pa
 }
 
 TFilters::~TFilters() {
-    if (!worker_)
-        return;
     Cancel = true;
-    // The worker may be waiting on a hand-over to this thread, so keep serving those until it
-    // has ended; a plain wait() would deadlock.
-    while (!worker_->wait(10))
-        QCoreApplication::sendPostedEvents(this);
-    delete worker_;
+    // A worker may be waiting on a hand-over to this thread, so keep serving those until every
+    // worker has ended; a plain wait() would deadlock.
+    std::vector<QThread*> workers = previewWorkers_;
+    if (fullRunWorker_)
+        workers.push_back(fullRunWorker_);
+    for (QThread* worker : workers) {
+        while (!worker->wait(10))
+            QCoreApplication::sendPostedEvents(this);
+        delete worker;
+    }
 }
 
 bool TFilters::Implements(EffectId id) {
-    return id == EffectId::PencilSketch1 || id == EffectId::PencilSketch2 ||
-           id == EffectId::PenAndInk1;
+    return id == EffectId::PencilSketch1 || id == EffectId::Painting1 ||
+           id == EffectId::PencilSketch2 || id == EffectId::PenAndInk1;
 }
 
 void TFilters::Process(bool Preview) {
@@ -36,6 +39,9 @@ void TFilters::Process(bool Preview) {
     switch (CurrentEffect) {
     case EffectId::PencilSketch1:
         ProcessPencilSketch1(Preview);
+        break;
+    case EffectId::Painting1:
+        ProcessWatercolor1(Preview);
         break;
     case EffectId::PencilSketch2:
         ProcessPencilSketch2(Preview);
@@ -82,8 +88,8 @@ void TFilters::Synchronize(const std::function<void()>& step) {
         QMetaObject::invokeMethod(this, step, Qt::BlockingQueuedConnection);
 }
 
-void TFilters::StartWorker(std::function<void()> body) {
-    worker_ = QThread::create([this, body = std::move(body)] {
+void TFilters::StartWorker(TWorker kind, std::function<void()> body) {
+    QThread* worker = QThread::create([this, body = std::move(body)] {
         try {
             body();
         } catch (const std::exception& error) {
@@ -93,12 +99,21 @@ void TFilters::StartWorker(std::function<void()> body) {
             Synchronize([&] { ShowRunFailed(QStringLiteral("the effect stopped unexpectedly")); });
         }
     });
-    connect(worker_, &QThread::finished, this, [this] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        emit RunFinished();
+    if (kind == TWorker::FullRun)
+        fullRunWorker_ = worker;
+    else
+        previewWorkers_.push_back(worker);
+    connect(worker, &QThread::finished, this, [this, worker, kind] {
+        worker->deleteLater();
+        if (kind == TWorker::FullRun) {
+            fullRunWorker_ = nullptr;
+            emit RunFinished();
+        } else {
+            std::erase(previewWorkers_, worker);
+            emit PreviewFinished();
+        }
     });
-    worker_->start();
+    worker->start();
 }
 
 void TFilters::EndRunDisplay() {

@@ -14,11 +14,14 @@
 //   Ctrl-C), polled by the worker at the effect's test points.
 // - At most one full run is active: a full-run request while one is working is ignored. A preview
 //   may run while a full run works; it neither clears nor obeys the full run's Cancel.
+// - Painting 1 previews paint on workers of their own; a newer one may start while an older one
+//   still paints, and whichever finishes last leaves its picture in the preview square.
 // - A run whose worker fails returns to Idle and reports the failure through the view.
 
 #include <QObject>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "effect_catalogue.h"
 #include "effect_view.h"
@@ -51,6 +54,7 @@ public:
     static bool Implements(EffectId id);
 
     void ProcessPencilSketch1(bool Preview);
+    void ProcessWatercolor1(bool Preview);
     void ProcessPencilSketch2(bool Preview);
     void ProcessPenandInk1(bool Preview);
 
@@ -60,18 +64,23 @@ public:
     // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
     void ReportProgress(int done, int total);
 
-    bool FullRunActive() const { return worker_ != nullptr; }
+    bool FullRunActive() const { return fullRunWorker_ != nullptr; }
+    // A full run or a preview is working on a thread of its own.
+    bool WorkersActive() const { return fullRunWorker_ != nullptr || !previewWorkers_.empty(); }
 
 signals:
     // A full run has returned to Idle: finished, cancelled or failed.
     void RunFinished();
+    // A preview that painted on a worker has finished.
+    void PreviewFinished();
 
 private:
     // Runs step on the user-interface thread and waits for it; inline when already there.
     void Synchronize(const std::function<void()>& step);
-    // Starts the one worker of a full run. An exception escaping body ends the run with a
+    enum class TWorker { FullRun, Preview };
+    // Starts a worker for a full run or a preview. An exception escaping body ends the run with a
     // message instead of taking the program down.
-    void StartWorker(std::function<void()> body);
+    void StartWorker(TWorker kind, std::function<void()> body);
     // Ends the progress display, stops the busy indicator and shows the result viewer.
     void EndRunDisplay();
     void ShowRunFailed(const QString& message);
@@ -94,11 +103,15 @@ private:
     // then draws the frame on the user-interface thread.
     void BW(TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run);
     void ThreadedBW(const TEffectParameters& T, const TRunContext& run);
+
+    // Painting 1: takes the parameters and pictures, then paints on a worker.
+    void Watercolor(const TRunContext& run);
     void ShowPartialResult(const TPartialResult& partial);
 
     TEffectView& view_;
     const TRepository& repository_;
-    QThread* worker_ = nullptr;
+    QThread* fullRunWorker_ = nullptr;
+    std::vector<QThread*> previewWorkers_;
 };
 
 } // namespace pictomill

@@ -250,7 +250,7 @@ void TFilters::ProcessPenandInk1(bool Preview) {
 void TFilters::ThreadedBW(const TEffectParameters& T, const TRunContext& run) {
     auto picture = std::make_shared<TBitmap>();
     picture->Assign(view_.ResultPicture());
-    StartWorker([this, picture, T, run] {
+    StartWorker(TWorker::FullRun, [this, picture, T, run] {
         TBitmap s = std::move(*picture);
         BW(s, T, run);
         Synchronize([&] {

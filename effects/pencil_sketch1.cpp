@@ -233,7 +233,7 @@ void TFilters::PencilSketch1FullRun(const TEffectParameters& T, const TRunContex
 
     // Fitting and turning only touch the worker's private bitmaps, so they run there too and
     // the window stays responsive for big pictures.
-    StartWorker([this, picture, fitted, T, run] {
+    StartWorker(TWorker::FullRun, [this, picture, fitted, T, run] {
         TBitmap SourceBmp = std::move(*picture);
         // A picture that already fits would only be redrawn one to one, an exact copy.
         if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))

@@ -20,6 +20,8 @@ TBitmap LoadBuiltIn(const char* name, int width, int height) {
 } // namespace
 
 TRepository::TRepository()
-    : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166)), transparentImage_(280, 280) {}
+    : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166)), transparentImage_(280, 280),
+      waterColorTexture2_(LoadBuiltIn("watercolor_paper.png", 1562, 1279)),
+      paperTable_(waterColorTexture2_) {}
 
 } // namespace pictomill

@@ -3,6 +3,7 @@
 // and read-only afterwards, so any number of threads may map them for Read at the same time.
 
 #include "raster/bitmap.h"
+#include "texture_table.h"
 
 namespace pictomill {
 
@@ -20,10 +21,16 @@ public:
     const TBitmap& PencilTexture() const { return pencilTexture_; }
     // 280 x 280, every pixel transparent black: the template of the preview square.
     const TBitmap& TransparentImage() const { return transparentImage_; }
+    // 1562 x 1279 seamless watercolour paper, grey; Painting 1 uses its red channel.
+    const TBitmap& WaterColorTexture2() const { return waterColorTexture2_; }
+    // That red channel as Painting 1 reads it.
+    const TTextureTable& PaperTable() const { return paperTable_; }
 
 private:
     TBitmap pencilTexture_;
     TBitmap transparentImage_;
+    TBitmap waterColorTexture2_;
+    TTextureTable paperTable_;
 };
 
 } // namespace pictomill

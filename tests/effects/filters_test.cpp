@@ -231,6 +231,44 @@ TEST_F(EffectHost, PenAndInk1PreviewWorksInPlaceWithItsFrame) {
     EXPECT_EQ(view->repaints, 0);
 }
 
+TEST_F(EffectHost, Painting1FullRunPaintsAndPushesHistory) {
+    Open(MakeGradient(120, 90), EffectId::Painting1);
+    view->sliders[0] = 5; // 600 drops
+    DrawAndWait();
+    ExpectIdleDisplay();
+    ExpectOneHistoryEntryOnDisplay();
+    EXPECT_FALSE(SameBitmap(view->source, view->result));
+    // Every 50 drops a figure (loop of MaxLoop), then the pencil lines' own 0 and end.
+    EXPECT_NEAR(view->barValues.front(), 49 * 100.0 / 600, 1e-9);
+    EXPECT_EQ(view->repaints, 2) << "the result viewer at drop 500, and the painting at the end";
+}
+
+TEST_F(EffectHost, Painting1CancelShowsThePaintingSoFarWithoutHistory) {
+    Open(MakeGradient(120, 90), EffectId::Painting1);
+    view->onProgress = [this](double value) {
+        if (value > 0)
+            filters->Cancel = true;
+    };
+    DrawAndWait();
+    ExpectIdleDisplay();
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_FALSE(filters->Cancel) << "the run cleared Escape itself";
+    EXPECT_FALSE(SameBitmap(view->source, view->result)) << "fifty drops were laid";
+}
+
+TEST_F(EffectHost, Painting1PreviewPaintsOnAWorkerOfItsOwn) {
+    Open(MakeGradient(600, 500), EffectId::Painting1);
+    QSignalSpy previewed(filters.get(), &TFilters::PreviewFinished);
+    filters->Process(true);
+    EXPECT_FALSE(filters->FullRunActive());
+    ASSERT_TRUE(previewed.wait(60000));
+    EXPECT_EQ(view->preview.Width(), 280);
+    EXPECT_EQ(AlphaOf(PixelAt(view->preview, 140, 140)), 255);
+    EXPECT_GE(view->previewRepaints, 1);
+    EXPECT_TRUE(view->history.empty());
+    EXPECT_TRUE(SameBitmap(view->source, view->result));
+}
+
 TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {
     Open(MakeFilled(30, 20, 0xFFFF0000u), EffectId::PencilSketch1);
     filters->SurfaceDrawing();

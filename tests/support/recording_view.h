@@ -25,6 +25,7 @@ public:
 
     void InnerShadowMouseDown() override;
     void SetPreviewSquareVisible(bool visible) override { previewSquareVisible = visible; }
+    void RepaintPreview() override { ++previewRepaints; }
     void SetProgressLabel(bool visible, const QString& text) override;
     void SetProgressBar(bool visible, double value) override;
     void SetBusy(bool isBusy) override { busy = isBusy; }
@@ -50,6 +51,7 @@ public:
     bool sourceVisible = true;
     bool destVisible = true;
     int repaints = 0;
+    int previewRepaints = 0;
     std::vector<double> barValues; // every value the bar was set to while visible
     std::vector<std::pair<TBitmap, TBitmap>> history;
     std::vector<QString> errors;

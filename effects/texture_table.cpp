@@ -1,0 +1,25 @@
+#include "texture_table.h"
+
+#include <algorithm>
+
+namespace pictomill {
+
+TTextureTable::TTextureTable(const TBitmap& paper)
+    : width_(paper.Width()), height_(paper.Height()),
+      red_(std::size_t(paper.Width()) * paper.Height()) {
+    TBitmapData data;
+    if (!paper.Map(TMapAccess::Read, data))
+        return;
+    std::int32_t sum = 0;
+    for (int q = 0; q < height_; ++q) {
+        const TAlphaColor* row = data.GetScanline(q);
+        for (int c = 0; c < width_; ++c) {
+            red_[std::size_t(c) * height_ + q] = std::uint8_t(RedOf(row[c]));
+            sum += RedOf(row[c]);
+        }
+    }
+    paper.Unmap(data);
+    mean_ = std::min(255, (sum / width_) / height_);
+}
+
+} // namespace pictomill
