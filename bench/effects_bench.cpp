@@ -65,6 +65,22 @@ BENCHMARK_CAPTURE(BM_Preview, PencilSketch2, EffectId::PencilSketch2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, EffectId::PenAndInk1)->Unit(benchmark::kMillisecond);
 
+// Painting 1's preview paints on a worker: one iteration runs until it has finished.
+void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
+    TTerminalView view(Repository(), PhotoOfSize(936, 811), OptionsFor(id));
+    TFilters filters(view, Repository());
+    filters.CurrentEffect = id;
+    QEventLoop loop;
+    QObject::connect(&filters, &TFilters::PreviewFinished, &loop, &QEventLoop::quit);
+    for (auto _ : state) {
+        filters.Process(true);
+        loop.exec();
+    }
+}
+BENCHMARK_CAPTURE(BM_PreviewOnWorker, Painting1, EffectId::Painting1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_SobelFilterKernel(benchmark::State& state) {
     const TBitmap source = PhotoOfSize(2000, 1500);
     TBitmap dest(2000, 1500);
@@ -104,6 +120,11 @@ void BM_FullRun(benchmark::State& state, EffectId id) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
 }
 BENCHMARK_CAPTURE(BM_FullRun, PencilSketch1, EffectId::PencilSketch1)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, Painting1, EffectId::Painting1)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,8 @@
 #pragma once
 // TRepository: the built-in pictures the effects draw with. Loaded once when the program starts
 // and read-only afterwards, so any number of threads may map them for Read at the same time.
+// The one exception is the custom brush atlas, which the custom-brush loader replaces on the
+// user-interface thread; Painting 2 reads brushes only in its hand-overs to that thread.
 
 #include "raster/bitmap.h"
 #include "texture_table.h"
@@ -26,11 +28,26 @@ public:
     // That red channel as Painting 1 reads it.
     const TTextureTable& PaperTable() const { return paperTable_; }
 
+    // The brush atlases: "Oil painting" (40 brushes, 2048 x 1536), "Watercolor" (21, 2048 x 768),
+    // "Crosshatching" (29, 2048 x 1024) and "Oil pastel" (13, 2048 x 512).
+    const TBitmap& DefaultBrushes() const { return defaultBrushes_; }
+    const TBitmap& WatercolorBrushes() const { return watercolorBrushes_; }
+    const TBitmap& CrossHatchBrushes() const { return crossHatchBrushes_; }
+    const TBitmap& OilPastelBrushes() const { return oilPastelBrushes_; }
+    // The custom atlas: a copy of the oil-painting atlas until the user loads brushes of their own.
+    const TBitmap& Brushes() const { return brushes_; }
+    void ReplaceBrushes(TBitmap atlas) { brushes_ = std::move(atlas); }
+
 private:
     TBitmap pencilTexture_;
     TBitmap transparentImage_;
     TBitmap waterColorTexture2_;
     TTextureTable paperTable_;
+    TBitmap defaultBrushes_;
+    TBitmap watercolorBrushes_;
+    TBitmap crossHatchBrushes_;
+    TBitmap oilPastelBrushes_;
+    TBitmap brushes_;
 };
 
 } // namespace pictomill
