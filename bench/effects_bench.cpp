@@ -129,6 +129,11 @@ BENCHMARK_CAPTURE(BM_FullRun, Painting1, EffectId::Painting1)
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, Painting2, EffectId::Painting2)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FullRun, PencilSketch2, EffectId::PencilSketch2)
     ->Args({936, 811})
     ->Args({4000, 3000})

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "effects/custom_brushes.h"
 #include "effects/filters.h"
 #include "effects/repository.h"
 #include "raster/picture_file.h"
@@ -82,10 +83,15 @@ int Render(const TRenderOptions& options) {
         PrintError(*problem);
         return ExitFailed;
     }
-    const TRepository repository;
+    TRepository repository;
     TTerminalView view(repository, LoadPicture(options.Input), options);
     TFilters filters(view, repository);
     filters.CurrentEffect = options.Effect;
+    if (!options.CustomBrushes.isEmpty()) {
+        TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
+        repository.ReplaceBrushes(std::move(brushes.Atlas));
+        filters.NumberOfCustomBrushes = brushes.Count;
+    }
 
     cancelFlag = &filters.Cancel;
     if (!interrupted) // Ctrl-C may already have come while the picture was being read

@@ -59,8 +59,8 @@ TParseResult Error(const QString& message) { return {std::nullopt, message, fals
 QString RenderUsage() {
     return QStringLiteral(
                "usage: pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview]\n"
-               "                        [--anchor X,Y] [--brushes SET] [--paint-over] [--quiet]\n"
-               "                        INPUT OUTPUT\n"
+               "                        [--anchor X,Y] [--brushes SET] [--custom-brushes FILE...]\n"
+               "                        [--paint-over] [--quiet] INPUT OUTPUT\n"
                "\n"
                "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
                "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...).\n"
@@ -72,6 +72,8 @@ QString RenderUsage() {
                "  --anchor X,Y    top-left corner of the preview square in the picture;\n"
                "                  default 180,20\n"
                "  --brushes SET   oil-painting, watercolor, crosshatching or oil-pastel\n"
+               "  --custom-brushes FILE...\n"
+               "                  paint with brushes made from these pictures (at most 240)\n"
                "  --paint-over    paint over the picture instead of a blank canvas\n"
                "  --quiet         no progress bar\n"
                "\n"
@@ -132,12 +134,21 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
                 return Error(QStringLiteral("--brushes takes oil-painting, watercolor, "
                                             "crosshatching or oil-pastel"));
             options.Brushes = *set;
+        } else if (arg == QLatin1String("--custom-brushes")) {
+            while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
+                options.CustomBrushes << arguments[++i];
+            if (options.CustomBrushes.isEmpty())
+                return Error(QStringLiteral("--custom-brushes takes one or more picture files"));
+            options.Brushes = TBrushSet::Custom;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return Error(QStringLiteral("unknown option '%1'").arg(arg));
         } else {
             positional << arg;
         }
     }
+    // INPUT and OUTPUT may have been taken for brushes: they are the last two arguments.
+    while (positional.size() < 2 && options.CustomBrushes.size() > 1)
+        positional.prepend(options.CustomBrushes.takeLast());
     if (positional.size() != 2)
         return Error(QStringLiteral("expected INPUT and OUTPUT"));
     if (options.SurfaceDrawing && options.Preview)

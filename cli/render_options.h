@@ -1,7 +1,10 @@
 #pragma once
 // The renderer's command line:
 //   pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview] [--anchor X,Y]
-//                    [--brushes SET] [--paint-over] [--quiet] INPUT OUTPUT
+//                    [--brushes SET] [--custom-brushes FILE...] [--paint-over] [--quiet]
+//                    INPUT OUTPUT
+// --custom-brushes takes the arguments after it up to the next option; when that leaves fewer
+// than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT.
 // INPUT may be --sample, the built-in sample picture.
 
 #include <QPointF>
@@ -22,6 +25,7 @@ struct TRenderOptions {
     bool Preview = false;
     QPointF Anchor{180, 20};
     TBrushSet Brushes = TBrushSet::OilPainting;
+    QStringList CustomBrushes; // pictures to load as the custom set (which they then select)
     bool StartFromBlankCanvas = true;
     bool Quiet = false;
     QString Input; // a file, or SamplePicturePath for --sample

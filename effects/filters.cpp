@@ -30,7 +30,8 @@ TFilters::~TFilters() {
 
 bool TFilters::Implements(EffectId id) {
     return id == EffectId::PencilSketch1 || id == EffectId::Painting1 ||
-           id == EffectId::PencilSketch2 || id == EffectId::PenAndInk1;
+           id == EffectId::PencilSketch2 || id == EffectId::PenAndInk1 ||
+           id == EffectId::Painting2;
 }
 
 void TFilters::Process(bool Preview) {
@@ -48,6 +49,9 @@ void TFilters::Process(bool Preview) {
         break;
     case EffectId::PenAndInk1:
         ProcessPenandInk1(Preview);
+        break;
+    case EffectId::Painting2:
+        ProcessPainting2(Preview);
         break;
     default:
         break;

@@ -57,6 +57,7 @@ public:
     void ProcessWatercolor1(bool Preview);
     void ProcessPencilSketch2(bool Preview);
     void ProcessPenandInk1(bool Preview);
+    void ProcessPainting2(bool Preview);
 
     // Turns the result picture grey in place; no history, no progress.
     void SurfaceDrawing();
@@ -106,6 +107,10 @@ private:
 
     // Painting 1: takes the parameters and pictures, then paints on a worker.
     void Watercolor(const TRunContext& run);
+
+    // Painting 2: the notice a preview shows instead of a painting, and the full run's worker.
+    void WritePreviewNotice(TBitmap& preview);
+    void ThreadedNewRandomStrokes(const TRunContext& run);
     void ShowPartialResult(const TPartialResult& partial);
 
     TEffectView& view_;

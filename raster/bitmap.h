@@ -55,11 +55,11 @@ public:
 
     // Replaces the bitmap by a copy turned by angle degrees, clockwise on screen (y grows down).
     // The new size is the truncated bounding box of the turned corners; outside the turned
-    // picture is transparent black, its edges are anti-aliased, resampling is bilinear.
+    // picture is transparent black, its edges are anti-aliased, resampling is bilinear (see
+    // TTurn). Big pictures are turned on all cores; the bytes do not depend on how many.
     void Rotate(double angle);
-    // Rotate(angle) followed by CropBitmap of the centre, drawing only the part of the turned
-    // picture that the crop reads (most of the cost of a big turn). The pixels agree with the
-    // two steps within one level per channel: Qt rounds the blend of a clipped span its own way.
+    // Rotate(angle) followed by CropBitmap of the centre, the same bytes, but turning only the
+    // part of the picture that the crop reads (most of the cost of a big turn).
     void RotateKeepingCentre(double angle, QSizeF centre);
 
     // Copies every pixel of source, no blending. Raises RasterError on unequal sizes, copying
@@ -76,8 +76,8 @@ public:
 
 private:
     friend class TCanvas;
-    QSize TurnedSize(double angle) const;
-    // Turns the picture, drawing only inside needed (turned coordinates) unless it is null.
+    // Turns the picture, computing only the pixels inside needed (turned coordinates) unless it
+    // is null; the rest stay transparent.
     QSize Turn(double angle, const QRectF& needed);
     QImage& PaintDevice() { return image_; }
 

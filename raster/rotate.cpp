@@ -1,22 +1,44 @@
-// TBitmap::Rotate: the turn that Pencil Sketch and its preview rely on to slant their strokes.
+// TBitmap::Rotate: the turn that Pencil Sketch and its preview rely on to slant their strokes,
+// and that Painting 2 gives its brushes.
 
-#include <QPainter>
-#include <QTransform>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "bitmap.h"
 #include "geometry.h"
-#include "numeric.h"
 #include "rect.h"
+#include "turn.h"
 
 namespace pictomill {
 
 namespace {
+
+// Below this many pixels a second thread costs more than it saves.
+constexpr long long ParallelPixels = 1 << 20;
 
 // The centre w x h of a bitmap of the given size, as (left, top, right, bottom).
 QRectF CentreRect(QSize size, QSizeF centre) {
     const double left = (size.width() - centre.width()) / 2;
     const double top = (size.height() - centre.height()) / 2;
     return RectF(left, top, centre.width() + left, centre.height() + top);
+}
+
+// Fills rows firstRow..endRow-1 of `area` of the turned bitmap. Each pixel depends on the source
+// alone, so rows can be shared among threads and the bytes are the same however they are shared.
+// The rows are walked in tiles: a turned row crosses many source rows, and a small square of
+// turned pixels keeps the source it reads in cache.
+void TurnRows(const TTurn& turn, const TBitmapData& source, TBitmapData& turned, const QRect& area,
+              int firstRow, int endRow) {
+    constexpr int Tile = 32;
+    for (int ty = firstRow; ty < endRow; ty += Tile) {
+        const int tileEnd = std::min(ty + Tile, endRow);
+        for (int tx = area.left(); tx <= area.right(); tx += Tile) {
+            const int tileRight = std::min(tx + Tile - 1, area.right());
+            for (int y = ty; y < tileEnd; ++y)
+                turn.FillRow(source, turned.GetScanline(y), y, tx, tileRight);
+        }
+    }
 }
 
 } // namespace
@@ -28,43 +50,37 @@ void TBitmap::RotateKeepingCentre(double angle, QSizeF centre) {
         CropBitmap(*this, CentreRect(QSize(Width(), Height()), centre));
         return;
     }
-    const QSize turned = Turn(angle, CentreRect(TurnedSize(angle), centre));
+    const QSize turned = TTurn(Width(), Height(), angle).TurnedSize();
+    Turn(angle, CentreRect(turned, centre));
     CropBitmap(*this, CentreRect(turned, centre));
-}
-
-QSize TBitmap::TurnedSize(double angle) const {
-    QTransform turn;
-    turn.rotate(angle);
-    const QRectF bounds = turn.mapRect(QRectF(0, 0, Width(), Height()));
-    return QSize(Trunc(bounds.width()), Trunc(bounds.height()));
 }
 
 QSize TBitmap::Turn(double angle, const QRectF& needed) {
     if (angle == 0.0 || IsEmpty())
         return QSize(Width(), Height());
-    const double w = Width();
-    const double h = Height();
-
-    // Move the centre to the origin, then turn; QTransform applies the last-named step first.
-    QTransform turn;
-    turn.rotate(angle);
-    turn.translate(-w / 2, -h / 2);
-
-    // The bounding box of the four turned corners, its fractions dropped, is the new size.
-    const QRectF bounds = turn.mapRect(QRectF(0, 0, w, h));
-    TBitmap turned(Trunc(bounds.width()), Trunc(bounds.height()));
-    if (!turned.IsEmpty()) {
-        QPainter painter(&turned.image_);
-        if (!needed.isNull()) {
-            // Bilinear reads reach one pixel beyond a rectangle; a margin of two keeps every
-            // pixel the caller reads drawn.
-            painter.setClipRect(needed.toAlignedRect().adjusted(-2, -2, 2, 2));
-        }
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.setTransform(turn *
-                             QTransform::fromTranslate(bounds.width() / 2, bounds.height() / 2));
-        painter.drawImage(QPointF(0, 0), image_);
+    const TTurn turn(Width(), Height(), angle);
+    TBitmap turned(turn.TurnedSize().width(), turn.TurnedSize().height());
+    // A crop reads its rectangle and, resampling, one pixel beyond; two make sure.
+    QRect area(0, 0, turned.Width(), turned.Height());
+    if (!needed.isNull())
+        area &= needed.toAlignedRect().adjusted(-2, -2, 2, 2);
+    TBitmapData source, target;
+    if (!area.isEmpty() && Map(TMapAccess::Read, source) && turned.Map(TMapAccess::Write, target)) {
+        const long long pixels = (long long)area.width() * area.height();
+        const int threads = pixels >= ParallelPixels
+                                ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))
+                                : 1;
+        std::vector<std::thread> helpers;
+        const int rows = area.height();
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(TurnRows, std::cref(turn), std::cref(source), std::ref(target),
+                                 area, area.top() + rows * t / threads,
+                                 area.top() + rows * (t + 1) / threads);
+        TurnRows(turn, source, target, area, area.top(), area.top() + rows / threads);
+        for (std::thread& helper : helpers)
+            helper.join();
+        turned.Unmap(target);
+        Unmap(source);
     }
     *this = std::move(turned);
     return QSize(Width(), Height());

@@ -44,6 +44,19 @@ TEST(RenderOptions, EveryOptionIsRead) {
                     .Options);
 }
 
+TEST(RenderOptions, CustomBrushesTakeTheFilesUpToInputAndOutput) {
+    TParseResult parsed = Parse(QStringLiteral("--effect painting2 --custom-brushes a.png b.png in.jpg out.png"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_EQ(parsed.Options->CustomBrushes, (QStringList{"a.png", "b.png"}));
+    EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Custom);
+    EXPECT_EQ(parsed.Options->Input, QStringLiteral("in.jpg"));
+
+    parsed = Parse(QStringLiteral("--custom-brushes a.png --quiet in.jpg out.png"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_EQ(parsed.Options->CustomBrushes, QStringList{"a.png"});
+    EXPECT_EQ(parsed.Options->Output, QStringLiteral("out.png"));
+}
+
 TEST(RenderOptions, MistakesAreUsageErrors) {
     const struct {
         const char* line;
@@ -58,6 +71,8 @@ TEST(RenderOptions, MistakesAreUsageErrors) {
         {"--colour a b", "unknown option '--colour'"},
         {"only-input.jpg", "expected INPUT and OUTPUT"},
         {"a b c", "expected INPUT and OUTPUT"},
+        {"--custom-brushes --quiet a b", "--custom-brushes takes one or more picture files"},
+        {"--effect surface --preview a b", "the surface drawing has no preview"},
     };
     for (const auto& c : cases) {
         const TParseResult parsed = Parse(QLatin1String(c.line));

@@ -20,7 +20,7 @@ using testing::SameBitmap;
 class EffectHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testing::EnsureGuiApplication();
+        testing::EnsureGuiApplication(); // the Painting 2 preview writes text
         repository = new TRepository();
     }
     static void TearDownTestSuite() { delete repository; }
@@ -267,6 +267,43 @@ TEST_F(EffectHost, Painting1PreviewPaintsOnAWorkerOfItsOwn) {
     EXPECT_GE(view->previewRepaints, 1);
     EXPECT_TRUE(view->history.empty());
     EXPECT_TRUE(SameBitmap(view->source, view->result));
+}
+
+TEST_F(EffectHost, Painting2PaintsOverTheResultWhenAskedAndKeepsItsHistoryOnCancel) {
+    // A freshly opened picture painted over with its own canvas: nothing can get closer.
+    Open(MakeGradient(90, 70), EffectId::Painting2);
+    view->blankCanvas = false;
+    DrawAndWait();
+    ExpectIdleDisplay();
+    ExpectOneHistoryEntryOnDisplay();
+    EXPECT_TRUE(SameBitmap(view->source, view->result));
+
+    // Escape at the first progress point: the partial painting is shown and still recorded.
+    Open(MakeGradient(90, 70), EffectId::Painting2);
+    bool pressed = false;
+    view->onProgress = [&](double) {
+        if (!pressed && filters->FullRunActive())
+            filters->Cancel = pressed = true;
+    };
+    DrawAndWait();
+    EXPECT_FALSE(filters->Cancel) << "the run cleared Escape itself";
+    ExpectOneHistoryEntryOnDisplay();
+    EXPECT_FALSE(SameBitmap(view->source, view->result)) << "white canvas with the first strokes";
+}
+
+TEST_F(EffectHost, Painting2PreviewWritesItsNoticeOverTheSquare) {
+    Open(MakeFilled(400, 400, Colors::White), EffectId::Painting2);
+    filters->Process(true);
+    EXPECT_FALSE(filters->WorkersActive());
+    for (int band = 0; band < 10; ++band) {
+        int inked = 0;
+        for (int y = 28 * band; y < 28 * band + 28; ++y)
+            for (int x = 0; x < 280; ++x)
+                inked += PixelAt(view->preview, x, y) != Colors::White;
+        EXPECT_GT(inked, 50) << "band " << band;
+    }
+    EXPECT_EQ(PixelAt(view->preview, 3, 14), Colors::White) << "centred, not at the edge";
+    EXPECT_TRUE(view->history.empty());
 }
 
 TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {

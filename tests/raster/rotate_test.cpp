@@ -3,6 +3,7 @@
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 #include "raster/rect.h"
+#include "raster/turn.h"
 #include "support/bitmap_fixtures.h"
 
 namespace pictomill {
@@ -72,7 +73,7 @@ TEST(Rotate, PositiveAnglesTurnClockwiseOnScreen) {
     EXPECT_EQ(PixelAt(bitmap, 10, 35), 0xFF0000FFu);
 }
 
-TEST(Rotate, KeepingTheCentreMatchesTurningThenCropping) {
+TEST(Rotate, KeepingTheCentreEqualsTurningThenCropping) {
     // Odd and even margins, so the crop's offset is both whole and half a pixel.
     for (QSizeF centre : {QSizeF(100, 70), QSizeF(99, 70.5), QSizeF(60, 41)}) {
         for (double angle : {-30.0, 30.0, 12.5}) {
@@ -84,15 +85,26 @@ TEST(Rotate, KeepingTheCentreMatchesTurningThenCropping) {
                                        centre.height() + (expected.Height() - centre.height()) / 2));
             TBitmap actual = MakeGradient(100, 70);
             actual.RotateKeepingCentre(angle, centre);
-            ASSERT_EQ(actual.Width(), expected.Width());
-            ASSERT_EQ(actual.Height(), expected.Height());
-            // Qt rounds the blend of a clipped span its own way: one level at the most.
-            for (int y = 0; y < actual.Height(); ++y)
-                for (int x = 0; x < actual.Width(); ++x)
-                    ASSERT_TRUE(testing::NearColor(PixelAt(expected, x, y), PixelAt(actual, x, y), 1))
-                        << "at " << x << ", " << y << " turning by " << angle;
+            EXPECT_TRUE(SameBitmap(expected, actual)) << angle << " " << centre.width();
         }
     }
+}
+
+TEST(Rotate, BigPicturesTurnedOnSeveralThreadsMatchTheTurnPixelByPixel) {
+    const TBitmap source = MakeGradient(1100, 1000);
+    TBitmap turned;
+    turned.Assign(source);
+    turned.Rotate(17);
+    const TTurn turn(1100, 1000, 17);
+    ASSERT_EQ(QSize(turned.Width(), turned.Height()), turn.TurnedSize());
+    TBitmapData from, to;
+    source.Map(TMapAccess::Read, from);
+    turned.Map(TMapAccess::Read, to);
+    for (int y = 0; y < turned.Height(); ++y)
+        for (int x = 0; x < turned.Width(); ++x)
+            ASSERT_EQ(to.GetPixel(x, y), turn.Pixel(from, x, y)) << x << ", " << y;
+    turned.Unmap(to);
+    source.Unmap(from);
 }
 
 } // namespace

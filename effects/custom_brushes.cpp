@@ -1,0 +1,47 @@
+#include "custom_brushes.h"
+
+#include <algorithm>
+
+#include "brush_sets.h"
+#include "raster/canvas.h"
+#include "raster/picture_file.h"
+#include "raster/rect.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr int Drawn = BrushCellSide - 1; // the picture covers 255 x 255 of its cell
+
+// The picture centred in a transparent square of its longer side, scaled into a cell.
+TBitmap BrushFromPicture(const TBitmap& picture) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const int s = std::max(w, h);
+    TBitmap square(s, s);
+    square.CopyFromBitmap(picture, QRect(0, 0, w, h), (s - w) / 2, (s - h) / 2);
+    TBitmap cell(BrushCellSide, BrushCellSide);
+    TCanvas canvas(cell);
+    if (canvas.BeginScene()) {
+        canvas.DrawBitmap(square, RectF(0, 0, s, s), RectF(0, 0, Drawn, Drawn), 1.0, false);
+        canvas.EndScene();
+    }
+    return cell;
+}
+
+} // namespace
+
+TCustomBrushes LoadCustomBrushes(const QStringList& files) {
+    const int n = int(files.size());
+    const int rows = n < MaxCustomBrushes ? n / BrushesPerRow + 1 : MaxCustomBrushes / BrushesPerRow;
+    TCustomBrushes brushes{TBitmap(BrushesPerRow * BrushCellSide, rows * BrushCellSide), 0};
+    for (int k = 0; k < std::min(n, MaxCustomBrushes); ++k) {
+        const TBitmap cell = BrushFromPicture(LoadPicture(files[k]));
+        const QRect target = BrushCell(k);
+        brushes.Atlas.CopyFromBitmap(cell, QRect(0, 0, Drawn, Drawn), target.left(), target.top());
+        brushes.Count = k + 1;
+    }
+    return brushes;
+}
+
+} // namespace pictomill

@@ -1,0 +1,358 @@
+// Painting 2: the picture is painted with real brush shapes. Thousands of strokes are tried;
+// each takes a brush from the chosen set, turns it by a random angle, colours it with the
+// picture's colour at the stroke centre and lays it on a test copy of the canvas. A stroke is
+// kept only if it brings its block of the canvas closer to the picture. Strokes start at the
+// largest size and shrink at random; their centres are sought where the canvas is furthest from
+// the picture, more selectively towards the end.
+//
+// How the parameters feel:
+//   T1 "Minimum size of brushstrokes"  the smallest stroke (T1 x 2 + 3 pixels): detail.
+//   T2 "Maximum size of brushstrokes"  the largest (T2 x 2 + 3): the broad first layer.
+//   T3 "Number of brushstrokes"        brushes per pass, T3 div 25 + 1.
+//   T4 "Level of stylization"          fewer candidate centres when higher: looser placement.
+//   T5 "Opacity of brushstrokes"       how much each stroke covers what lies beneath.
+
+#include "painting2.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "brush_sets.h"
+#include "effect_random.h"
+#include "filters.h"
+#include "raster/canvas.h"
+#include "raster/rect.h"
+#include "raster/turn.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr int Passes = 1000; // j runs from 1000 down to 0
+constexpr int LargestSizePasses = 920;
+constexpr int NoBound = 999999999;
+
+// The five points a candidate centre is scored on: itself and its diagonal neighbours.
+constexpr int ScoreOffsets[5][2] = {{0, 0}, {-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+
+// round(sqrt(d)) for every squared colour distance d = dr^2 + dg^2 + db^2 (0..3 x 255^2). A
+// square root of an integer is never exactly half-way, so rounding half up is the halves-to-even
+// rounding the rule asks for. Tabled: judging strokes takes one per pixel, twice.
+const std::vector<std::uint16_t>& RoundedRoots() {
+    static const std::vector<std::uint16_t> roots = [] {
+        std::vector<std::uint16_t> table(3 * 255 * 255 + 1);
+        for (std::size_t d = 0; d < table.size(); ++d)
+            table[d] = std::uint16_t(std::sqrt(double(d)) + 0.5);
+        return table;
+    }();
+    return roots;
+}
+
+// The stroke block (x - h, y - h, x + h, y + h), right and bottom exclusive.
+QRect StrokeBlock(int x, int y, int h) { return RectI(x - h, y - h, x + h, y + h); }
+
+// Judged with right and bottom inclusive: one column and one row more.
+QRect JudgedBlock(int x, int y, int h) { return RectI(x - h, y - h, x + h + 1, y + h + 1); }
+
+} // namespace
+
+int ColorDifference(TAlphaColor c1, TAlphaColor c2) {
+    return std::abs(RedOf(c1) - RedOf(c2)) + std::abs(GreenOf(c1) - GreenOf(c2)) +
+           std::abs(BlueOf(c1) - BlueOf(c2));
+}
+
+TStrokeSizes StrokeSizes(const TEffectParameters& T) {
+    const int T1 = std::min(T[0], T[1]);
+    return {T1 * 2 + 3, T[1] * 2 + 3, T[2] / 25 + 1, (280 - T[3]) / 2};
+}
+
+TBitmap CopyBrushCell(const TBitmap& atlas, int k) {
+    // The nearest-pixel draw of the 256-pixel cell over 257 pixels, cut to 256: brush pixel p
+    // takes the cell pixel under its centre, (p + 0.5) x 256 / 257, an opaque copy (nothing lies
+    // beneath on the cleared brush).
+    TBitmap brush(BrushCellSide, BrushCellSide);
+    const QRect cell = BrushCell(k);
+    TBitmapData from, to;
+    if (!atlas.Map(TMapAccess::Read, from) || !brush.Map(TMapAccess::Write, to))
+        return brush;
+    std::array<int, BrushCellSide> source{};
+    for (int p = 0; p < BrushCellSide; ++p)
+        source[std::size_t(p)] = int((p + 0.5) * BrushCellSide / (BrushCellSide + 1));
+    for (int y = 0; y < BrushCellSide; ++y) {
+        const int sy = cell.top() + source[std::size_t(y)];
+        if (sy >= atlas.Height())
+            continue;
+        const TAlphaColor* row = from.GetScanline(sy);
+        TAlphaColor* out = to.GetScanline(y);
+        for (int x = 0; x < BrushCellSide; ++x) {
+            const int sx = cell.left() + source[std::size_t(x)];
+            out[x] = sx < atlas.Width() ? row[sx] : Colors::TransparentBlack;
+        }
+    }
+    brush.Unmap(to);
+    atlas.Unmap(from);
+    return brush;
+}
+
+void TintBrush(TBitmap& brush, TAlphaColor cl) {
+    TBitmapData data;
+    if (!brush.Map(TMapAccess::ReadWrite, data))
+        return;
+    for (int y = 0; y < brush.Height(); ++y) {
+        TAlphaColor* row = data.GetScanline(y);
+        for (int x = 0; x < brush.Width(); ++x) {
+            const int a = AlphaOf(row[x]);
+            if (a > 0)
+                row[x] = MakeArgbColor(a, (RedOf(cl) * a) / 256, (GreenOf(cl) * a) / 256,
+                                       (BlueOf(cl) * a) / 256);
+        }
+    }
+    brush.Unmap(data);
+}
+
+float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int& currentDiffRef) {
+    const int left = std::max(rect.left(), 0);
+    const int top = std::max(rect.top(), 0);
+    const int right = std::min(rect.right(), a.Width() - 1); // inclusive
+    const int bottom = std::min(rect.bottom(), a.Height() - 1);
+    TBitmapData da, db;
+    if (!a.Map(TMapAccess::Read, da) || !b.Map(TMapAccess::Read, db))
+        return 0.0f;
+    const std::uint16_t* roots = RoundedRoots().data();
+    std::int64_t sum = 0;
+    std::int64_t count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const TAlphaColor* ra = da.GetScanline(y);
+        const TAlphaColor* rb = db.GetScanline(y);
+        for (int x = left; x <= right; ++x) {
+            const int dr = RedOf(ra[x]) - RedOf(rb[x]);
+            const int dg = GreenOf(ra[x]) - GreenOf(rb[x]);
+            const int dbl = BlueOf(ra[x]) - BlueOf(rb[x]);
+            sum += roots[dr * dr + dg * dg + dbl * dbl];
+            ++count;
+            if (sum >= currentDiffRef) {
+                b.Unmap(db);
+                a.Unmap(da);
+                return float(double(sum) / double(count));
+            }
+        }
+    }
+    b.Unmap(db);
+    a.Unmap(da);
+    if (count == 0)
+        return 0.0f;
+    currentDiffRef = int(std::min<std::int64_t>(sum, NoBound));
+    return float(double(sum) / double(count));
+}
+
+void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlphaColor cl, int x0,
+                     int y0, int side, double opacity) {
+    if (side <= 0 || brush.IsEmpty())
+        return;
+    const TTurn turn(brush.Width(), brush.Height(), angle);
+    const int turnedW = turn.TurnedSize().width();
+    const int turnedH = turn.TurnedSize().height();
+    if (turnedW <= 0 || turnedH <= 0)
+        return;
+    const QRect block = QRect(x0, y0, side, side).intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
+    if (block.isEmpty())
+        return;
+    TBitmapData dst, src;
+    canvas.Map(TMapAccess::ReadWrite, dst);
+    brush.Map(TMapAccess::Read, src);
+    const double scaleX = double(turnedW) / side;
+    const double scaleY = double(turnedH) / side;
+    // What is left of the canvas under brush alpha a: 1 - opacity x a / 255.
+    std::array<double, 256> keep;
+    for (int a = 0; a < 256; ++a)
+        keep[std::size_t(a)] = 1 - opacity * a / 255.0;
+    auto blend = [&](int s, int d, int a) {
+        return int(s * opacity + d * keep[std::size_t(a)] + 0.5); // both terms >= 0: rounds half up
+    };
+    for (int py = block.top(); py <= block.bottom(); ++py) {
+        // The turned brush pixel whose area holds this pixel's centre.
+        const int sy = std::min(turnedH - 1, int((py - y0 + 0.5) * scaleY));
+        TAlphaColor* row = dst.GetScanline(py);
+        for (int px = block.left(); px <= block.right(); ++px) {
+            const int sx = std::min(turnedW - 1, int((px - x0 + 0.5) * scaleX));
+            const int a = AlphaOf(turn.Pixel(src, sx, sy));
+            if (a == 0)
+                continue; // s = 0 and a = 0 leave the canvas as it is
+            const int r = (RedOf(cl) * a) / 256, g = (GreenOf(cl) * a) / 256, bl = (BlueOf(cl) * a) / 256;
+            const TAlphaColor d = row[px];
+            row[px] = MakeArgbColor(blend(a, AlphaOf(d), a), blend(r, RedOf(d), a),
+                                    blend(g, GreenOf(d), a), blend(bl, BlueOf(d), a));
+        }
+    }
+    brush.Unmap(src);
+    canvas.Unmap(dst);
+}
+
+bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffectParameters& T,
+                            const TPainting2Hooks& hooks) {
+    EffectRandom::TLocalGenerator random;
+    random.Reseed(EffectRandom::DefaultSeed);
+    RoundedRoots(); // built before the first judgement, not inside it
+    const TStrokeSizes sizes = StrokeSizes(T);
+    const double opacity = T[4] / 255.0;
+    if (hooks.PrepareCanvas)
+        hooks.PrepareCanvas(canvas);
+
+    const int W = canvas.Width();
+    const int H = canvas.Height();
+    // Candidate centres need a pixel on every side: smaller pictures get no strokes.
+    const bool paintable = W >= 3 && H >= 3 && source.Width() == W && source.Height() == H;
+    TBitmap testbmp(W, H);
+    TBitmapData src, dst;
+    source.Map(TMapAccess::Read, src);
+    int x = W / 2; // until a candidate wins, the picture's centre
+    int y = H / 2;
+    QRect changed(0, 0, W, H); // the blank canvas differs everywhere from what was shown
+
+    for (int j = Passes; j >= 0 && paintable; --j) {
+        int i = j > LargestSizePasses
+                    ? sizes.MaxSize
+                    : sizes.MinSize + random.Random(((sizes.MaxSize - sizes.MinSize + 1) * j) / 750);
+        i = std::min({std::max(i, sizes.MinSize), W / 2, H / 2});
+        const int placements = (sizes.MaxSize - i + 1) / 70 + 1;
+        const int h = i / 2;
+
+        for (int b = 0; b < sizes.BrushesPerPass; ++b) {
+            const TBitmap brush = hooks.TakeBrush
+                                      ? hooks.TakeBrush([&](int N) { return random.Random(N); })
+                                      : TBitmap(BrushCellSide, BrushCellSide);
+            const int angle = random.Random(360); // the brush is turned as each stroke draws it
+
+            for (int p = 0; p < placements; ++p) {
+                canvas.Map(TMapAccess::Read, dst);
+                const int candidates = (Passes - j) / sizes.Q + 1;
+                int best = 0;
+                for (int c = 0; c < candidates; ++c) {
+                    const int cx = random.Random(W - 2) + 1;
+                    const int cy = random.Random(H - 2) + 1;
+                    int score = 0;
+                    for (const auto& o : ScoreOffsets)
+                        score += ColorDifference(src.GetPixel(cx + o[0], cy + o[1]),
+                                                 dst.GetPixel(cx + o[0], cy + o[1]));
+                    if (score > best) {
+                        best = score;
+                        x = cx;
+                        y = cy;
+                    }
+                }
+                const TAlphaColor cl = src.GetPixel(x, y);
+                canvas.Unmap(dst);
+
+                const QRect block = StrokeBlock(x, y, h);
+                testbmp.CopyFromBitmap(canvas, block, block.left(), block.top());
+                DrawTintedBrush(testbmp, brush, angle, cl, block.left(), block.top(), 2 * h, opacity);
+                int currentDiffRef = NoBound;
+                const float e1 = BlockDifference(source, canvas, JudgedBlock(x, y, h), currentDiffRef);
+                const float e2 = BlockDifference(source, testbmp, JudgedBlock(x, y, h), currentDiffRef);
+                if (e1 - e2 > 0) {
+                    canvas.CopyFromBitmap(testbmp, block, block.left(), block.top());
+                    changed |= block.intersected(QRect(0, 0, W, H));
+                }
+            }
+
+            if (((b + 1) * j) % 100 == 0) {
+                if (hooks.Progress)
+                    hooks.Progress(canvas, changed, (Passes - j) / 10);
+                changed = QRect();
+                if (hooks.Cancel && hooks.Cancel->load()) {
+                    source.Unmap(src);
+                    return false;
+                }
+            }
+        }
+    }
+    source.Unmap(src);
+    return true;
+}
+
+void TFilters::ProcessPainting2(bool Preview) {
+    const TRunContext run = StartRun(Preview);
+    if (Preview) {
+        view_.InnerShadowMouseDown();
+        WritePreviewNotice(view_.PreviewBitmap());
+        return;
+    }
+    view_.SetProgressLabel(true, QStringLiteral("0%"));
+    view_.SetProgressBar(true, 0);
+    ReportProgress(0, 100);
+    ThreadedNewRandomStrokes(run);
+}
+
+void TFilters::WritePreviewNotice(TBitmap& preview) {
+    TCanvas canvas(preview);
+    if (!canvas.BeginScene())
+        return;
+    canvas.Fill.Color = Colors::Black;
+    canvas.Font.Size = 16;
+    canvas.Font.Weight = QFont::DemiBold;
+    for (int k = 0; k < 10; ++k)
+        canvas.FillText(RectF(0, 28 * k, 280, 28 * k + 28), QStringLiteral("preview not available"),
+                        0.8, Qt::AlignCenter);
+    canvas.EndScene();
+}
+
+void TFilters::ThreadedNewRandomStrokes(const TRunContext& run) {
+    const TEffectParameters T = EffectParameters(EffectId::Painting2, view_.SliderValues());
+    auto source = std::make_shared<TBitmap>();
+    auto canvas = std::make_shared<TBitmap>();
+    source->Assign(view_.SourcePicture());
+    canvas->Assign(view_.ResultPicture());
+
+    StartWorker(TWorker::FullRun, [this, source, canvas, T, run] {
+        TPainting2Hooks hooks;
+        hooks.Cancel = run.Cancel;
+        hooks.PrepareCanvas = [this](TBitmap& painting) {
+            Synchronize([&] {
+                if (view_.StartFromBlankCanvas())
+                    TCanvas(painting).Clear(Colors::White);
+            });
+        };
+        // The brush set is read for every brush, so a change during the run takes effect at
+        // the next one.
+        hooks.TakeBrush = [this](const std::function<int(int)>& pick) {
+            TBitmap cell;
+            Synchronize([&] {
+                const TBrushAtlas brushes =
+                    BrushSetAtlas(repository_, view_.CheckedBrushSet(), NumberOfCustomBrushes);
+                cell = CopyBrushCell(brushes.Atlas, pick(brushes.Count));
+            });
+            return cell;
+        };
+        hooks.Progress = [this](const TBitmap& painting, const QRect& changed, int percent) {
+            Synchronize([&] {
+                TBitmap& result = view_.ResultPicture();
+                // Only what strokes changed since the last point needs copying; a result of
+                // another size (a picture opened meanwhile) is replaced whole.
+                if (result.Width() == painting.Width() && result.Height() == painting.Height())
+                    result.CopyFromBitmap(painting, changed, changed.left(), changed.top());
+                else
+                    result.Assign(painting);
+                view_.RepaintResult();
+                ReportProgress(percent, 100);
+            });
+        };
+        const bool finished = NewRandomStrokesKernel(*source, *canvas, T, hooks);
+        Synchronize([&] {
+            if (finished)
+                view_.ResultPicture() = std::move(*canvas);
+            else
+                Cancel = false; // the run has answered Escape itself
+            ReportProgress(101, 100);
+            view_.RepaintResult();
+            // Finished or cancelled, the history gets the painting on display.
+            view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
+        });
+    });
+}
+
+} // namespace pictomill
