@@ -110,6 +110,29 @@ void SavePicture(const TBitmap& bitmap, const QString& file) {
         throw PictureFileError(file, out.errorString());
 }
 
+QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(bitmap.Image().convertToFormat(QImage::Format_RGB32)))
+        throw RasterError("cannot encode a picture as JPEG: " + writer.errorString().toStdString());
+    return bytes;
+}
+
+TBitmap DecodePicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(DecodeAllocationLimitMB);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw RasterError("cannot decode a stored picture: " + reader.errorString().toStdString());
+    return TBitmap(image);
+}
+
 void SetJpegResolution(QByteArray& jpeg, int x, int y) {
     const qsizetype j = jpeg.left(50).indexOf(QByteArrayView("JFIF\0", 5));
     if (j < 0 || j + 12 > jpeg.size())

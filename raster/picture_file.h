@@ -41,6 +41,12 @@ TBitmap LoadPicture(const QString& file);
 // atomically. Raises PictureFileError.
 void SavePicture(const TBitmap& bitmap, const QString& file);
 
+// A picture encoded as JPEG in memory (opaque: transparency is flattened onto black), and a
+// picture decoded from memory; the edit history keeps its snapshots this way. Raise
+// RasterError.
+QByteArray EncodeJpeg(const TBitmap& bitmap, int quality);
+TBitmap DecodePicture(const QByteArray& bytes);
+
 // Writes the JFIF density fields in the first 50 bytes of JPEG data: units 1 (dots per inch),
 // then x and y as big-endian 16-bit numbers. Data without "JFIF\0" there is left unchanged.
 void SetJpegResolution(QByteArray& jpeg, int x, int y);

@@ -1,0 +1,44 @@
+#include "app_style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace pictomill {
+
+void ApplyAppStyle(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+    dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Base, QColor(0x1C, 0x1C, 0x1C));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2C));
+    dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Button, QColor(0x34, 0x34, 0x34));
+    dark.setColor(QPalette::ButtonText, QColor(0xF0, 0xF0, 0xF0));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0x8E, 0xE8));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ToolTipText, Qt::white);
+    dark.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    app.setPalette(dark);
+    app.setStyleSheet(QStringLiteral(R"(
+        QMenuBar { background: #1a1a1a; color: #e8e8e8; }
+        QMenuBar::item { padding: 6px 12px; background: transparent; }
+        QMenuBar::item:selected { background: #3a3a3a; }
+        #HeaderToolBar { background: #202020; border-bottom: 1px solid #0a0a0a; }
+        #TabControl1, #MainTab, #ParametersTab, #GalleryContent { background: #262626; }
+        #RectangleEffectsHeader { background: #323232; color: #f0f0f0; font-size: 15px; font-weight: 600; }
+        #SectionBar { background: #121212; color: #d8d8d8; font-size: 16px; }
+        #EffectNameLabel { color: #ffffff; font-size: 16px; font-weight: 600; }
+        #DrawButton, #Back_Button { font-size: 17px; border-radius: 12px; background: #3a3a3a; color: white; }
+        #DrawButton { background: #2f6fc0; }
+        #DrawButton:hover { background: #3d8ee8; }
+        #Back_Button:hover { background: #4a4a4a; }
+        QStatusBar { background: #1a1a1a; color: #e0e0e0; }
+        QProgressBar { background: #333; border: none; border-radius: 5px; }
+        QProgressBar::chunk { background: #3d8ee8; border-radius: 5px; }
+    )"));
+}
+
+} // namespace pictomill

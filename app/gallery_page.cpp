@@ -1,0 +1,97 @@
+#include "gallery_page.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "thumbnail.h"
+
+namespace pictomill {
+
+namespace {
+constexpr int PanelWidth = 290;
+constexpr int ScrollBarZone = 50; // the scroll bar shows when the pointer is this near the edge
+} // namespace
+
+TGalleryPage::TGalleryPage(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QLabel(tr("Effects"), this);
+    header->setObjectName("RectangleEffectsHeader");
+    header->setFixedHeight(44);
+    header->setAlignment(Qt::AlignCenter);
+    layout->addWidget(header);
+
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName("PresentedScrollBox1");
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName("GalleryContent");
+    content->setFixedSize(PanelWidth, 560);
+    content->setMouseTracking(true);
+    scrollBox_->setWidget(content);
+    scrollBox_->viewport()->setMouseTracking(true);
+    scrollBox_->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    layout->addWidget(scrollBox_);
+
+    AddSection(content, 0, tr("Pencil sketch effects"));
+    AddThumbnail(content, EffectId::PencilSketch1, "pencil1", tr("Pencil sketch 1"), {15, 48});
+    AddThumbnail(content, EffectId::PencilSketch2, "pencil2", tr("Pencil sketch 2"), {155, 48});
+    AddSection(content, 190, tr("Pen & Ink effects"));
+    AddThumbnail(content, EffectId::PenAndInk1, "penink1", QString(), {15, 240});
+    AddSection(content, 380, tr("Painting effects"));
+    AddThumbnail(content, EffectId::Painting1, "painting1", tr("Painting 1"), {15, 430});
+    AddThumbnail(content, EffectId::Painting2, "painting2", tr("Painting 2"), {155, 430});
+
+    // Pencil3 is never shown; its click runs the grey surface drawing.
+    auto* pencil3 = new TThumbnail(QImage(), QString(), content);
+    pencil3->setObjectName("Pencil3");
+    pencil3->move(15, 1000);
+    pencil3->hide();
+    connect(pencil3, &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
+}
+
+void TGalleryPage::AddSection(QWidget* content, int y, const QString& caption) {
+    auto* bar = new QLabel(caption, content);
+    bar->setObjectName("SectionBar");
+    bar->setGeometry(0, y, PanelWidth, 30);
+    bar->setIndent(15);
+}
+
+void TGalleryPage::AddThumbnail(QWidget* content, EffectId id, const char* resource,
+                                const QString& hint, QPoint at) {
+    const QImage picture(QStringLiteral(":/pictomill/thumbnails/%1.png").arg(QLatin1String(resource)));
+    auto* thumbnail = new TThumbnail(picture, hint, content);
+    thumbnail->setObjectName(QLatin1String(FindEffect(id)->ShortName));
+    thumbnail->move(at);
+    thumbnail->setMouseTracking(true);
+    thumbnail->installEventFilter(this);
+    connect(thumbnail, &TThumbnail::Clicked, this, [this, id] { emit EffectChosen(id); });
+    thumbnails_.emplace_back(id, thumbnail);
+}
+
+TThumbnail* TGalleryPage::Thumbnail(EffectId id) const {
+    for (const auto& [effect, thumbnail] : thumbnails_)
+        if (effect == id)
+            return thumbnail;
+    return nullptr;
+}
+
+bool TGalleryPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        // The scroll bar shows only while the pointer is near the gallery's right edge.
+        const QPoint at = scrollBox_->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        scrollBox_->setVerticalScrollBarPolicy(at.x() > scrollBox_->width() - ScrollBarZone
+                                                   ? Qt::ScrollBarAsNeeded
+                                                   : Qt::ScrollBarAlwaysOff);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pictomill

@@ -1,0 +1,39 @@
+#pragma once
+// TGalleryPage: the side panel's first page, the effect gallery. A header strip with the title
+// "Effects", then, in a scrolling area, three section bars and the effect thumbnails. Four more
+// thumbnails exist hidden; the one that runs the surface drawing is kept wired for completeness.
+
+#include <QScrollArea>
+#include <QWidget>
+
+#include "effects/effect_catalogue.h"
+
+namespace pictomill {
+
+class TThumbnail;
+
+class TGalleryPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TGalleryPage(QWidget* parent = nullptr);
+
+    TThumbnail* Thumbnail(EffectId id) const;
+    QScrollArea* PresentedScrollBox1() const { return scrollBox_; }
+
+signals:
+    void EffectChosen(EffectId id);
+    void SurfaceDrawingChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddSection(QWidget* content, int y, const QString& caption);
+    void AddThumbnail(QWidget* content, EffectId id, const char* resource, const QString& hint, QPoint at);
+
+    QScrollArea* scrollBox_ = nullptr;
+    std::vector<std::pair<EffectId, TThumbnail*>> thumbnails_;
+};
+
+} // namespace pictomill

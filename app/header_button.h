@@ -1,0 +1,50 @@
+#pragma once
+// THeaderButton: a black button of the header bar with rounded corners and a vector icon. Under
+// the pointer it turns white with a black icon. The undo and redo buttons give their icon a soft
+// glow, white when there is something to step to and grey otherwise.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace pictomill {
+
+class THeaderButton : public QWidget {
+    Q_OBJECT
+
+public:
+    THeaderButton(QPainterPath icon, const QString& hint, QWidget* parent = nullptr);
+
+    void SetHighlighted(bool highlighted);
+    bool Highlighted() const { return highlighted_; }
+    // An invalid colour means no glow.
+    void SetGlow(QColor colour);
+    QColor Glow() const { return glow_; }
+
+signals:
+    void Pressed();
+    void Released();
+    void Clicked();
+    void Entered();
+    void Left();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPainterPath icon_; // in a 24 x 24 box
+    bool highlighted_ = false;
+    QColor glow_;
+};
+
+// The icons, each in a 24 x 24 box.
+namespace Icons {
+QPainterPath Undo();
+QPainterPath Redo();
+} // namespace Icons
+
+} // namespace pictomill

@@ -1,0 +1,390 @@
+#include "main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "busy_indicator.h"
+#include "effects/preview_square.h"
+#include "gallery_page.h"
+#include "header_button.h"
+#include "image_viewer.h"
+#include "inner_shadow.h"
+#include "parameters_page.h"
+#include "raster/picture_file.h"
+#include "sliding_stack.h"
+#include "float_slider.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr int PanelWidth = 290;
+constexpr int PanelOpenMs = 500;
+constexpr int PreviewIntervalMs = 100;
+const QColor GlowWhite(0xFF, 0xFF, 0xFF);
+const QColor GlowGrey(0x80, 0x80, 0x80);
+
+} // namespace
+
+TMainForm::TMainForm(TRepository& repository, QWidget* parent)
+    : QMainWindow(parent), repository_(repository) {
+    setWindowTitle(QStringLiteral("Pictomill"));
+    resize(1200, 800);
+    previewBitmap_.Assign(repository_.TransparentImage());
+    filters_ = std::make_unique<TFilters>(*this, repository_);
+
+    BuildMenus();
+    auto* mainLayout = new QWidget(this);
+    mainLayout->setObjectName("MainLayout");
+    auto* column = new QVBoxLayout(mainLayout);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(BuildHeaderBar());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(BuildPictureArea(), 1);
+
+    tabControl_ = new TSlidingStack(mainLayout);
+    tabControl_->setObjectName("TabControl1");
+    gallery_ = new TGalleryPage(tabControl_);
+    gallery_->setObjectName("MainTab");
+    parameters_ = new TParametersPage(previewBitmap_, tabControl_);
+    parameters_->setObjectName("ParametersTab");
+    tabControl_->addWidget(gallery_);
+    tabControl_->addWidget(parameters_);
+    row->addWidget(tabControl_);
+    column->addLayout(row, 1);
+    setCentralWidget(mainLayout);
+    BuildStatusBar();
+
+    updatePreviewTimer_.setInterval(PreviewIntervalMs);
+    connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
+    connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
+    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this, [this] { filters_->SurfaceDrawing(); });
+    connect(parameters_, &TParametersPage::ParameterChanged, this, &TMainForm::EnableUpdatePreviewTimer);
+    connect(parameters_->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
+    connect(parameters_->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
+    parameters_->Content()->installEventFilter(this);
+    qApp->installEventFilter(this);
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    filters_.reset(); // ends a running worker while the pictures it reports to still exist
+}
+
+void TMainForm::BuildMenus() {
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    QAction* quit = fileMenu_->addAction(tr("&Quit"));
+    quit->setObjectName("QuitMenuItem");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+}
+
+QWidget* TMainForm::BuildHeaderBar() {
+    auto* header = new QWidget(this);
+    header->setObjectName("HeaderToolBar");
+    header->setFixedHeight(55);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(25, 11, 25, 12);
+    row->setSpacing(6);
+    undoButton_ = new THeaderButton(Icons::Undo(), tr("Undo"), header);
+    undoButton_->setObjectName("UndoButton");
+    redoButton_ = new THeaderButton(Icons::Redo(), tr("Redo"), header);
+    redoButton_->setObjectName("RedoButton");
+    for (THeaderButton* button : {undoButton_, redoButton_}) {
+        button->SetGlow(GlowGrey);
+        row->addWidget(button);
+        // Entering or leaving a header button highlights it and re-reads the history's glows.
+        connect(button, &THeaderButton::Entered, this, [this, button] {
+            button->SetHighlighted(true);
+            RefreshGlows();
+        });
+        connect(button, &THeaderButton::Left, this, [this, button] {
+            RefreshGlows();
+            button->SetHighlighted(false);
+            SetSourceImageVisible(false);
+            SetDestImageVisible(true);
+        });
+    }
+    row->addStretch(1);
+    connect(undoButton_, &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
+    connect(redoButton_, &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
+    return header;
+}
+
+QWidget* TMainForm::BuildPictureArea() {
+    pictureArea_ = new QWidget(this);
+    pictureArea_->setObjectName("SourceImageContainer");
+    auto* stack = new QGridLayout(pictureArea_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    sourceImage_ = new TImageViewer(pictureArea_);
+    sourceImage_->setObjectName("SourceImage");
+    destImage_ = new TImageViewer(pictureArea_);
+    destImage_->setObjectName("DestImage");
+    // Both viewers cover the same area; the result lies in front.
+    stack->addWidget(sourceImage_, 0, 0);
+    stack->addWidget(destImage_, 0, 0);
+    sourceImage_->hide();
+    busyIndicator_ = new TBusyIndicator(pictureArea_);
+    stack->addWidget(busyIndicator_, 0, 0, Qt::AlignCenter);
+    return pictureArea_;
+}
+
+void TMainForm::BuildStatusBar() {
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName("ProgressBar");
+    progressBar_->setRange(0, 100);
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedWidth(240);
+    progressBar_->setFixedHeight(12);
+    progressBar_->hide();
+    progressLabel_ = new QLabel(QStringLiteral("0%"), this);
+    progressLabel_->setObjectName("ProgressLabel");
+    progressLabel_->hide();
+    statusBar()->addWidget(progressBar_);
+    statusBar()->addWidget(progressLabel_);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void TMainForm::FormCreate() {
+    history_.UndoIndex = 0;
+    tabControl_->setFixedWidth(0); // the side panel starts collapsed and slides open when shown
+    tabControl_->setCurrentWidget(gallery_);
+
+    TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
+    destImage_->Bitmap().Assign(sample);
+    sourceImage_->Bitmap() = std::move(sample);
+    destImage_->raise();
+    busyIndicator_->raise();
+
+    // Fire each slider's change handler once: the value labels show the design-time values and
+    // the preview timer starts (with no effect chosen its first firing does nothing).
+    for (int k = 0; k < 5; ++k)
+        emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
+
+    history_.Push(sourceImage_->Bitmap(), destImage_->Bitmap());
+    RefreshGlows();
+    history_.UndoIndex = history_.Length();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!panelOpened_) {
+        panelOpened_ = true;
+        // The viewers know their size only now: fit the picture, then open the panel.
+        QTimer::singleShot(0, this, [this] {
+            destImage_->BestFit();
+            sourceImage_->SetBitmapScale(destImage_->BitmapScale());
+            OpenSidePanel();
+        });
+    }
+}
+
+void TMainForm::OpenSidePanel() {
+    if (!panelAnimation_) {
+        panelAnimation_ = new QPropertyAnimation(tabControl_, "maximumWidth", this);
+        connect(panelAnimation_, &QPropertyAnimation::valueChanged, this,
+                [this](const QVariant& v) { tabControl_->setMinimumWidth(v.toInt()); });
+    }
+    panelAnimation_->stop();
+    panelAnimation_->setDuration(PanelOpenMs);
+    panelAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    panelAnimation_->setStartValue(tabControl_->width());
+    panelAnimation_->setEndValue(PanelWidth);
+    panelAnimation_->start();
+}
+
+// --- TEffectView --------------------------------------------------------------------------
+
+TBitmap& TMainForm::SourcePicture() { return sourceImage_->Bitmap(); }
+TBitmap& TMainForm::ResultPicture() { return destImage_->Bitmap(); }
+TSliderValues TMainForm::SliderValues() const { return parameters_->SliderValues(); }
+bool TMainForm::StartFromBlankCanvas() const { return parameters_->CheckBox1()->isChecked(); }
+TBrushSet TMainForm::CheckedBrushSet() const { return parameters_->CheckedBrushSet(); }
+
+void TMainForm::InnerShadowMouseDown() {
+    RefreshPreviewSquare(repository_.TransparentImage(), SourcePicture(), PreviewAnchor, previewBitmap_);
+    parameters_->InnerShadow()->update();
+}
+
+void TMainForm::SetPreviewSquareVisible(bool visible) { parameters_->InnerShadow()->setVisible(visible); }
+void TMainForm::RepaintPreview() { parameters_->InnerShadow()->update(); }
+
+void TMainForm::SetProgressLabel(bool visible, const QString& text) {
+    progressLabel_->setText(text);
+    progressLabel_->setVisible(visible);
+}
+
+void TMainForm::SetProgressBar(bool visible, double value) {
+    progressBar_->setValue(int(value));
+    progressBar_->setVisible(visible);
+}
+
+void TMainForm::SetBusy(bool busy) { busyIndicator_->SetBusy(busy); }
+
+void TMainForm::SetSourceImageVisible(bool visible) {
+    sourceImage_->RealignContent();
+    sourceImage_->setVisible(visible);
+}
+
+void TMainForm::SetDestImageVisible(bool visible) {
+    destImage_->RealignContent();
+    destImage_->setVisible(visible);
+}
+
+void TMainForm::RepaintResult() { destImage_->RealignContent(); }
+
+void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
+    // Only the completion of a full run comes here: its pair becomes the one on display.
+    history_.Push(source, result);
+    RefreshGlows();
+    history_.UndoIndex = history_.Length() - 1;
+}
+
+void TMainForm::ShowRunError(const QString& message) {
+    QMessageBox::critical(this, tr("Pictomill"), tr("The effect could not be finished:\n%1").arg(message));
+}
+
+// --- Handlers -----------------------------------------------------------------------------
+
+void TMainForm::EffectThumbnailClick(EffectId id) {
+    tabControl_->SlideTo(parameters_, true);
+    parameters_->Parameters(0)->setFocus();
+    filters_->CurrentEffect = id;
+    parameters_->LoadParamLabels(QLatin1String(FindEffect(id)->Title));
+    EnableUpdatePreviewTimer();
+}
+
+void TMainForm::Back_ButtonClick() { tabControl_->SlideTo(gallery_, false); }
+
+void TMainForm::DrawButtonClick() {
+    SetDestImageVisible(true);
+    filters_->Process(false);
+}
+
+void TMainForm::EnableUpdatePreviewTimer() {
+    // Enabling a running timer does not restart its countdown.
+    if (!updatePreviewTimer_.isActive())
+        updatePreviewTimer_.start();
+}
+
+void TMainForm::UpdatePreviewTimerTimer() {
+    updatePreviewTimer_.stop();
+    UpdatePreview();
+}
+
+void TMainForm::UpdatePreview() {
+    filters_->Process(true);
+    parameters_->InnerShadow()->update();
+}
+
+void TMainForm::RefreshGlows() {
+    undoButton_->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
+    redoButton_->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
+}
+
+void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
+    destImage_->Bitmap() = std::move(pair.second);
+    sourceImage_->Bitmap() = std::move(pair.first);
+    destImage_->RealignContent();
+    sourceImage_->RealignContent();
+}
+
+void TMainForm::UndoButtonClick() { ShowHistoryPair(history_.Undo()); }
+void TMainForm::RedoButtonClick() { ShowHistoryPair(history_.Redo()); }
+
+// --- Keys and the preview region ------------------------------------------------------------
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
+        return FormKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched == parameters_->Content()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            PresentedScrollBox2MouseDown(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            PresentedScrollBox2MouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            PresentedScrollBox2MouseUp(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        filters_->Cancel = true;
+        return true;
+    }
+    // Alt with another key opens the File menu, as a click on it would.
+    if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt && !event->isAutoRepeat()) {
+        const QAction* file = fileMenu_->menuAction();
+        fileMenu_->popup(menuBar()->mapToGlobal(menuBar()->actionGeometry(const_cast<QAction*>(file)).bottomLeft()));
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::InsideInnerShadow(QPointF at) const {
+    const QRect square = parameters_->InnerShadow()->geometry();
+    return at.x() > square.left() && at.x() < square.left() + square.width() && at.y() > square.top() &&
+           at.y() < square.top() + square.height();
+}
+
+void TMainForm::PresentedScrollBox2MouseDown(QMouseEvent* event) {
+    CanDrag = false;
+    parameters_->Content()->setCursor(Qt::SizeAllCursor);
+    if (InsideInnerShadow(event->position())) {
+        CanDrag = true;
+        if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
+            PreviewOldPoint = event->position();
+    }
+}
+
+void TMainForm::PresentedScrollBox2MouseMove(QMouseEvent* event) {
+    const QPointF at = event->position();
+    parameters_->Content()->setCursor(InsideInnerShadow(at) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !CanDrag ||
+        !InsideInnerShadow(at))
+        return;
+    // The picture follows the mouse: the region moves the other way, kept on the result picture.
+    const double maxX = ResultPicture().Width() - PreviewSide;
+    const double maxY = ResultPicture().Height() - PreviewSide;
+    double x = PreviewAnchor.x() - at.x() + PreviewOldPoint.x();
+    x = x < 0 ? 0 : x;
+    x = x > maxX ? maxX : x;
+    double y = PreviewAnchor.y() - at.y() + PreviewOldPoint.y();
+    y = y < 0 ? 0 : y;
+    y = y > maxY ? maxY : y;
+    PreviewAnchor = QPointF(x, y);
+    PreviewOldPoint = at;
+    InnerShadowMouseDown();
+}
+
+void TMainForm::PresentedScrollBox2MouseUp(QMouseEvent*) {
+    CanDrag = false;
+    parameters_->Content()->setCursor(Qt::ArrowCursor);
+    EnableUpdatePreviewTimer();
+}
+
+} // namespace pictomill

@@ -1,0 +1,149 @@
+#include "parameters_page.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "float_slider.h"
+#include "inner_shadow.h"
+#include "raster/numeric.h"
+
+namespace pictomill {
+
+namespace {
+
+constexpr int PanelWidth = 290;
+// The sliders before any effect is chosen.
+constexpr std::array<double, 5> DesignTimeValues = {22, 105, 155, 12, 220};
+
+QPushButton* MakeButton(const QString& text, QWidget* parent, QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName("PresentedScrollBox2");
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    // The panel is exactly as wide as the page: a scroll bar would cover the preview square, so
+    // the page scrolls by the wheel alone.
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget;
+    content_->setFixedSize(PanelWidth, 920);
+    content_->setMouseTracking(true);
+    scrollBox_->setWidget(content_);
+    layout->addWidget(scrollBox_);
+
+    title_ = new QLabel(content_);
+    title_->setObjectName("EffectNameLabel");
+    title_->setGeometry(0, 10, PanelWidth, 24);
+    title_->setAlignment(Qt::AlignCenter);
+
+    innerShadow_ = new TInnerShadow(previewBitmap, content_);
+    innerShadow_->setObjectName("InnerShadow");
+    innerShadow_->move(5, 40);
+
+    for (int k = 0; k < 5; ++k) {
+        const int y = 330 + 50 * k;
+        labels_[std::size_t(k)] = new QLabel(content_);
+        labels_[std::size_t(k)]->setGeometry(22, y, 250, 18);
+        labels_[std::size_t(k)]->setObjectName(QStringLiteral("ParamLabel%1").arg(k + 1));
+        // Only the last slider snaps to whole numbers.
+        auto* slider = new TFloatSlider(0, 255, k == 4 ? 1 : 0, content_);
+        slider->setObjectName(QStringLiteral("Parameters%1").arg(k + 1));
+        slider->setGeometry(15, y + 20, 220, 21);
+        slider->SetValue(DesignTimeValues[std::size_t(k)]);
+        sliders_[std::size_t(k)] = slider;
+        auto* value = new QLabel(content_);
+        value->setObjectName(QStringLiteral("P%1Value").arg(k + 1));
+        value->setGeometry(240, y + 20, 40, 21);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        values_[std::size_t(k)] = value;
+        connect(slider, &TFloatSlider::Tracking, value, [value](double v) { value->setText(PercentText(v)); });
+        connect(slider, &TFloatSlider::Changed, this, [this, value](double v) {
+            value->setText(PercentText(v));
+            emit ParameterChanged();
+        });
+    }
+
+    draw_ = MakeButton(tr("Draw"), content_, QRect(80, 592, 140, 57));
+    draw_->setObjectName("DrawButton");
+    back_ = MakeButton(tr("Back"), content_, QRect(80, 660, 140, 57));
+    back_->setObjectName("Back_Button");
+    blankCanvas_ = new QCheckBox(tr("Start from blank canvas"), content_);
+    blankCanvas_->setObjectName("CheckBox1");
+    blankCanvas_->setGeometry(72, 733, 200, 22);
+    blankCanvas_->setChecked(true);
+    loadBrushes_ = MakeButton(tr("Load Custom Brushes"), content_, QRect(80, 727, 140, 30));
+    loadBrushes_->setObjectName("LoadBrushesButton");
+    loadBrushes_->hide();
+
+    brushes_ = new QGroupBox(tr("Type of brushes"), content_);
+    brushes_->setObjectName("BrushesGroupBox");
+    brushes_->setGeometry(80, 765, 160, 150);
+    auto* brushLayout = new QVBoxLayout(brushes_);
+    const std::array<std::pair<const char*, const char*>, 5> sets = {{{"Oilpaint", "Oil painting"},
+                                                                      {"Watercolor", "Watercolor"},
+                                                                      {"Crosshatch", "Crosshatching"},
+                                                                      {"Oilpastel", "Oil pastel"},
+                                                                      {"Custom", "Custom brushes"}}};
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        auto* radio = new QRadioButton(tr(sets[k].second), brushes_);
+        radio->setObjectName(QLatin1String(sets[k].first));
+        brushLayout->addWidget(radio);
+        brushButtons_[k] = radio;
+    }
+    brushButtons_[0]->setChecked(true);
+
+    LoadParamLabels(QString()); // nothing chosen yet: the options stay hidden
+}
+
+QString TParametersPage::PercentText(double value) {
+    return QString::number(RoundHalfEven(value * 100 / 255)) + QLatin1Char('%');
+}
+
+void TParametersPage::LoadParamLabels(const QString& effectName) {
+    loadBrushes_->hide();
+    brushes_->hide();
+    blankCanvas_->hide();
+    const TEffectInfo* info = nullptr;
+    for (const TEffectInfo& effect : Effects())
+        if (effectName == QLatin1String(effect.Title))
+            info = &effect;
+    if (!info)
+        return;
+    title_->setText(QLatin1String(info->Title));
+    for (int k = 0; k < 5; ++k)
+        labels_[std::size_t(k)]->setText(QLatin1String(info->ParamLabels[std::size_t(k)]));
+    for (int k = 0; k < 5; ++k)
+        sliders_[std::size_t(k)]->SetValue(info->Defaults[std::size_t(k)]);
+    blankCanvas_->setVisible(info->ShowsBlankCanvasOption);
+    brushes_->setVisible(info->ShowsBrushSets);
+}
+
+TSliderValues TParametersPage::SliderValues() const {
+    TSliderValues values{};
+    for (int k = 0; k < 5; ++k)
+        values[std::size_t(k)] = sliders_[std::size_t(k)]->Value();
+    return values;
+}
+
+TBrushSet TParametersPage::CheckedBrushSet() const {
+    for (std::size_t k = 0; k < brushButtons_.size(); ++k)
+        if (brushButtons_[k]->isChecked())
+            return TBrushSet(k);
+    return TBrushSet::OilPainting;
+}
+
+} // namespace pictomill

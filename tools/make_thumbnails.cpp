@@ -1,0 +1,54 @@
+// Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
+// it, on the sample's face, and scaled to the thumbnail's 120 x 120.
+//
+// Usage: make_thumbnails OUTPUT-FOLDER   (deterministic: the same files every time)
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "cli/terminal_view.h"
+#include "effects/effect_catalogue.h"
+#include "effects/filters.h"
+#include "effects/repository.h"
+#include "raster/geometry.h"
+#include "raster/picture_file.h"
+#include "raster/rect.h"
+
+using namespace pictomill;
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_thumbnails OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const TRepository repository;
+    for (const TEffectInfo& effect : Effects()) {
+        TBitmap face = LoadPicture(QLatin1String(SamplePicturePath));
+        CropBitmap(face, RectF(260, 10, 580, 330));
+        TRenderOptions options;
+        options.Effect = effect.Id;
+        options.Sliders = effect.Defaults;
+        options.Quiet = true;
+        TTerminalView view(repository, std::move(face), options);
+        TFilters filters(view, repository);
+        filters.CurrentEffect = effect.Id;
+        QEventLoop loop;
+        QObject::connect(&filters, &TFilters::RunFinished, &loop, &QEventLoop::quit);
+        filters.Process(false);
+        if (filters.WorkersActive())
+            loop.exec();
+        const QImage thumbnail = view.ResultPicture().Image().scaled(120, 120, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation);
+        const QString path = out.filePath(QLatin1String(effect.ShortName) + QStringLiteral(".png"));
+        if (!thumbnail.save(path, "PNG")) {
+            std::fprintf(stderr, "make_thumbnails: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
