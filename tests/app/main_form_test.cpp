@@ -1,0 +1,302 @@
+// The main window on the offscreen platform: start-up, the gallery and parameter page, the
+// preview region, Draw, the edit history and the keys.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/edit_history.h"
+#include "app/float_slider.h"
+#include "app/gallery_page.h"
+#include "app/header_button.h"
+#include "app/image_viewer.h"
+#include "app/main_form.h"
+#include "app/parameters_page.h"
+#include "app/sliding_stack.h"
+#include "app/thumbnail.h"
+#include "raster/picture_file.h"
+
+using namespace pictomill;
+
+namespace {
+
+TBitmap Filled(int width, int height, TAlphaColor color) {
+    TBitmap bitmap(width, height);
+    TBitmapData data;
+    bitmap.Map(TMapAccess::Write, data);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data.SetPixel(x, y, color);
+    bitmap.Unmap(data);
+    return bitmap;
+}
+
+int RedAt(const TBitmap& bitmap) {
+    TBitmapData data;
+    bitmap.Map(TMapAccess::Read, data);
+    const int red = RedOf(data.GetPixel(bitmap.Width() / 2, bitmap.Height() / 2));
+    bitmap.Unmap(data);
+    return red;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+
+    void WaitForRun() {
+        QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
+        QVERIFY(form_->Filters().FullRunActive());
+        QVERIFY(finished.wait(60000));
+    }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        form_->resize(1200, 800);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void startsWithTheSampleAndOneHistoryPair() {
+        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->History().UndoIndex, 1);
+        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
+        QCOMPARE(form_->SourceImage()->Bitmap().Height(), 811);
+        QVERIFY(!form_->SourceImage()->isVisible());
+        QVERIFY(form_->DestImage()->isVisible());
+        QCOMPARE(form_->Filters().CurrentEffect, EffectId::None);
+        const QStringList labels = {"9%", "41%", "61%", "5%", "86%"};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(form_->ParametersPage()->ParamValue(k)->text(), labels[k]);
+        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QVERIFY(!form_->ProgressLabel()->isVisible());
+    }
+
+    void choosingAnEffectLoadsItsLabelsAndOptions_data() {
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<QString>("thirdLabel");
+        QTest::addColumn<double>("thirdValue");
+        QTest::addColumn<bool>("blankCanvas");
+        QTest::addColumn<bool>("brushes");
+        QTest::newRow("pencil sketch 1") << int(EffectId::PencilSketch1) << "Darken/Lighten" << 140.0 << false << false;
+        QTest::newRow("pen and ink 1") << int(EffectId::PenAndInk1) << "N/A" << 0.0 << false << false;
+        QTest::newRow("painting 1") << int(EffectId::Painting1) << "Shape complexity" << 64.0 << true << false;
+        QTest::newRow("painting 2") << int(EffectId::Painting2) << "Number of brushstrokes" << 25.0 << true << true;
+    }
+    void choosingAnEffectLoadsItsLabelsAndOptions() {
+        QFETCH(int, effect);
+        QFETCH(QString, thirdLabel);
+        QFETCH(double, thirdValue);
+        QFETCH(bool, blankCanvas);
+        QFETCH(bool, brushes);
+        form_->UpdatePreviewTimer().stop();
+        QTest::mouseClick(form_->Gallery()->Thumbnail(EffectId(effect)), Qt::LeftButton);
+        TParametersPage* page = form_->ParametersPage();
+        QCOMPARE(form_->Filters().CurrentEffect, EffectId(effect));
+        QCOMPARE(page->EffectNameLabel()->text(), QLatin1String(FindEffect(EffectId(effect))->Title));
+        QCOMPARE(page->ParamLabel(2)->text(), thirdLabel);
+        QCOMPARE(page->Parameters(2)->Value(), thirdValue);
+        QCOMPARE(page->CheckBox1()->isVisibleTo(page), blankCanvas);
+        QCOMPARE(page->BrushesGroupBox()->isVisibleTo(page), brushes);
+        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+    }
+
+    void valueLabelsShowPerCentHalvesToEven_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("128") << 128.0 << "50%";
+        QTest::newRow("255") << 255.0 << "100%";
+        QTest::newRow("0") << 0.0 << "0%";
+        QTest::newRow("22") << 22.0 << "9%";
+        QTest::newRow("51") << 51.0 << "20%";
+    }
+    void valueLabelsShowPerCentHalvesToEven() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        TFloatSlider* slider = form_->ParametersPage()->Parameters(0);
+        slider->SetValue(value == slider->Value() ? value + 1 : value);
+        slider->SetValue(value);
+        QCOMPARE(form_->ParametersPage()->ParamValue(0)->text(), text);
+    }
+
+    void drawWithNoEffectShowsTheResultOnly() {
+        form_->DestImage()->hide();
+        QTest::mouseClick(form_->ParametersPage()->DrawButton(), Qt::LeftButton);
+        QVERIFY(form_->DestImage()->isVisible());
+        QVERIFY(!form_->Filters().FullRunActive());
+        QCOMPARE(form_->History().Length(), 1);
+    }
+
+    void drawRunsTheEffectAndUndoReturnsToTheSample() {
+        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->DrawButtonClick();
+        form_->DrawButtonClick(); // a second Draw while the run works is ignored
+        WaitForRun();
+        QCOMPARE(form_->History().Length(), 2);
+        QCOMPARE(form_->History().UndoIndex, 1);
+        QCOMPARE(form_->UndoButton()->Glow(), QColor(Qt::white));
+        QCOMPARE(form_->RedoButton()->Glow(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
+        QVERIFY(!form_->ProgressLabel()->isVisible());
+
+        QTest::mouseClick(form_->UndoButton(), Qt::LeftButton);
+        QCOMPARE(form_->History().UndoIndex, 0);
+        const TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
+        QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
+    }
+
+    void escapeSetsCancelAndAltOpensTheFileMenu() {
+        form_->activateWindow();
+        QTest::keyClick(form_.get(), Qt::Key_Escape);
+        QVERIFY(form_->Filters().Cancel);
+        QTest::keyClick(form_.get(), Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(form_->FileMenu()->isVisible());
+        form_->FileMenu()->close();
+    }
+
+    void draggingThePreviewStopsAtThePicturesEdge() {
+        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        QWidget* content = form_->ParametersPage()->Content();
+        form_->PreviewAnchor = QPointF(600, 20);
+        const QPoint inside(240, 180); // inside the square at (5, 40)
+        QTest::mousePress(content, Qt::LeftButton, {}, inside);
+        // Dragging left by 100 pixels moves the region right by 100, but no further than the
+        // picture's width less 280.
+        const QPointF to = QPointF(inside) - QPointF(100, 5);
+        QMouseEvent move(QEvent::MouseMove, to, content->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(content, &move);
+        QCOMPARE(form_->PreviewAnchor.x(), 936.0 - 280);
+        QCOMPARE(form_->PreviewAnchor.y(), 25.0);
+        QTest::mouseRelease(content, Qt::LeftButton, {}, inside);
+        QVERIFY(!form_->CanDrag);
+        QVERIFY(form_->UpdatePreviewTimer().isActive());
+    }
+};
+
+class EditHistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Pair k holds pictures of red level 40 k (source) and 40 k + 20 (result).
+    void undoAndRedoWalkThePairs() {
+        TEditHistory history;
+        auto push = [&](int k) {
+            history.Push(Filled(16, 16, MakeOpaqueColor(40 * k, 0, 0)), Filled(16, 16, MakeOpaqueColor(40 * k + 20, 0, 0)));
+        };
+        auto shows = [](const std::pair<TBitmap, TBitmap>& pair) { return (RedAt(pair.first) + 5) / 40; };
+
+        push(0);
+        history.UndoIndex = history.Length(); // as after start-up: 1
+        QCOMPARE(shows(history.Undo()), 0);
+        QCOMPARE(history.UndoIndex, 0);
+        QCOMPARE(shows(history.Redo()), 0); // k clamped to the only pair
+        QCOMPARE(history.UndoIndex, 1);
+
+        push(1); // an effect run: the new pair is on display
+        history.UndoIndex = history.Length() - 1;
+        QCOMPARE(shows(history.Undo()), 0);
+        QCOMPARE(shows(history.Redo()), 1);
+        QCOMPARE(shows(history.Redo()), 1);
+        QCOMPARE(history.UndoIndex, 2);
+        QCOMPARE(shows(history.Undo()), 1);
+        QCOMPARE(history.UndoIndex, 1);
+        QCOMPARE(shows(history.Undo()), 0);
+
+        // Undo then a new run: the new pair goes after all the others.
+        push(2);
+        history.UndoIndex = history.Length() - 1;
+        QCOMPARE(history.Length(), 3);
+        QCOMPARE(shows(history.Pair(1)), 1);
+    }
+
+    void glowsFollowThePosition() {
+        TEditHistory history;
+        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
+        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
+        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
+        history.UndoIndex = 1;
+        QVERIFY(history.UndoGlows());
+        QVERIFY(history.RedoGlows());
+        history.UndoIndex = 2;
+        QVERIFY(!history.RedoGlows());
+        history.UndoIndex = 0;
+        QVERIFY(!history.UndoGlows());
+    }
+
+    void snapshotsComeBackOpaque() {
+        TEditHistory history;
+        history.Push(Filled(8, 8, 0x00000000u), Filled(8, 8, 0x80402010u));
+        const auto pair = history.Pair(0);
+        TBitmapData data;
+        pair.second.Map(TMapAccess::Read, data);
+        QCOMPARE(AlphaOf(data.GetPixel(3, 3)), 255);
+        pair.second.Unmap(data);
+    }
+};
+
+class FloatSliderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingAValueRaisesTrackingThenChangeOnlyWhenItDiffers() {
+        TFloatSlider slider(0, 255, 0);
+        QStringList events;
+        connect(&slider, &TFloatSlider::Tracking, this, [&](double) { events << "tracking"; });
+        connect(&slider, &TFloatSlider::Changed, this, [&](double) { events << "change"; });
+        slider.SetValue(12.7);
+        QCOMPARE(events, (QStringList{"tracking", "change"}));
+        slider.SetValue(12.7);
+        QCOMPARE(events.size(), 2);
+        slider.SetValue(400);
+        QCOMPARE(slider.Value(), 255.0);
+    }
+
+    void stepsRoundHalvesToEven_data() {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("whole numbers") << 1.0 << 127.5 << 128.0;
+        QTest::newRow("whole numbers, even") << 1.0 << 126.5 << 126.0;
+        QTest::newRow("zoom step") << 0.01 << 1.04 << double(float(1.04));
+        QTest::newRow("zoom below min") << 0.01 << 0.02 << double(float(0.1));
+    }
+    void stepsRoundHalvesToEven() {
+        QFETCH(double, frequency);
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        TFloatSlider slider(frequency == 1.0 ? 0 : 0.1, frequency == 1.0 ? 255 : 10, frequency);
+        slider.SetValue(value);
+        QCOMPARE(slider.Value(), expected);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        FloatSliderTest slider;
+        status |= QTest::qExec(&slider, argc, argv);
+        EditHistoryTest history;
+        status |= QTest::qExec(&history, argc, argv);
+        MainFormTest form;
+        status |= QTest::qExec(&form, argc, argv);
+    }
+    return status;
+}
+
+#include "main_form_test.moc"
