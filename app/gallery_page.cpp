@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <array>
 
 #include "thumbnail.h"
 
@@ -49,12 +50,19 @@ TGalleryPage::TGalleryPage(QWidget* parent) : QWidget(parent) {
     AddThumbnail(content, EffectId::Painting1, "painting1", tr("Painting 1"), {15, 430});
     AddThumbnail(content, EffectId::Painting2, "painting2", tr("Painting 2"), {155, 430});
 
-    // Pencil3 is never shown; its click runs the grey surface drawing.
-    auto* pencil3 = new TThumbnail(QImage(), QString(), content);
-    pencil3->setObjectName("Pencil3");
-    pencil3->move(15, 1000);
-    pencil3->hide();
-    connect(pencil3, &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
+    // Four more thumbnails are never shown. Pencil3 would run the grey surface drawing and
+    // Pencil5 Pencil Sketch 1; the other two have nothing to run.
+    const std::array<std::pair<const char*, QPoint>, 4> hidden = {
+        {{"Pencil3", {15, 1000}}, {"Pencil4", {155, 1000}}, {"Pencil5", {15, 1400}}, {"Pencil6", {155, 1400}}}};
+    for (const auto& [name, at] : hidden) {
+        auto* thumbnail = new TThumbnail(QImage(), QString(), content);
+        thumbnail->setObjectName(QLatin1String(name));
+        thumbnail->move(at);
+        thumbnail->hide();
+        hidden_.push_back(thumbnail);
+    }
+    connect(hidden_[0], &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
+    connect(hidden_[2], &TThumbnail::Clicked, this, [this] { emit EffectChosen(EffectId::PencilSketch1); });
 }
 
 void TGalleryPage::AddSection(QWidget* content, int y, const QString& caption) {

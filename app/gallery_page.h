@@ -19,6 +19,8 @@ public:
     explicit TGalleryPage(QWidget* parent = nullptr);
 
     TThumbnail* Thumbnail(EffectId id) const;
+    // Pencil3 .. Pencil6, never shown.
+    TThumbnail* HiddenThumbnail(int k) const { return hidden_[std::size_t(k - 3)]; }
     QScrollArea* PresentedScrollBox1() const { return scrollBox_; }
 
 signals:
@@ -34,6 +36,7 @@ private:
 
     QScrollArea* scrollBox_ = nullptr;
     std::vector<std::pair<EffectId, TThumbnail*>> thumbnails_;
+    std::vector<TThumbnail*> hidden_;
 };
 
 } // namespace pictomill

@@ -14,6 +14,8 @@ class THeaderButton : public QWidget {
 
 public:
     THeaderButton(QPainterPath icon, const QString& hint, QWidget* parent = nullptr);
+    // Where the 24 x 24 icon stands; centred unless set.
+    void SetIconOrigin(QPointF origin) { iconOrigin_ = origin; }
 
     void SetHighlighted(bool highlighted);
     bool Highlighted() const { return highlighted_; }
@@ -37,6 +39,7 @@ protected:
 
 private:
     QPainterPath icon_; // in a 24 x 24 box
+    QPointF iconOrigin_{-1, -1};
     bool highlighted_ = false;
     QColor glow_;
 };
@@ -45,6 +48,11 @@ private:
 namespace Icons {
 QPainterPath Undo();
 QPainterPath Redo();
+QPainterPath Open();
+QPainterPath Zoom();
+QPainterPath BeforeAfter();
+QPainterPath Crop();
+QPainterPath Share();
 } // namespace Icons
 
 } // namespace pictomill

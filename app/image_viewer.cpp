@@ -49,7 +49,8 @@ QPointF TImageViewer::ContentOrigin() const {
 }
 
 void TImageViewer::SetBitmapScale(double scale) {
-    scale = std::clamp(scale, 0.01, 10.0);
+    // The scale is kept in single precision, like every other view measure of the window.
+    scale = double(float(std::clamp(scale, 0.01, 10.0)));
     if (std::abs(scale - scale_) < 0.0001)
         return;
     scale_ = scale;

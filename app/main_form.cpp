@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QRadioButton>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include "busy_indicator.h"
+#include "crop_area.h"
+#include "header_bar.h"
+#include "effects/custom_brushes.h"
 #include "effects/preview_square.h"
 #include "gallery_page.h"
 #include "header_button.h"
@@ -45,7 +52,21 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     previewBitmap_.Assign(repository_.TransparentImage());
     filters_ = std::make_unique<TFilters>(*this, repository_);
 
+    AskOpenFileName = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Open image"), QString(), PictureFilter());
+    };
+    AskSaveFileName = [this] {
+        QFileDialog dialog(this, tr("Save image as"), QString(), tr("Images (*.jpg *.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("jpg"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    ReportError = [this](const QString& message) {
+        QMessageBox::critical(this, tr("Pictomill"), message);
+    };
+
     BuildMenus();
+    BuildPopupMenu();
     auto* mainLayout = new QWidget(this);
     mainLayout->setObjectName("MainLayout");
     auto* column = new QVBoxLayout(mainLayout);
@@ -76,6 +97,10 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     connect(parameters_, &TParametersPage::ParameterChanged, this, &TMainForm::EnableUpdatePreviewTimer);
     connect(parameters_->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
     connect(parameters_->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
+    // Every click on "Custom brushes" runs the loader, also when it is already checked.
+    connect(parameters_->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
+    connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this, &TMainForm::LoadBrushesButtonClick);
     parameters_->Content()->installEventFilter(this);
     qApp->installEventFilter(this);
 
@@ -89,6 +114,14 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildMenus() {
     fileMenu_ = menuBar()->addMenu(tr("&File"));
+    QAction* open = fileMenu_->addAction(tr("&Open image"));
+    open->setObjectName("OpenImageMenuItem");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
+    QAction* save = fileMenu_->addAction(tr("&Save image as..."));
+    save->setObjectName("SaveMenuItem");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &TMainForm::SavePicture);
     QAction* quit = fileMenu_->addAction(tr("&Quit"));
     quit->setObjectName("QuitMenuItem");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -96,53 +129,68 @@ void TMainForm::BuildMenus() {
 }
 
 QWidget* TMainForm::BuildHeaderBar() {
-    auto* header = new QWidget(this);
-    header->setObjectName("HeaderToolBar");
-    header->setFixedHeight(55);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(25, 11, 25, 12);
-    row->setSpacing(6);
-    undoButton_ = new THeaderButton(Icons::Undo(), tr("Undo"), header);
-    undoButton_->setObjectName("UndoButton");
-    redoButton_ = new THeaderButton(Icons::Redo(), tr("Redo"), header);
-    redoButton_->setObjectName("RedoButton");
-    for (THeaderButton* button : {undoButton_, redoButton_}) {
+    header_ = new THeaderBar(this);
+    for (THeaderButton* button : {UndoButton(), RedoButton()})
         button->SetGlow(GlowGrey);
-        row->addWidget(button);
-        // Entering or leaving a header button highlights it and re-reads the history's glows.
-        connect(button, &THeaderButton::Entered, this, [this, button] {
-            button->SetHighlighted(true);
-            RefreshGlows();
-        });
-        connect(button, &THeaderButton::Left, this, [this, button] {
-            RefreshGlows();
-            button->SetHighlighted(false);
-            SetSourceImageVisible(false);
-            SetDestImageVisible(true);
-        });
-    }
-    row->addStretch(1);
-    connect(undoButton_, &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
-    connect(redoButton_, &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
-    return header;
+    // Entering or leaving a header button re-reads the history's glows; leaving one also ends a
+    // before/after comparison.
+    connect(header_, &THeaderBar::ButtonEntered, this, &TMainForm::RefreshGlows);
+    connect(header_, &THeaderBar::ButtonLeft, this, [this] {
+        RefreshGlows();
+        SetSourceImageVisible(false);
+        SetDestImageVisible(true);
+    });
+    connect(UndoButton(), &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
+    connect(RedoButton(), &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
+    connect(header_->OpenButton(), &THeaderButton::Pressed, this, [this] { OpenNewPicture(QString()); });
+    connect(header_->ShareButton(), &THeaderButton::Pressed, this, &TMainForm::SavePicture);
+    connect(header_->ZoomButton2(), &THeaderButton::Clicked, this, &TMainForm::ZoomButton2Click);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, this, &TMainForm::BeforeAfterButtonMouseDown);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Released, this, &TMainForm::BeforeAfterButtonMouseUp);
+    connect(header_->CropButton(), &THeaderButton::Clicked, this, &TMainForm::CropButtonClick);
+    connect(header_->TrackBar1(), &TFloatSlider::Tracking, this, &TMainForm::TrackBar1Tracking);
+    connect(header_->TrackBar1(), &TFloatSlider::Changed, this, &TMainForm::TrackBar1Change);
+    return header_;
 }
+
+THeaderButton* TMainForm::UndoButton() const { return header_->UndoButton(); }
+THeaderButton* TMainForm::RedoButton() const { return header_->RedoButton(); }
 
 QWidget* TMainForm::BuildPictureArea() {
     pictureArea_ = new QWidget(this);
     pictureArea_->setObjectName("SourceImageContainer");
-    auto* stack = new QGridLayout(pictureArea_);
-    stack->setContentsMargins(0, 0, 0, 0);
+    pictureArea_->setMouseTracking(true);
+    pictureArea_->setAcceptDrops(true);
+    pictureArea_->installEventFilter(this);
+    // Both viewers cover exactly the same area, whether shown or not, so the picture area sizes
+    // them itself (a layout would leave a hidden one at its old size).
     sourceImage_ = new TImageViewer(pictureArea_);
     sourceImage_->setObjectName("SourceImage");
     destImage_ = new TImageViewer(pictureArea_);
     destImage_->setObjectName("DestImage");
-    // Both viewers cover the same area; the result lies in front.
-    stack->addWidget(sourceImage_, 0, 0);
-    stack->addWidget(destImage_, 0, 0);
+    for (TImageViewer* viewer : {sourceImage_, destImage_})
+        viewer->setAttribute(Qt::WA_TransparentForMouseEvents); // the picture area takes the mouse
+    destImage_->installEventFilter(this);
+    destImage_->setMouseTracking(true);
     sourceImage_->hide();
+    cropArea_ = new TCropArea(destImage_);
+    cropArea_->setObjectName("CropArea");
     busyIndicator_ = new TBusyIndicator(pictureArea_);
-    stack->addWidget(busyIndicator_, 0, 0, Qt::AlignCenter);
+    connect(destImage_, &TImageViewer::Painted, this, &TMainForm::DestImagePaint);
+    connect(sourceImage_, &TImageViewer::Painted, this, &TMainForm::SourceImagePaint);
+    connect(destImage_, &TImageViewer::ViewportPositionChanged, this,
+            [this] { header_->UpdatePCLabel(header_->TrackBar1()->Value()); });
+    connect(destImage_, &TImageViewer::ViewportPositionChanged, this, &TMainForm::PlaceCropArea);
     return pictureArea_;
+}
+
+void TMainForm::BuildPopupMenu() {
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("PopupMenu1");
+    connect(popupMenu_->addAction(tr("&Open image")), &QAction::triggered, this,
+            [this] { OpenNewPicture(QString()); });
+    connect(popupMenu_->addAction(tr("&Save image as...")), &QAction::triggered, this, &TMainForm::SavePicture);
+    connect(popupMenu_->addAction(tr("&Quit")), &QAction::triggered, qApp, &QApplication::quit);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -177,9 +225,13 @@ void TMainForm::FormCreate() {
     for (int k = 0; k < 5; ++k)
         emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
 
-    history_.Push(sourceImage_->Bitmap(), destImage_->Bitmap());
-    RefreshGlows();
+    AppendHistory(sourceImage_->Bitmap(), destImage_->Bitmap());
     history_.UndoIndex = history_.Length();
+}
+
+void TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result) {
+    history_.Push(source, result);
+    RefreshGlows();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -251,8 +303,7 @@ void TMainForm::RepaintResult() { destImage_->RealignContent(); }
 
 void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
     // Only the completion of a full run comes here: its pair becomes the one on display.
-    history_.Push(source, result);
-    RefreshGlows();
+    AppendHistory(source, result);
     history_.UndoIndex = history_.Length() - 1;
 }
 
@@ -293,9 +344,30 @@ void TMainForm::UpdatePreview() {
     parameters_->InnerShadow()->update();
 }
 
+QString TMainForm::PictureFilter() { return tr("Images (*.jpg *.png *.bmp *.tif)"); }
+
+bool TMainForm::LoadBrushesButtonClick() {
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(),
+                                                            PictureFilter());
+    if (files.isEmpty())
+        return false; // cancelled: the radio buttons stay as the user left them
+    try {
+        TCustomBrushes brushes = LoadCustomBrushes(files);
+        repository_.ReplaceBrushes(std::move(brushes.Atlas));
+        filters_->NumberOfCustomBrushes = brushes.Count;
+        parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
+        return true;
+    } catch (const RasterError& error) {
+        // The previous set stays in force.
+        QMessageBox::critical(this, tr("Load Custom Brushes"),
+                              tr("The brushes could not be loaded.\n%1").arg(QString::fromStdString(error.what())));
+        return false;
+    }
+}
+
 void TMainForm::RefreshGlows() {
-    undoButton_->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
-    redoButton_->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
+    UndoButton()->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
+    RedoButton()->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
 }
 
 void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
@@ -313,7 +385,11 @@ void TMainForm::RedoButtonClick() { ShowHistoryPair(history_.Redo()); }
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
         return FormKeyDown(static_cast<QKeyEvent*>(event));
-    if (watched == parameters_->Content()) {
+    if (watched == pictureArea_ && PictureAreaEvent(event))
+        return true;
+    if (watched == destImage_ && DestImageEvent(event))
+        return true;
+    if (parameters_ && watched == parameters_->Content()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             PresentedScrollBox2MouseDown(static_cast<QMouseEvent*>(event));

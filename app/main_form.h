@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "edit_history.h"
@@ -20,12 +21,15 @@
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QWheelEvent;
 class QPropertyAnimation;
 
 namespace pictomill {
 
 class TBusyIndicator;
+class TCropArea;
 class TGalleryPage;
+class THeaderBar;
 class THeaderButton;
 class TImageViewer;
 class TParametersPage;
@@ -66,8 +70,12 @@ public:
     TGalleryPage* Gallery() const { return gallery_; }
     TParametersPage* ParametersPage() const { return parameters_; }
     TSlidingStack* TabControl1() const { return tabControl_; }
-    THeaderButton* UndoButton() const { return undoButton_; }
-    THeaderButton* RedoButton() const { return redoButton_; }
+    THeaderBar* HeaderToolBar() const { return header_; }
+    THeaderButton* UndoButton() const;
+    THeaderButton* RedoButton() const;
+    QWidget* SourceImageContainer() const { return pictureArea_; }
+    TCropArea* CropArea() const { return cropArea_; }
+    QMenu* PopupMenu1() const { return popupMenu_; }
     QProgressBar* ProgressBar() const { return progressBar_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
     QMenu* FileMenu() const { return fileMenu_; }
@@ -77,6 +85,19 @@ public:
     QPointF PreviewAnchor{180, 20};
     QPointF PreviewOldPoint{180, 20};
     bool CanDrag = false;
+    // A picture is being opened: the picture area ignores pointer moves meanwhile.
+    bool Busy = false;
+    // The crop tool is on.
+    bool Cropping = false;
+    // Last pointer position of a pan drag, or the anchor corner of the crop rectangle.
+    QPointF OldPoint{0, 0};
+    // The crop's corners in pixels of the result picture.
+    QPointF CropStart, CropEnd;
+
+    // How the window asks for file names and reports failures; tests replace them.
+    std::function<QString()> AskOpenFileName;
+    std::function<QString()> AskSaveFileName;
+    std::function<void(const QString& message)> ReportError;
 
     // Handlers, named after the control and event they answer.
     void EffectThumbnailClick(EffectId id);
@@ -87,6 +108,27 @@ public:
     void UpdatePreviewTimerTimer();
     void UpdatePreview();
     void EnableUpdatePreviewTimer();
+    // The custom-brush loader: asks for pictures and makes them the custom brush set. Returns
+    // whether a new set was loaded.
+    bool LoadBrushesButtonClick();
+    // Where the open dialogs start and what they offer.
+    static QString PictureFilter();
+
+    // Opening and saving pictures.
+    void OpenNewPicture(QString F);
+    void SavePicture();
+    // A dropped file opens when its name, lower-cased, ends in jpg, png, bmp, tif or jpeg.
+    static bool AcceptsDroppedName(const QString& name);
+
+    // The viewers and the zoom.
+    void TrackBar1Tracking(double value);
+    void TrackBar1Change();
+    void ZoomButton2Click();
+    void DestImagePaint();
+    void SourceImagePaint();
+    void BeforeAfterButtonMouseDown();
+    void BeforeAfterButtonMouseUp();
+    void CropButtonClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +137,21 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildHeaderBar();
+    void BuildPopupMenu();
+    void AppendHistory(const TBitmap& source, const TBitmap& result);
+    bool PictureAreaEvent(QEvent* event);
+    bool DestImageEvent(QEvent* event);
+    void SourceImageContainerMouseDown(QMouseEvent* event);
+    void SourceImageContainerMouseMove(QMouseEvent* event);
+    void SourceImageContainerMouseUp(QMouseEvent* event);
+    void SourceImageContainerMouseWheel(QWheelEvent* event);
+    void DestImageMouseDown(QMouseEvent* event);
+    void DestImageMouseMove(QMouseEvent* event);
+    void DestImageMouseUp(QMouseEvent* event);
+    void OpenPopupMenu(QPointF at, QWidget* source);
+    QPointF DestImagePicturePoint(QPointF at) const;
+    void PlaceCropArea();
+    bool InsideDestImage(QPointF at) const;
     QWidget* BuildPictureArea();
     void BuildStatusBar();
     void FormCreate();
@@ -119,8 +176,10 @@ private:
     TSlidingStack* tabControl_ = nullptr;
     TGalleryPage* gallery_ = nullptr;
     TParametersPage* parameters_ = nullptr;
-    THeaderButton* undoButton_ = nullptr;
-    THeaderButton* redoButton_ = nullptr;
+    THeaderBar* header_ = nullptr;
+    TCropArea* cropArea_ = nullptr;
+    QRectF cropAreaContent_; // the crop rectangle in the result viewer's content coordinates
+    QMenu* popupMenu_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QMenu* fileMenu_ = nullptr;

@@ -13,7 +13,9 @@ constexpr double Radius = 25;
 
 TThumbnail::TThumbnail(const QImage& picture, const QString& hint, QWidget* parent)
     : QWidget(parent),
-      picture_(picture.scaled(Side, Side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)) {
+      picture_(picture.isNull() ? picture
+                                : picture.scaled(Side, Side, Qt::KeepAspectRatioByExpanding,
+                                                 Qt::SmoothTransformation)) {
     setFixedSize(Side, Side);
     setCursor(Qt::PointingHandCursor);
     setToolTip(hint);

@@ -284,6 +284,8 @@ private slots:
     }
 };
 
+int RunPictureAreaTests(int argc, char** argv);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -295,6 +297,7 @@ int main(int argc, char** argv) {
         status |= QTest::qExec(&history, argc, argv);
         MainFormTest form;
         status |= QTest::qExec(&form, argc, argv);
+        status |= RunPictureAreaTests(argc, argv);
     }
     return status;
 }

@@ -1,0 +1,109 @@
+#include "header_bar.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <cmath>
+#include <map>
+
+#include "float_slider.h"
+#include "header_button.h"
+
+namespace pictomill {
+
+namespace {
+constexpr int Top = 11;
+constexpr int RightMargin = 30;
+} // namespace
+
+THeaderBar::THeaderBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("HeaderToolBar");
+    setFixedHeight(55);
+    setAttribute(Qt::WA_StyledBackground);
+
+    open_ = AddButton("OpenButton", tr("Open new source image"), 25, 64);
+    zoom_ = AddButton("ZoomButton2", tr("Zoom level"), 95, 89);
+    beforeAfter_ = AddButton("BeforeAfterButton", tr("Show source image"), 190, 64);
+    crop_ = AddButton("CropButton", tr("Crop image"), 260, 64);
+    undo_ = AddButton("UndoButton", tr("Undo"), 330, 64);
+    redo_ = AddButton("RedoButton", tr("Redo"), 400, 64);
+    share_ = AddButton("ShareButton", tr("Save image"), 0, 64);
+    zoom_->SetIconOrigin(QPointF(5, 4));
+
+    pcLabel_ = new QLabel(QStringLiteral("100%"), zoom_);
+    pcLabel_->setObjectName("PCLabel");
+    pcLabel_->setGeometry(34, 0, 52, 32);
+    pcLabel_->setAlignment(Qt::AlignCenter);
+    pcLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
+
+    // The zoom slider hangs under the zoom button, hidden until the pointer enters the button.
+    trackBar_ = new TFloatSlider(0.1, 10, 0.01, parentWidget());
+    trackBar_->setObjectName("TrackBar1");
+    trackBar_->SetValue(1);
+    trackBar_->hide();
+}
+
+THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, int x, int width) {
+    static const std::map<QString, QPainterPath (*)()> icons = {
+        {"OpenButton", Icons::Open},   {"ZoomButton2", Icons::Zoom}, {"BeforeAfterButton", Icons::BeforeAfter},
+        {"CropButton", Icons::Crop},   {"UndoButton", Icons::Undo},  {"RedoButton", Icons::Redo},
+        {"ShareButton", Icons::Share}};
+    auto* button = new THeaderButton(icons.at(name)(), hint, this);
+    button->setObjectName(name);
+    button->setFixedSize(width, 32);
+    button->move(x, Top);
+    button->installEventFilter(this);
+    return button;
+}
+
+void THeaderBar::resizeEvent(QResizeEvent*) {
+    share_->move(width() - RightMargin - share_->width(), Top);
+}
+
+void THeaderBar::UpdatePCLabel(double value) {
+    pcLabel_->setText(QString::number(int(std::floor(value * 100))) + QLatin1Char('%'));
+    pcLabel_->update();
+}
+
+void THeaderBar::enterEvent(QEnterEvent*) { HeaderToolBarMouseEnter(); }
+
+void THeaderBar::HeaderToolBarMouseEnter() {
+    zoom_->SetHighlighted(false);
+    pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
+    trackBar_->hide();
+}
+
+void THeaderBar::ZoomButton2MouseEnter() {
+    zoom_->SetHighlighted(true);
+    pcLabel_->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
+    const QPoint below = zoom_->mapTo(parentWidget(), QPoint(0, zoom_->height() + 4));
+    trackBar_->setGeometry(below.x(), below.y(), 150, 17);
+    trackBar_->show();
+    trackBar_->raise();
+}
+
+void THeaderBar::SetCropping(bool cropping) {
+    cropping_ = cropping;
+    crop_->SetHighlighted(cropping);
+}
+
+bool THeaderBar::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<THeaderButton*>(watched);
+    if (!button)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Enter) {
+        if (button == zoom_) {
+            ZoomButton2MouseEnter();
+        } else {
+            button->SetHighlighted(true);
+            emit ButtonEntered();
+        }
+    } else if (event->type() == QEvent::Leave && button != zoom_) {
+        emit ButtonLeft();
+        if (!(button == crop_ && cropping_))
+            button->SetHighlighted(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pictomill

@@ -1,0 +1,69 @@
+#pragma once
+// THeaderBar: the toolbar under the menu bar. Black rounded buttons that turn white under the
+// pointer (open, zoom, before/after, crop, undo, redo, and save at the right end), the zoom
+// percentage PCLabel, and the zoom slider TrackBar1, which appears under the zoom button when the
+// pointer enters it and hides again when the pointer enters the bar's background (or the picture
+// area, or the zoom changes).
+
+#include <QWidget>
+
+class QLabel;
+
+namespace pictomill {
+
+class TFloatSlider;
+class THeaderButton;
+
+class THeaderBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit THeaderBar(QWidget* parent = nullptr);
+
+    THeaderButton* OpenButton() const { return open_; }
+    THeaderButton* ZoomButton2() const { return zoom_; }
+    THeaderButton* BeforeAfterButton() const { return beforeAfter_; }
+    THeaderButton* CropButton() const { return crop_; }
+    THeaderButton* UndoButton() const { return undo_; }
+    THeaderButton* RedoButton() const { return redo_; }
+    THeaderButton* ShareButton() const { return share_; }
+    TFloatSlider* TrackBar1() const { return trackBar_; }
+    QLabel* PCLabel() const { return pcLabel_; }
+
+    // Shows floor(value x 100) per cent, value as the slider reads it (single precision).
+    void UpdatePCLabel(double value);
+
+    // Hides the zoom slider and returns the zoom button to black: the pointer entered the bar's
+    // background, the menu bar or the picture area, or the zoom changed.
+    void HeaderToolBarMouseEnter();
+    void ZoomButton2MouseEnter();
+    // The crop button stays highlighted while the crop tool is on.
+    void SetCropping(bool cropping);
+
+signals:
+    // A button was entered or left (not the zoom button): the window refreshes the undo and
+    // redo glows, and leaving ends a before/after comparison.
+    void ButtonEntered();
+    void ButtonLeft();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    THeaderButton* AddButton(const QString& name, const QString& hint, int x, int width);
+
+    THeaderButton* open_;
+    THeaderButton* zoom_;
+    THeaderButton* beforeAfter_;
+    THeaderButton* crop_;
+    THeaderButton* undo_;
+    THeaderButton* redo_;
+    THeaderButton* share_;
+    TFloatSlider* trackBar_;
+    QLabel* pcLabel_;
+    bool cropping_ = false;
+};
+
+} // namespace pictomill

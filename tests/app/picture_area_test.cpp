@@ -1,0 +1,244 @@
+// The picture area: zoom, the two viewers kept together, the crop tool, and opening, dropping
+// and saving pictures.
+
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/crop_area.h"
+#include "app/float_slider.h"
+#include "app/header_bar.h"
+#include "app/image_viewer.h"
+#include "app/main_form.h"
+#include "raster/picture_file.h"
+
+using namespace pictomill;
+
+class PictureAreaTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+    QTemporaryDir dir_;
+    QStringList errors_;
+    QString nextOpen_, nextSave_;
+
+    QString Picture(const QString& name, int width, int height, const char* format = "PNG") {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(qRgb(200, 120, 40));
+        const QString path = dir_.filePath(name);
+        image.save(path, format);
+        return path;
+    }
+
+    // Both viewers 900 x 600, as if the picture area had that size.
+    void ViewersOf900By600() {
+        form_->SourceImageContainer()->resize(900, 600);
+        QCOMPARE(form_->DestImage()->size(), QSize(900, 600));
+    }
+
+    QString PCLabel() const { return form_->HeaderToolBar()->PCLabel()->text(); }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        form_->AskOpenFileName = [this] { return nextOpen_; };
+        form_->AskSaveFileName = [this] { return nextSave_; };
+        form_->ReportError = [this](const QString& message) { errors_ << message; };
+        errors_.clear();
+        form_->resize(1400, 900);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void openingFitsThePictureAndTheNextPaintRoundsTheZoom() {
+        ViewersOf900By600();
+        form_->OpenNewPicture(Picture(QStringLiteral("wide.png"), 2000, 1000));
+        QCOMPARE(PCLabel(), QStringLiteral("100%")); // set to 1 while opening
+        form_->DestImage()->repaint();
+        QCOMPARE(form_->DestImage()->BitmapScale(), double(float(0.45)));
+        QCOMPARE(form_->SourceImage()->BitmapScale(), double(float(0.45)));
+        QCOMPARE(PCLabel(), QStringLiteral("44%"));
+        QCOMPARE(form_->History().Length(), 2);
+        QCOMPARE(form_->History().UndoIndex, 1); // opening leaves the position where it was
+        QVERIFY(!form_->SourceImage()->isVisible());
+
+        form_->OpenNewPicture(Picture(QStringLiteral("huge.png"), 12000, 300));
+        form_->DestImage()->repaint();
+        QCOMPARE(PCLabel(), QStringLiteral("10%"));
+    }
+
+    void wheelNotchesZoomByFourPerCent() {
+        ViewersOf900By600();
+        form_->ZoomButton2Click();
+        QCOMPARE(PCLabel(), QStringLiteral("100%"));
+        QWidget* area = form_->SourceImageContainer();
+        auto notch = [area](int delta) {
+            QWheelEvent wheel(QPointF(100, 100), area->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &wheel);
+        };
+        QStringList shown;
+        for (int i = 0; i < 3; ++i) {
+            notch(120);
+            shown << PCLabel();
+        }
+        QCOMPARE(shown, (QStringList{"103%", "107%", "112%"}));
+        form_->ZoomButton2Click();
+        shown.clear();
+        for (int i = 0; i < 3; ++i) {
+            notch(-120);
+            shown << PCLabel();
+        }
+        QCOMPARE(shown, (QStringList{"95%", "91%", "87%"}));
+        QCOMPARE(form_->SourceImage()->BitmapScale(), form_->DestImage()->BitmapScale());
+    }
+
+    void theSourceViewerFollowsTheResultViewer() {
+        ViewersOf900By600();
+        form_->OpenNewPicture(Picture(QStringLiteral("big.png"), 3000, 2000));
+        form_->DestImage()->repaint(); // the slider takes the best fit, 0.3
+        form_->HeaderToolBar()->TrackBar1()->SetValue(1);
+        form_->DestImage()->ScrollBy(-300, -200);
+        form_->DestImage()->repaint();
+        QCOMPARE(form_->SourceImage()->BitmapScale(), 1.0);
+        QCOMPARE(form_->SourceImage()->ViewportPosition(), form_->DestImage()->ViewportPosition());
+    }
+
+    void cropPixelsAreClampedAndOrdered() {
+        // Scale 0.5, a picture narrower than the 600-wide view (offset -50) and taller than it.
+        const QSize picture(1000, 1400);
+        const QSizeF view(600, 600);
+        const QPointF press = ToPicturePixels(QPointF(100, 100), 0.5, QPointF(0, 0), picture, view);
+        const QPointF release = ToPicturePixels(QPointF(40, 30), 0.5, QPointF(0, 0), picture, view);
+        QCOMPARE(press, QPointF(100, 200));
+        QCOMPARE(release, QPointF(0, 60));
+    }
+
+    void theCropToolCutsBothPictures() {
+        ViewersOf900By600();
+        form_->OpenNewPicture(Picture(QStringLiteral("crop.png"), 1000, 1400));
+        form_->HeaderToolBar()->TrackBar1()->SetValue(0.5);
+        form_->DestImage()->repaint();
+        form_->CropButtonClick();
+        QVERIFY(form_->Cropping);
+        QWidget* viewer = form_->DestImage();
+        // A right press only opens the menu.
+        QTest::mousePress(viewer, Qt::RightButton, {}, QPoint(100, 100));
+        QTRY_VERIFY(form_->PopupMenu1()->isVisible());
+        form_->PopupMenu1()->close();
+        QVERIFY(!form_->CropArea()->isVisible());
+        // Content 500 wide in a 900-wide view: offset (500 - 900) / 2 = -200. Content 700 high
+        // in a 600-high view, centred: the viewport stands at y = 50.
+        QTest::mousePress(viewer, Qt::LeftButton, {}, QPoint(300, 100));
+        QTest::mouseMove(viewer, QPoint(250, 40));
+        QTest::mouseRelease(viewer, Qt::LeftButton, {}, QPoint(250, 40));
+        QVERIFY(!form_->Cropping);
+        QCOMPARE(form_->CropStart, QPointF(100, 180));
+        QCOMPARE(form_->CropEnd, QPointF(200, 300));
+        QCOMPARE(form_->DestImage()->Bitmap().Width(), 100);
+        QCOMPARE(form_->DestImage()->Bitmap().Height(), 120);
+        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 100);
+        QCOMPARE(form_->History().Length(), 2); // a crop adds no history
+    }
+
+    void aCancelledDialogStillResetsTheResultAndRecordsIt() {
+        form_->DestImage()->Bitmap() = TBitmap(10, 10);
+        nextOpen_.clear();
+        form_->OpenNewPicture(QString());
+        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
+        QCOMPARE(form_->History().Length(), 2);
+    }
+
+    void anUndecodableFileIsNamedAndChangesNothing() {
+        const QString notes = dir_.filePath(QStringLiteral("notes.png"));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no pixels here");
+        file.close();
+        form_->OpenNewPicture(notes);
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_.first().contains(notes));
+        QVERIFY(!form_->Busy);
+        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 936);
+        QCOMPARE(form_->History().Length(), 1);
+    }
+
+    void bigPicturesOpenAt8192() {
+        form_->OpenNewPicture(Picture(QStringLiteral("10000x5000.jpg"), 10000, 5000, "JPEG"));
+        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 8192);
+        QCOMPARE(form_->SourceImage()->Bitmap().Height(), 4096);
+    }
+
+    void droppedNamesAreTestedByTheirEnding_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("photo.TIF") << "photo.TIF" << true;
+        QTest::newRow("photo.jpeg") << "photo.jpeg" << true;
+        QTest::newRow("no dot") << "photojpg" << true;
+        QTest::newRow("photo.tiff") << "photo.tiff" << false;
+        QTest::newRow("notes.txt") << "notes.txt" << false;
+    }
+    void droppedNamesAreTestedByTheirEnding() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(TMainForm::AcceptsDroppedName(name), accepted);
+    }
+
+    void aDropOpensTheFirstFileOnly() {
+        const QString first = Picture(QStringLiteral("first.png"), 300, 200);
+        const QString second = Picture(QStringLiteral("second.png"), 500, 400);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        QWidget* area = form_->SourceImageContainer();
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 300);
+        QCOMPARE(form_->History().Length(), 2);
+    }
+
+    void savingWritesTheResultInTheFormatOfItsName() {
+        for (const char* name : {"Drawing.JPG", "drawing.png", "drawing.bmp"}) {
+            nextSave_ = dir_.filePath(QLatin1String(name));
+            form_->SavePicture();
+            const QImage saved = QImageReader(nextSave_).read();
+            QCOMPARE(saved.size(), QSize(936, 811));
+            if (QByteArray(name).endsWith("bmp"))
+                QCOMPARE(QImageReader::imageFormat(nextSave_), QByteArray("bmp"));
+            else
+                QCOMPARE(saved.dotsPerMeterX(), 11811);
+        }
+        nextSave_ = dir_.filePath(QStringLiteral("no/such/folder/drawing.png"));
+        form_->SavePicture();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_.first().contains(nextSave_));
+    }
+
+    void beforeAfterShowsTheSourceWhilePressed() {
+        form_->BeforeAfterButtonMouseDown();
+        QVERIFY(form_->SourceImage()->isVisible());
+        QVERIFY(!form_->DestImage()->isVisible());
+        form_->BeforeAfterButtonMouseUp();
+        QVERIFY(!form_->SourceImage()->isVisible());
+        QVERIFY(form_->DestImage()->isVisible());
+    }
+};
+
+int RunPictureAreaTests(int argc, char** argv) {
+    PictureAreaTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "picture_area_test.moc"
