@@ -45,7 +45,6 @@ public:
     EffectId CurrentEffect = EffectId::None;
     bool PreviewFlag = false;
     std::atomic<bool> Cancel{false};
-    int CurrentDiffRef = 0;
     int NumberOfCustomBrushes = 40;
 
     // Runs CurrentEffect once in the given mode; with no effect selected, or an effect whose
