@@ -264,8 +264,10 @@ private:
                                                    corner(drop.minx, drop.miny), corner(drop.minx, drop.MaxY)}));
         const int w = texture_.Width() - 1;
         const int h = texture_.Height() - 1;
-        for (int c = drop.minx; c <= drop.MaxX; ++c) {
-            for (int q = drop.miny; q <= drop.MaxY; ++q) {
+        // Each pixel depends only on itself, so the box is walked row by row, the way the
+        // pixels and the paper lie in memory.
+        for (int q = drop.miny; q <= drop.MaxY; ++q) {
+            for (int c = drop.minx; c <= drop.MaxX; ++c) {
                 const TAlphaColor tp = temp.GetPixel(c, q);
                 const TAlphaColor dp = dest.GetPixel(c, q);
                 if (RedOf(tp) == RedOf(dp) || GreenOf(tp) == GreenOf(dp) || BlueOf(tp) == BlueOf(dp))

@@ -14,7 +14,7 @@ TTextureTable::TTextureTable(const TBitmap& paper)
     for (int q = 0; q < height_; ++q) {
         const TAlphaColor* row = data.GetScanline(q);
         for (int c = 0; c < width_; ++c) {
-            red_[std::size_t(c) * height_ + q] = std::uint8_t(RedOf(row[c]));
+            red_[std::size_t(q) * width_ + c] = std::uint8_t(RedOf(row[c]));
             sum += RedOf(row[c]);
         }
     }

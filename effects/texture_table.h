@@ -19,13 +19,13 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Mean() const { return mean_; }
-    int At(int column, int row) const { return red_[std::size_t(column) * height_ + row]; }
+    int At(int column, int row) const { return red_[std::size_t(row) * width_ + column]; }
 
 private:
     int width_ = 0;
     int height_ = 0;
     int mean_ = 0;
-    std::vector<std::uint8_t> red_; // column by column
+    std::vector<std::uint8_t> red_; // row by row, as drops are textured
 };
 
 } // namespace pictomill
