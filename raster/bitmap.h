@@ -76,9 +76,10 @@ public:
 
 private:
     friend class TCanvas;
-    // Turns the picture, computing only the pixels inside needed (turned coordinates) unless it
-    // is null; the rest stay transparent.
-    QSize Turn(double angle, const QRectF& needed);
+    // Turns the picture. With needed set (turned coordinates), only that part, grown by two
+    // pixels and clipped, is turned and kept; returns where the kept part lies in the turned
+    // picture.
+    QRect Turn(double angle, const QRectF& needed);
     QImage& PaintDevice() { return image_; }
 
     // Kept beside the image because Qt has no empty image with a size: a 40 x 0 bitmap is a

@@ -24,7 +24,8 @@ QRectF CentreRect(QSize size, QSizeF centre) {
     return RectF(left, top, centre.width() + left, centre.height() + top);
 }
 
-// Fills rows firstRow..endRow-1 of `area` of the turned bitmap. Each pixel depends on the source
+// Fills rows firstRow..endRow-1 of `area` of the turned picture into `turned`, which holds just
+// that area (its pixel (0, 0) is the area's top-left). Each pixel depends on the source
 // alone, so rows can be shared among threads and the bytes are the same however they are shared.
 // The rows are walked in tiles: a turned row crosses many source rows, and a small square of
 // turned pixels keeps the source it reads in cache.
@@ -36,7 +37,8 @@ void TurnRows(const TTurn& turn, const TBitmapData& source, TBitmapData& turned,
         for (int tx = area.left(); tx <= area.right(); tx += Tile) {
             const int tileRight = std::min(tx + Tile - 1, area.right());
             for (int y = ty; y < tileEnd; ++y)
-                turn.FillRow(source, turned.GetScanline(y), y, tx, tileRight);
+                turn.FillRow(source, turned.GetScanline(y - area.top()) + (tx - area.left()), y, tx,
+                             tileRight);
         }
     }
 }
@@ -50,20 +52,21 @@ void TBitmap::RotateKeepingCentre(double angle, QSizeF centre) {
         CropBitmap(*this, CentreRect(QSize(Width(), Height()), centre));
         return;
     }
-    const QSize turned = TTurn(Width(), Height(), angle).TurnedSize();
-    Turn(angle, CentreRect(turned, centre));
-    CropBitmap(*this, CentreRect(turned, centre));
+    // Only the part around the centre is turned and kept; the crop rectangle moves with it.
+    const QRectF kept = CentreRect(TTurn(Width(), Height(), angle).TurnedSize(), centre);
+    const QRect area = Turn(angle, kept);
+    CropBitmap(*this, kept.translated(-area.topLeft()));
 }
 
-QSize TBitmap::Turn(double angle, const QRectF& needed) {
+QRect TBitmap::Turn(double angle, const QRectF& needed) {
     if (angle == 0.0 || IsEmpty())
-        return QSize(Width(), Height());
+        return QRect(0, 0, Width(), Height());
     const TTurn turn(Width(), Height(), angle);
-    TBitmap turned(turn.TurnedSize().width(), turn.TurnedSize().height());
     // A crop reads its rectangle and, resampling, one pixel beyond; two make sure.
-    QRect area(0, 0, turned.Width(), turned.Height());
+    QRect area(QPoint(0, 0), turn.TurnedSize());
     if (!needed.isNull())
         area &= needed.toAlignedRect().adjusted(-2, -2, 2, 2);
+    TBitmap turned(std::max(0, area.width()), std::max(0, area.height()));
     TBitmapData source, target;
     if (!area.isEmpty() && Map(TMapAccess::Read, source) && turned.Map(TMapAccess::Write, target)) {
         const long long pixels = (long long)area.width() * area.height();
@@ -83,7 +86,7 @@ QSize TBitmap::Turn(double angle, const QRectF& needed) {
         Unmap(source);
     }
     *this = std::move(turned);
-    return QSize(Width(), Height());
+    return area;
 }
 
 } // namespace pictomill

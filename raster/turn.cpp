@@ -85,12 +85,12 @@ TAlphaColor TTurn::Pixel(const TBitmapData& source, int X, int Y) const {
     return Sample(source, u0_ + ux_ * X + uy_ * Y, v0_ + vx_ * X + vy_ * Y);
 }
 
-void TTurn::FillRow(const TBitmapData& source, TAlphaColor* row, int Y, int first, int last) const {
+void TTurn::FillRow(const TBitmapData& source, TAlphaColor* out, int Y, int first, int last) const {
     // Stepping adds exactly what Pixel multiplies: integer arithmetic, so the same bytes.
     std::int64_t u = u0_ + ux_ * first + uy_ * Y;
     std::int64_t v = v0_ + vx_ * first + vy_ * Y;
     for (int X = first; X <= last; ++X, u += ux_, v += vx_)
-        row[X] = Sample(source, u, v);
+        out[X - first] = Sample(source, u, v);
 }
 
 } // namespace pictomill

@@ -25,8 +25,8 @@ public:
 
     // Pixel (X, Y) of the turned picture, from a view on the source.
     TAlphaColor Pixel(const TBitmapData& source, int X, int Y) const;
-    // Pixels first..last of turned row Y, into row (indexed by X); the same bytes as Pixel.
-    void FillRow(const TBitmapData& source, TAlphaColor* row, int Y, int first, int last) const;
+    // Pixels first..last of turned row Y into out[0..last - first]; the same bytes as Pixel.
+    void FillRow(const TBitmapData& source, TAlphaColor* out, int Y, int first, int last) const;
 
 private:
     TAlphaColor Sample(const TBitmapData& source, std::int64_t u, std::int64_t v) const;
