@@ -4,7 +4,8 @@
 
 namespace pictomill {
 
-TBusyIndicator::TBusyIndicator(QWidget* parent) : QWidget(parent) {
+TBusyIndicator::TBusyIndicator(QWidget* parent)
+    : QWidget(parent) {
     setFixedSize(64, 64);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     timer_.setInterval(30);

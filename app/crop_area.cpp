@@ -5,7 +5,8 @@
 
 namespace pictomill {
 
-TCropArea::TCropArea(QWidget* parent) : QWidget(parent) {
+TCropArea::TCropArea(QWidget* parent)
+    : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     pulse_.setInterval(800); // the outline swaps between dark and light grey
     connect(&pulse_, &QTimer::timeout, this, [this] {
@@ -16,15 +17,20 @@ TCropArea::TCropArea(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void TCropArea::showEvent(QShowEvent*) { pulse_.start(); }
-void TCropArea::hideEvent(QHideEvent*) { pulse_.stop(); }
+void TCropArea::showEvent(QShowEvent*) {
+    pulse_.start();
+}
+void TCropArea::hideEvent(QHideEvent*) {
+    pulse_.stop();
+}
 
 void TCropArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(0xA4C1C1C1));
     p.setPen(QPen(QColor(255, 255, 255, 90), 3)); // a soft inner glow
     p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
-    QPen outline(dark_ ? QColor::fromRgba(0xA4000000) : QColor::fromRgba(0xA4A0A0A0), 1.5, Qt::DotLine);
+    QPen outline(dark_ ? QColor::fromRgba(0xA4000000) : QColor::fromRgba(0xA4A0A0A0), 1.5,
+                 Qt::DotLine);
     p.setPen(outline);
     p.drawRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
 }

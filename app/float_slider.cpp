@@ -14,8 +14,11 @@ constexpr int ThumbRadius = 8;
 }
 
 TFloatSlider::TFloatSlider(double min, double max, double frequency, QWidget* parent)
-    : QWidget(parent), min_(double(float(min))), max_(double(float(max))),
-      frequency_(double(float(frequency))), value_(min_) {
+    : QWidget(parent)
+    , min_(double(float(min)))
+    , max_(double(float(max)))
+    , frequency_(double(float(frequency)))
+    , value_(min_) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(21);

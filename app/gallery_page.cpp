@@ -15,7 +15,8 @@ constexpr int PanelWidth = 290;
 constexpr int ScrollBarZone = 50; // the scroll bar shows when the pointer is this near the edge
 } // namespace
 
-TGalleryPage::TGalleryPage(QWidget* parent) : QWidget(parent) {
+TGalleryPage::TGalleryPage(QWidget* parent)
+    : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -52,8 +53,10 @@ TGalleryPage::TGalleryPage(QWidget* parent) : QWidget(parent) {
 
     // Four more thumbnails are never shown. Pencil3 would run the grey surface drawing and
     // Pencil5 Pencil Sketch 1; the other two have nothing to run.
-    const std::array<std::pair<const char*, QPoint>, 4> hidden = {
-        {{"Pencil3", {15, 1000}}, {"Pencil4", {155, 1000}}, {"Pencil5", {15, 1400}}, {"Pencil6", {155, 1400}}}};
+    const std::array<std::pair<const char*, QPoint>, 4> hidden = {{{"Pencil3", {15, 1000}},
+                                                                   {"Pencil4", {155, 1000}},
+                                                                   {"Pencil5", {15, 1400}},
+                                                                   {"Pencil6", {155, 1400}}}};
     for (const auto& [name, at] : hidden) {
         auto* thumbnail = new TThumbnail(QImage(), QString(), content);
         thumbnail->setObjectName(QLatin1String(name));
@@ -62,7 +65,8 @@ TGalleryPage::TGalleryPage(QWidget* parent) : QWidget(parent) {
         hidden_.push_back(thumbnail);
     }
     connect(hidden_[0], &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
-    connect(hidden_[2], &TThumbnail::Clicked, this, [this] { emit EffectChosen(EffectId::PencilSketch1); });
+    connect(hidden_[2], &TThumbnail::Clicked, this,
+            [this] { emit EffectChosen(EffectId::PencilSketch1); });
 }
 
 void TGalleryPage::AddSection(QWidget* content, int y, const QString& caption) {
@@ -74,7 +78,8 @@ void TGalleryPage::AddSection(QWidget* content, int y, const QString& caption) {
 
 void TGalleryPage::AddThumbnail(QWidget* content, EffectId id, const char* resource,
                                 const QString& hint, QPoint at) {
-    const QImage picture(QStringLiteral(":/pictomill/thumbnails/%1.png").arg(QLatin1String(resource)));
+    const QImage picture(
+        QStringLiteral(":/pictomill/thumbnails/%1.png").arg(QLatin1String(resource)));
     auto* thumbnail = new TThumbnail(picture, hint, content);
     thumbnail->setObjectName(QLatin1String(FindEffect(id)->ShortName));
     thumbnail->move(at);
@@ -94,7 +99,8 @@ TThumbnail* TGalleryPage::Thumbnail(EffectId id) const {
 bool TGalleryPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         // The scroll bar shows only while the pointer is near the gallery's right edge.
-        const QPoint at = scrollBox_->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        const QPoint at =
+            scrollBox_->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         scrollBox_->setVerticalScrollBarPolicy(at.x() > scrollBox_->width() - ScrollBarZone
                                                    ? Qt::ScrollBarAsNeeded
                                                    : Qt::ScrollBarAlwaysOff);

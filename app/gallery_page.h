@@ -32,7 +32,8 @@ protected:
 
 private:
     void AddSection(QWidget* content, int y, const QString& caption);
-    void AddThumbnail(QWidget* content, EffectId id, const char* resource, const QString& hint, QPoint at);
+    void AddThumbnail(QWidget* content, EffectId id, const char* resource, const QString& hint,
+                      QPoint at);
 
     QScrollArea* scrollBox_ = nullptr;
     std::vector<std::pair<EffectId, TThumbnail*>> thumbnails_;

@@ -15,7 +15,8 @@ constexpr int Top = 11;
 constexpr int RightMargin = 30;
 } // namespace
 
-THeaderBar::THeaderBar(QWidget* parent) : QWidget(parent) {
+THeaderBar::THeaderBar(QWidget* parent)
+    : QWidget(parent) {
     setObjectName("HeaderToolBar");
     setFixedHeight(55);
     setAttribute(Qt::WA_StyledBackground);
@@ -45,8 +46,12 @@ THeaderBar::THeaderBar(QWidget* parent) : QWidget(parent) {
 
 THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, int x, int width) {
     static const std::map<QString, QPainterPath (*)()> icons = {
-        {"OpenButton", Icons::Open},   {"ZoomButton2", Icons::Zoom}, {"BeforeAfterButton", Icons::BeforeAfter},
-        {"CropButton", Icons::Crop},   {"UndoButton", Icons::Undo},  {"RedoButton", Icons::Redo},
+        {"OpenButton", Icons::Open},
+        {"ZoomButton2", Icons::Zoom},
+        {"BeforeAfterButton", Icons::BeforeAfter},
+        {"CropButton", Icons::Crop},
+        {"UndoButton", Icons::Undo},
+        {"RedoButton", Icons::Redo},
         {"ShareButton", Icons::Share}};
     auto* button = new THeaderButton(icons.at(name)(), hint, this);
     button->setObjectName(name);
@@ -65,7 +70,9 @@ void THeaderBar::UpdatePCLabel(double value) {
     pcLabel_->update();
 }
 
-void THeaderBar::enterEvent(QEnterEvent*) { HeaderToolBarMouseEnter(); }
+void THeaderBar::enterEvent(QEnterEvent*) {
+    HeaderToolBarMouseEnter();
+}
 
 void THeaderBar::HeaderToolBarMouseEnter() {
     zoom_->SetHighlighted(false);

@@ -6,7 +6,8 @@
 namespace pictomill {
 
 THeaderButton::THeaderButton(QPainterPath icon, const QString& hint, QWidget* parent)
-    : QWidget(parent), icon_(std::move(icon)) {
+    : QWidget(parent)
+    , icon_(std::move(icon)) {
     setFixedSize(64, 32);
     setCursor(Qt::PointingHandCursor);
     setToolTip(hint);
@@ -29,7 +30,8 @@ void THeaderButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(highlighted_ ? Qt::white : Qt::black);
     p.drawRoundedRect(QRectF(rect()), 15, 15);
-    p.translate(iconOrigin_.x() >= 0 ? iconOrigin_ : QPointF((width() - 24) / 2.0, (height() - 24) / 2.0));
+    p.translate(iconOrigin_.x() >= 0 ? iconOrigin_
+                                     : QPointF((width() - 24) / 2.0, (height() - 24) / 2.0));
     if (glow_.isValid()) {
         // A soft halo: the icon's outline drawn wide and faint, several times.
         for (int i = 3; i >= 1; --i) {
@@ -54,9 +56,13 @@ void THeaderButton::mouseReleaseEvent(QMouseEvent* event) {
         emit Clicked();
 }
 
-void THeaderButton::enterEvent(QEnterEvent*) { emit Entered(); }
+void THeaderButton::enterEvent(QEnterEvent*) {
+    emit Entered();
+}
 
-void THeaderButton::leaveEvent(QEvent*) { emit Left(); }
+void THeaderButton::leaveEvent(QEvent*) {
+    emit Left();
+}
 
 namespace Icons {
 
@@ -94,8 +100,12 @@ QPainterPath Stroke(const QPainterPath& line, double width) {
 
 } // namespace
 
-QPainterPath Undo() { return CurvedArrow(true); }
-QPainterPath Redo() { return CurvedArrow(false); }
+QPainterPath Undo() {
+    return CurvedArrow(true);
+}
+QPainterPath Redo() {
+    return CurvedArrow(false);
+}
 
 QPainterPath Open() {
     // A folder.

@@ -23,7 +23,8 @@ const QPixmap& BackgroundTile() {
 
 } // namespace
 
-TImageViewer::TImageViewer(QWidget* parent) : QWidget(parent) {
+TImageViewer::TImageViewer(QWidget* parent)
+    : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -41,8 +42,8 @@ QPointF TImageViewer::ClampedViewport(QPointF position) const {
 QPointF TImageViewer::ContentOrigin() const {
     const QSizeF content = ContentSize();
     // A content narrower than the view is centred; a wider one is scrolled.
-    const double x = content.width() < width() ? std::round((width() - content.width()) / 2)
-                                               : -viewport_.x();
+    const double x =
+        content.width() < width() ? std::round((width() - content.width()) / 2) : -viewport_.x();
     const double y = content.height() < height() ? std::round((height() - content.height()) / 2)
                                                  : -viewport_.y();
     return QPointF(x, y);
@@ -59,7 +60,8 @@ void TImageViewer::SetBitmapScale(double scale) {
 
 void TImageViewer::CentreView() {
     const QSizeF content = ContentSize();
-    SetViewportPosition(QPointF((content.width() - width()) / 2, (content.height() - height()) / 2));
+    SetViewportPosition(
+        QPointF((content.width() - width()) / 2, (content.height() - height()) / 2));
     update();
 }
 
@@ -79,7 +81,8 @@ void TImageViewer::ScrollBy(double dx, double dy) {
 void TImageViewer::BestFit() {
     if (bitmap_.IsEmpty() || width() <= 0 || height() <= 0)
         return;
-    const double r = std::max(double(bitmap_.Width()) / width(), double(bitmap_.Height()) / height());
+    const double r =
+        std::max(double(bitmap_.Width()) / width(), double(bitmap_.Height()) / height());
     SetBitmapScale(r >= 1 ? 1 / r : 1.0);
 }
 
@@ -88,7 +91,9 @@ void TImageViewer::RealignContent() {
     update();
 }
 
-void TImageViewer::resizeEvent(QResizeEvent*) { SetViewportPosition(viewport_); }
+void TImageViewer::resizeEvent(QResizeEvent*) {
+    SetViewportPosition(viewport_);
+}
 
 void TImageViewer::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -5,8 +5,9 @@
 // the visible area it is centred (offset rounded to whole pixels); ViewportPosition is the point
 // of the content at the top-left corner of the visible area, kept within the scrollable range.
 // Setting the scale clamps it to [0.01, 10] and keeps it in single precision; a value within
-// 0.0001 of the current one is ignored, any other re-lays out the content and centres the view. After every paint the viewer
-// raises Painted, which the main window uses to keep its two viewers together.
+// 0.0001 of the current one is ignored, any other re-lays out the content and centres the view.
+// After every paint the viewer raises Painted, which the main window uses to keep its two viewers
+// together.
 
 #include <QPointF>
 #include <QWidget>

@@ -10,7 +10,8 @@ constexpr double Radius = 25;
 }
 
 TInnerShadow::TInnerShadow(const TBitmap& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture) {
+    : QWidget(parent)
+    , picture_(picture) {
     setFixedSize(280, 280);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

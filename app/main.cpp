@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),
-                              QStringLiteral("Pictomill could not start: %1").arg(QString::fromStdString(error.what())));
+                              QStringLiteral("Pictomill could not start: %1")
+                                  .arg(QString::fromStdString(error.what())));
         return 1;
     }
 }

@@ -3,35 +3,32 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QRadioButton>
-#include <QGridLayout>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "busy_indicator.h"
 #include "crop_area.h"
-#include "header_bar.h"
 #include "effects/custom_brushes.h"
 #include "effects/preview_square.h"
+#include "float_slider.h"
 #include "gallery_page.h"
+#include "header_bar.h"
 #include "header_button.h"
 #include "image_viewer.h"
 #include "inner_shadow.h"
 #include "parameters_page.h"
 #include "raster/picture_file.h"
 #include "sliding_stack.h"
-#include "float_slider.h"
 
 namespace pictomill {
 
@@ -46,7 +43,8 @@ const QColor GlowGrey(0x80, 0x80, 0x80);
 } // namespace
 
 TMainForm::TMainForm(TRepository& repository, QWidget* parent)
-    : QMainWindow(parent), repository_(repository) {
+    : QMainWindow(parent)
+    , repository_(repository) {
     setWindowTitle(QStringLiteral("Pictomill"));
     resize(1200, 800);
     previewBitmap_.Assign(repository_.TransparentImage());
@@ -93,14 +91,17 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     updatePreviewTimer_.setInterval(PreviewIntervalMs);
     connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
     connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
-    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this, [this] { filters_->SurfaceDrawing(); });
-    connect(parameters_, &TParametersPage::ParameterChanged, this, &TMainForm::EnableUpdatePreviewTimer);
+    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this,
+            [this] { filters_->SurfaceDrawing(); });
+    connect(parameters_, &TParametersPage::ParameterChanged, this,
+            &TMainForm::EnableUpdatePreviewTimer);
     connect(parameters_->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
     connect(parameters_->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
     // Every click on "Custom brushes" runs the loader, also when it is already checked.
     connect(parameters_->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
             &TMainForm::LoadBrushesButtonClick);
-    connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this, &TMainForm::LoadBrushesButtonClick);
+    connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
     parameters_->Content()->installEventFilter(this);
     qApp->installEventFilter(this);
 
@@ -142,19 +143,26 @@ QWidget* TMainForm::BuildHeaderBar() {
     });
     connect(UndoButton(), &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
     connect(RedoButton(), &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
-    connect(header_->OpenButton(), &THeaderButton::Pressed, this, [this] { OpenNewPicture(QString()); });
+    connect(header_->OpenButton(), &THeaderButton::Pressed, this,
+            [this] { OpenNewPicture(QString()); });
     connect(header_->ShareButton(), &THeaderButton::Pressed, this, &TMainForm::SavePicture);
     connect(header_->ZoomButton2(), &THeaderButton::Clicked, this, &TMainForm::ZoomButton2Click);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, this, &TMainForm::BeforeAfterButtonMouseDown);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Released, this, &TMainForm::BeforeAfterButtonMouseUp);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, this,
+            &TMainForm::BeforeAfterButtonMouseDown);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Released, this,
+            &TMainForm::BeforeAfterButtonMouseUp);
     connect(header_->CropButton(), &THeaderButton::Clicked, this, &TMainForm::CropButtonClick);
     connect(header_->TrackBar1(), &TFloatSlider::Tracking, this, &TMainForm::TrackBar1Tracking);
     connect(header_->TrackBar1(), &TFloatSlider::Changed, this, &TMainForm::TrackBar1Change);
     return header_;
 }
 
-THeaderButton* TMainForm::UndoButton() const { return header_->UndoButton(); }
-THeaderButton* TMainForm::RedoButton() const { return header_->RedoButton(); }
+THeaderButton* TMainForm::UndoButton() const {
+    return header_->UndoButton();
+}
+THeaderButton* TMainForm::RedoButton() const {
+    return header_->RedoButton();
+}
 
 QWidget* TMainForm::BuildPictureArea() {
     pictureArea_ = new QWidget(this);
@@ -189,7 +197,8 @@ void TMainForm::BuildPopupMenu() {
     popupMenu_->setObjectName("PopupMenu1");
     connect(popupMenu_->addAction(tr("&Open image")), &QAction::triggered, this,
             [this] { OpenNewPicture(QString()); });
-    connect(popupMenu_->addAction(tr("&Save image as...")), &QAction::triggered, this, &TMainForm::SavePicture);
+    connect(popupMenu_->addAction(tr("&Save image as...")), &QAction::triggered, this,
+            &TMainForm::SavePicture);
     connect(popupMenu_->addAction(tr("&Quit")), &QAction::triggered, qApp, &QApplication::quit);
 }
 
@@ -263,19 +272,34 @@ void TMainForm::OpenSidePanel() {
 
 // --- TEffectView --------------------------------------------------------------------------
 
-TBitmap& TMainForm::SourcePicture() { return sourceImage_->Bitmap(); }
-TBitmap& TMainForm::ResultPicture() { return destImage_->Bitmap(); }
-TSliderValues TMainForm::SliderValues() const { return parameters_->SliderValues(); }
-bool TMainForm::StartFromBlankCanvas() const { return parameters_->CheckBox1()->isChecked(); }
-TBrushSet TMainForm::CheckedBrushSet() const { return parameters_->CheckedBrushSet(); }
+TBitmap& TMainForm::SourcePicture() {
+    return sourceImage_->Bitmap();
+}
+TBitmap& TMainForm::ResultPicture() {
+    return destImage_->Bitmap();
+}
+TSliderValues TMainForm::SliderValues() const {
+    return parameters_->SliderValues();
+}
+bool TMainForm::StartFromBlankCanvas() const {
+    return parameters_->CheckBox1()->isChecked();
+}
+TBrushSet TMainForm::CheckedBrushSet() const {
+    return parameters_->CheckedBrushSet();
+}
 
 void TMainForm::InnerShadowMouseDown() {
-    RefreshPreviewSquare(repository_.TransparentImage(), SourcePicture(), PreviewAnchor, previewBitmap_);
+    RefreshPreviewSquare(repository_.TransparentImage(), SourcePicture(), PreviewAnchor,
+                         previewBitmap_);
     parameters_->InnerShadow()->update();
 }
 
-void TMainForm::SetPreviewSquareVisible(bool visible) { parameters_->InnerShadow()->setVisible(visible); }
-void TMainForm::RepaintPreview() { parameters_->InnerShadow()->update(); }
+void TMainForm::SetPreviewSquareVisible(bool visible) {
+    parameters_->InnerShadow()->setVisible(visible);
+}
+void TMainForm::RepaintPreview() {
+    parameters_->InnerShadow()->update();
+}
 
 void TMainForm::SetProgressLabel(bool visible, const QString& text) {
     progressLabel_->setText(text);
@@ -287,7 +311,9 @@ void TMainForm::SetProgressBar(bool visible, double value) {
     progressBar_->setVisible(visible);
 }
 
-void TMainForm::SetBusy(bool busy) { busyIndicator_->SetBusy(busy); }
+void TMainForm::SetBusy(bool busy) {
+    busyIndicator_->SetBusy(busy);
+}
 
 void TMainForm::SetSourceImageVisible(bool visible) {
     sourceImage_->RealignContent();
@@ -299,7 +325,9 @@ void TMainForm::SetDestImageVisible(bool visible) {
     destImage_->setVisible(visible);
 }
 
-void TMainForm::RepaintResult() { destImage_->RealignContent(); }
+void TMainForm::RepaintResult() {
+    destImage_->RealignContent();
+}
 
 void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
     // Only the completion of a full run comes here: its pair becomes the one on display.
@@ -308,7 +336,8 @@ void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
 }
 
 void TMainForm::ShowRunError(const QString& message) {
-    QMessageBox::critical(this, tr("Pictomill"), tr("The effect could not be finished:\n%1").arg(message));
+    QMessageBox::critical(this, tr("Pictomill"),
+                          tr("The effect could not be finished:\n%1").arg(message));
 }
 
 // --- Handlers -----------------------------------------------------------------------------
@@ -321,7 +350,9 @@ void TMainForm::EffectThumbnailClick(EffectId id) {
     EnableUpdatePreviewTimer();
 }
 
-void TMainForm::Back_ButtonClick() { tabControl_->SlideTo(gallery_, false); }
+void TMainForm::Back_ButtonClick() {
+    tabControl_->SlideTo(gallery_, false);
+}
 
 void TMainForm::DrawButtonClick() {
     SetDestImageVisible(true);
@@ -344,11 +375,13 @@ void TMainForm::UpdatePreview() {
     parameters_->InnerShadow()->update();
 }
 
-QString TMainForm::PictureFilter() { return tr("Images (*.jpg *.png *.bmp *.tif)"); }
+QString TMainForm::PictureFilter() {
+    return tr("Images (*.jpg *.png *.bmp *.tif)");
+}
 
 bool TMainForm::LoadBrushesButtonClick() {
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(),
-                                                            PictureFilter());
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(), PictureFilter());
     if (files.isEmpty())
         return false; // cancelled: the radio buttons stay as the user left them
     try {
@@ -359,8 +392,9 @@ bool TMainForm::LoadBrushesButtonClick() {
         return true;
     } catch (const RasterError& error) {
         // The previous set stays in force.
-        QMessageBox::critical(this, tr("Load Custom Brushes"),
-                              tr("The brushes could not be loaded.\n%1").arg(QString::fromStdString(error.what())));
+        QMessageBox::critical(
+            this, tr("Load Custom Brushes"),
+            tr("The brushes could not be loaded.\n%1").arg(QString::fromStdString(error.what())));
         return false;
     }
 }
@@ -377,8 +411,12 @@ void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
     sourceImage_->RealignContent();
 }
 
-void TMainForm::UndoButtonClick() { ShowHistoryPair(history_.Undo()); }
-void TMainForm::RedoButtonClick() { ShowHistoryPair(history_.Redo()); }
+void TMainForm::UndoButtonClick() {
+    ShowHistoryPair(history_.Undo());
+}
+void TMainForm::RedoButtonClick() {
+    ShowHistoryPair(history_.Redo());
+}
 
 // --- Keys and the preview region ------------------------------------------------------------
 
@@ -413,9 +451,11 @@ bool TMainForm::FormKeyDown(QKeyEvent* event) {
         return true;
     }
     // Alt with another key opens the File menu, as a click on it would.
-    if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt && !event->isAutoRepeat()) {
+    if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt &&
+        !event->isAutoRepeat()) {
         const QAction* file = fileMenu_->menuAction();
-        fileMenu_->popup(menuBar()->mapToGlobal(menuBar()->actionGeometry(const_cast<QAction*>(file)).bottomLeft()));
+        fileMenu_->popup(menuBar()->mapToGlobal(
+            menuBar()->actionGeometry(const_cast<QAction*>(file)).bottomLeft()));
         return true;
     }
     return false;
@@ -423,8 +463,8 @@ bool TMainForm::FormKeyDown(QKeyEvent* event) {
 
 bool TMainForm::InsideInnerShadow(QPointF at) const {
     const QRect square = parameters_->InnerShadow()->geometry();
-    return at.x() > square.left() && at.x() < square.left() + square.width() && at.y() > square.top() &&
-           at.y() < square.top() + square.height();
+    return at.x() > square.left() && at.x() < square.left() + square.width() &&
+           at.y() > square.top() && at.y() < square.top() + square.height();
 }
 
 void TMainForm::PresentedScrollBox2MouseDown(QMouseEvent* event) {

@@ -13,8 +13,8 @@
 
 #include "busy_indicator.h"
 #include "crop_area.h"
-#include "gallery_page.h"
 #include "float_slider.h"
+#include "gallery_page.h"
 #include "header_bar.h"
 #include "header_button.h"
 #include "image_viewer.h"
@@ -66,7 +66,9 @@ void TMainForm::DestImagePaint() {
     header_->TrackBar1()->SetValue(destImage_->BitmapScale());
 }
 
-void TMainForm::SourceImagePaint() { destImage_->SetBitmapScale(sourceImage_->BitmapScale()); }
+void TMainForm::SourceImagePaint() {
+    destImage_->SetBitmapScale(sourceImage_->BitmapScale());
+}
 
 // --- The picture area's mouse ---------------------------------------------------------------
 
@@ -75,7 +77,8 @@ bool TMainForm::PictureAreaEvent(QEvent* event) {
         return false; // still being built
     switch (event->type()) {
     case QEvent::Resize:
-        for (QWidget* viewer : {static_cast<QWidget*>(sourceImage_), static_cast<QWidget*>(destImage_)})
+        for (QWidget* viewer :
+             {static_cast<QWidget*>(sourceImage_), static_cast<QWidget*>(destImage_)})
             viewer->setGeometry(pictureArea_->rect());
         busyIndicator_->move((pictureArea_->width() - busyIndicator_->width()) / 2,
                              (pictureArea_->height() - busyIndicator_->height()) / 2);
@@ -100,7 +103,8 @@ bool TMainForm::PictureAreaEvent(QEvent* event) {
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
         const QList<QUrl> urls = drag->mimeData()->urls();
-        if (!urls.isEmpty() && urls.first().isLocalFile() && AcceptsDroppedName(urls.first().toLocalFile())) {
+        if (!urls.isEmpty() && urls.first().isLocalFile() &&
+            AcceptsDroppedName(urls.first().toLocalFile())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -111,7 +115,8 @@ bool TMainForm::PictureAreaEvent(QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QList<QUrl> urls = drop->mimeData()->urls();
-        if (urls.isEmpty() || !urls.first().isLocalFile() || !AcceptsDroppedName(urls.first().toLocalFile()))
+        if (urls.isEmpty() || !urls.first().isLocalFile() ||
+            !AcceptsDroppedName(urls.first().toLocalFile()))
             return true;
         drop->acceptProposedAction();
         // A drop is an Escape to a run in progress when the window has the focus.
@@ -127,7 +132,8 @@ bool TMainForm::PictureAreaEvent(QEvent* event) {
 
 bool TMainForm::InsideDestImage(QPointF at) const {
     const QRectF area(destImage_->pos(), QSizeF(destImage_->size()));
-    return at.x() > area.left() && at.x() < area.right() && at.y() > area.top() && at.y() < area.bottom();
+    return at.x() > area.left() && at.x() < area.right() && at.y() > area.top() &&
+           at.y() < area.bottom();
 }
 
 void TMainForm::SourceImageContainerMouseDown(QMouseEvent* event) {
@@ -149,7 +155,8 @@ void TMainForm::SourceImageContainerMouseDown(QMouseEvent* event) {
 void TMainForm::SourceImageContainerMouseMove(QMouseEvent* event) {
     if (Cropping || Busy)
         return;
-    pictureArea_->setCursor(InsideDestImage(event->position()) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    pictureArea_->setCursor(InsideDestImage(event->position()) ? Qt::SizeAllCursor
+                                                               : Qt::ArrowCursor);
     if (LeftButtonOnly(event) && CanDrag) {
         const QPointF d = event->position() - OldPoint;
         destImage_->ScrollBy(d.x(), d.y()); // the picture follows the pointer
@@ -233,7 +240,8 @@ bool TMainForm::DestImageEvent(QEvent* event) {
 void TMainForm::PlaceCropArea() {
     // The rectangle lives in content coordinates, so it scrolls with the picture.
     const QPointF viewport = destImage_->ViewportPosition();
-    cropArea_->setGeometry(QRectF(cropAreaContent_.topLeft() - viewport, cropAreaContent_.size()).toRect());
+    cropArea_->setGeometry(
+        QRectF(cropAreaContent_.topLeft() - viewport, cropAreaContent_.size()).toRect());
 }
 
 void TMainForm::DestImageMouseDown(QMouseEvent* event) {
@@ -283,7 +291,8 @@ void TMainForm::DestImageMouseUp(QMouseEvent* event) {
     }
     // Corners in pixels of the result picture serve both pictures; an empty rectangle leaves
     // them as they are, and the tool ends either way. No history entry: cropping is a view edit.
-    const QRectF rect = RectF(float(CropStart.x()), float(CropStart.y()), float(CropEnd.x()), float(CropEnd.y()));
+    const QRectF rect =
+        RectF(float(CropStart.x()), float(CropStart.y()), float(CropEnd.x()), float(CropEnd.y()));
     CropBitmap(destImage_->Bitmap(), rect);
     CropBitmap(sourceImage_->Bitmap(), rect);
     destImage_->RealignContent();
@@ -310,7 +319,8 @@ void TMainForm::OpenNewPicture(QString F) {
             sourceImage_->Bitmap() = LoadPicture(F);
         } catch (const RasterError& error) {
             Busy = false;
-            ReportError(tr("The picture could not be opened.\n%1").arg(QString::fromStdString(error.what())));
+            ReportError(tr("The picture could not be opened.\n%1")
+                            .arg(QString::fromStdString(error.what())));
             return;
         }
     }
@@ -345,7 +355,8 @@ void TMainForm::SavePicture() {
     try {
         pictomill::SavePicture(destImage_->Bitmap(), file);
     } catch (const RasterError& error) {
-        ReportError(tr("The picture could not be saved.\n%1").arg(QString::fromStdString(error.what())));
+        ReportError(
+            tr("The picture could not be saved.\n%1").arg(QString::fromStdString(error.what())));
     }
 }
 

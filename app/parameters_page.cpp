@@ -29,7 +29,8 @@ QPushButton* MakeButton(const QString& text, QWidget* parent, QRect geometry) {
 
 } // namespace
 
-TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent) : QWidget(parent) {
+TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent)
+    : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scrollBox_ = new QScrollArea(this);
@@ -70,7 +71,8 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent) 
         value->setGeometry(240, y + 20, 40, 21);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         values_[std::size_t(k)] = value;
-        connect(slider, &TFloatSlider::Tracking, value, [value](double v) { value->setText(PercentText(v)); });
+        connect(slider, &TFloatSlider::Tracking, value,
+                [value](double v) { value->setText(PercentText(v)); });
         connect(slider, &TFloatSlider::Changed, this, [this, value](double v) {
             value->setText(PercentText(v));
             emit ParameterChanged();
@@ -93,11 +95,12 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent) 
     brushes_->setObjectName("BrushesGroupBox");
     brushes_->setGeometry(80, 765, 160, 150);
     auto* brushLayout = new QVBoxLayout(brushes_);
-    const std::array<std::pair<const char*, const char*>, 5> sets = {{{"Oilpaint", "Oil painting"},
-                                                                      {"Watercolor", "Watercolor"},
-                                                                      {"Crosshatch", "Crosshatching"},
-                                                                      {"Oilpastel", "Oil pastel"},
-                                                                      {"Custom", "Custom brushes"}}};
+    const std::array<std::pair<const char*, const char*>, 5> sets = {
+        {{"Oilpaint", "Oil painting"},
+         {"Watercolor", "Watercolor"},
+         {"Crosshatch", "Crosshatching"},
+         {"Oilpastel", "Oil pastel"},
+         {"Custom", "Custom brushes"}}};
     for (std::size_t k = 0; k < sets.size(); ++k) {
         auto* radio = new QRadioButton(tr(sets[k].second), brushes_);
         radio->setObjectName(QLatin1String(sets[k].first));

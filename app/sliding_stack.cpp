@@ -5,7 +5,8 @@
 
 namespace pictomill {
 
-TSlidingStack::TSlidingStack(QWidget* parent) : QStackedWidget(parent) {}
+TSlidingStack::TSlidingStack(QWidget* parent)
+    : QStackedWidget(parent) {}
 
 void TSlidingStack::SlideTo(QWidget* page, bool forward) {
     QWidget* old = currentWidget();

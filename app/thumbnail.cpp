@@ -12,8 +12,8 @@ constexpr double Radius = 25;
 } // namespace
 
 TThumbnail::TThumbnail(const QImage& picture, const QString& hint, QWidget* parent)
-    : QWidget(parent),
-      picture_(picture.isNull() ? picture
+    : QWidget(parent)
+    , picture_(picture.isNull() ? picture
                                 : picture.scaled(Side, Side, Qt::KeepAspectRatioByExpanding,
                                                  Qt::SmoothTransformation)) {
     setFixedSize(Side, Side);
@@ -30,7 +30,8 @@ void TThumbnail::paintEvent(QPaintEvent*) {
     p.setClipPath(shape);
     p.drawImage(rect(), picture_);
     p.setClipping(false);
-    p.setPen(QPen(hovered_ ? QColor(255, 255, 255, 230) : QColor(255, 255, 255, 60), hovered_ ? 2.5 : 1));
+    p.setPen(QPen(hovered_ ? QColor(255, 255, 255, 230) : QColor(255, 255, 255, 60),
+                  hovered_ ? 2.5 : 1));
     p.drawPath(shape);
 }
 

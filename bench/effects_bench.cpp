@@ -1,10 +1,9 @@
 // Effect benchmarks: kernels per pixel, previews, and full runs driven through TFilters exactly
 // as the window drives them (worker thread, hand-overs served by this thread's event loop).
 
-#include <benchmark/benchmark.h>
-
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include "cli/terminal_view.h"
 #include "effects/effect_catalogue.h"
@@ -44,8 +43,8 @@ void BM_PencilSketchKernel(benchmark::State& state) {
     TBitmap source = PhotoOfSize(2000, 1500);
     source.Rotate(30);
     TBitmap dest;
-    const TEffectParameters T = EffectParameters(EffectId::PencilSketch1,
-                                                 FindEffect(EffectId::PencilSketch1)->Defaults);
+    const TEffectParameters T =
+        EffectParameters(EffectId::PencilSketch1, FindEffect(EffectId::PencilSketch1)->Defaults);
     for (auto _ : state)
         PencilSketchKernel(source, dest, T, Repository().PencilTexture(), TRunContext());
     state.SetItemsProcessed(state.iterations() * std::int64_t(source.Width()) * source.Height());
@@ -84,8 +83,8 @@ BENCHMARK_CAPTURE(BM_PreviewOnWorker, Painting1, EffectId::Painting1)
 void BM_SobelFilterKernel(benchmark::State& state) {
     const TBitmap source = PhotoOfSize(2000, 1500);
     TBitmap dest(2000, 1500);
-    const TEffectParameters T = EffectParameters(EffectId::PencilSketch2,
-                                                 FindEffect(EffectId::PencilSketch2)->Defaults);
+    const TEffectParameters T =
+        EffectParameters(EffectId::PencilSketch2, FindEffect(EffectId::PencilSketch2)->Defaults);
     for (auto _ : state)
         SobelFilterKernel(source, dest, T, TRunContext());
     state.SetItemsProcessed(state.iterations() * 2000 * 1500);

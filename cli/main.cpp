@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <csignal>
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 
 #include "effects/custom_brushes.h"
 #include "effects/filters.h"

@@ -11,8 +11,8 @@ QString AvailableEffects() {
     QStringList names;
     for (const TEffectInfo& info : Effects())
         if (TFilters::Implements(info.Id))
-            names << QStringLiteral("%1 (\"%2\")").arg(QLatin1String(info.ShortName),
-                                                      QLatin1String(info.Title));
+            names << QStringLiteral("%1 (\"%2\")")
+                         .arg(QLatin1String(info.ShortName), QLatin1String(info.Title));
     names << QStringLiteral("surface (the grey surface drawing)");
     return names.join(QStringLiteral(", "));
 }
@@ -52,7 +52,9 @@ std::optional<TBrushSet> BrushSet(const QString& text) {
     return std::nullopt;
 }
 
-TParseResult Error(const QString& message) { return {std::nullopt, message, false}; }
+TParseResult Error(const QString& message) {
+    return {std::nullopt, message, false};
+}
 
 } // namespace
 
@@ -114,8 +116,8 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
                 return Error(QStringLiteral("unknown effect '%1'; available: %2")
                                  .arg(name.value_or(QString()), AvailableEffects()));
             options.Effect = info->Id;
-        } else if (arg.size() == 4 && arg.startsWith(QLatin1String("--p")) && arg[3] >= QLatin1Char('1') &&
-                   arg[3] <= QLatin1Char('5')) {
+        } else if (arg.size() == 4 && arg.startsWith(QLatin1String("--p")) &&
+                   arg[3] >= QLatin1Char('1') && arg[3] <= QLatin1Char('5')) {
             const auto text = value();
             const auto slider = text ? SliderValue(*text) : std::nullopt;
             if (!slider)

@@ -13,8 +13,10 @@ constexpr int BarWidth = 40;
 
 TTerminalView::TTerminalView(const TRepository& repository, TBitmap source,
                              const TRenderOptions& options)
-    : repository_(repository), options_(options), source_(std::move(source)),
-      showProgress_(!options.Quiet && isatty(STDERR_FILENO)) {
+    : repository_(repository)
+    , options_(options)
+    , source_(std::move(source))
+    , showProgress_(!options.Quiet && isatty(STDERR_FILENO)) {
     result_.Assign(source_);
     preview_.Assign(repository_.TransparentImage());
 }
@@ -41,8 +43,8 @@ void TTerminalView::DrawBar() {
     if (!showProgress_)
         return;
     const int filled = shownPercent_ * BarWidth / 100;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "========================================",
-                 BarWidth - filled, "", shownPercent_);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled,
+                 "========================================", BarWidth - filled, "", shownPercent_);
     std::fflush(stderr);
 }
 

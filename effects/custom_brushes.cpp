@@ -33,7 +33,8 @@ TBitmap BrushFromPicture(const TBitmap& picture) {
 
 TCustomBrushes LoadCustomBrushes(const QStringList& files) {
     const int n = int(files.size());
-    const int rows = n < MaxCustomBrushes ? n / BrushesPerRow + 1 : MaxCustomBrushes / BrushesPerRow;
+    const int rows =
+        n < MaxCustomBrushes ? n / BrushesPerRow + 1 : MaxCustomBrushes / BrushesPerRow;
     TCustomBrushes brushes{TBitmap(BrushesPerRow * BrushCellSide, rows * BrushCellSide), 0};
     for (int k = 0; k < std::min(n, MaxCustomBrushes); ++k) {
         const TBitmap cell = BrushFromPicture(LoadPicture(files[k]));

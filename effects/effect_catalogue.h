@@ -20,13 +20,13 @@ enum class EffectId : int {
     Painting2 = 5,
 };
 
-using TSliderValues = std::array<double, 5>; // P1..P5, 0..255, fractions allowed
+using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
 using TEffectParameters = std::array<int, 5>; // T1..T5
 
 struct TEffectInfo {
     EffectId Id;
-    const char* Title;       // as the gallery shows it: "Pencil Sketch 1"
-    const char* ShortName;   // as the renderer accepts it: "pencil1"
+    const char* Title;     // as the gallery shows it: "Pencil Sketch 1"
+    const char* ShortName; // as the renderer accepts it: "pencil1"
     std::array<const char*, 5> ParamLabels;
     TSliderValues Defaults;
     bool ShowsBlankCanvasOption; // CheckBox1

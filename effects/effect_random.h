@@ -29,7 +29,8 @@ std::int32_t Random(std::int32_t n);
 // multiply; a thread-local touched per draw would be reloaded after every pixel store.
 class TLocalGenerator {
 public:
-    TLocalGenerator() : seed_(RandomSeed()) {}
+    TLocalGenerator()
+        : seed_(RandomSeed()) {}
     ~TLocalGenerator() { SetRandomSeed(seed_); }
     TLocalGenerator(const TLocalGenerator&) = delete;
     TLocalGenerator& operator=(const TLocalGenerator&) = delete;
@@ -43,8 +44,7 @@ public:
 
     // Advances the state by N draws in one step, for draws whose value is known: Random(1) is
     // always 0. N steps of s -> s x M + 1 are s -> s x M^N + (M^(N-1) + ... + M + 1).
-    template <int N>
-    void Skip() {
+    template <int N> void Skip() {
         constexpr auto step = [] {
             std::uint32_t multiplier = 1, increment = 0;
             for (int i = 0; i < N; ++i) {

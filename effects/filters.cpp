@@ -1,16 +1,18 @@
 #include "filters.h"
 
-#include "direction_table.h"
-
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <exception>
 
+#include "direction_table.h"
+
 namespace pictomill {
 
 TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* parent)
-    : QObject(parent), view_(view), repository_(repository) {
+    : QObject(parent)
+    , view_(view)
+    , repository_(repository) {
     DirectionTable(); // filled here, before any effect can run, and only read afterwards
 }
 
@@ -30,8 +32,7 @@ TFilters::~TFilters() {
 
 bool TFilters::Implements(EffectId id) {
     return id == EffectId::PencilSketch1 || id == EffectId::Painting1 ||
-           id == EffectId::PencilSketch2 || id == EffectId::PenAndInk1 ||
-           id == EffectId::Painting2;
+           id == EffectId::PencilSketch2 || id == EffectId::PenAndInk1 || id == EffectId::Painting2;
 }
 
 void TFilters::Process(bool Preview) {

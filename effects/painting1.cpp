@@ -37,8 +37,12 @@ constexpr int SmoothingPasses = 10;
 constexpr int ProgressDrops = 50;
 constexpr int LargeDropHalfPerimeter = 50; // smaller drops get neither texture nor fade
 
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
-int FloorSqrt(int v) { return int(std::floor(std::sqrt(double(v)))); }
+int Clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
+int FloorSqrt(int v) {
+    return int(std::floor(std::sqrt(double(v))));
+}
 
 struct TVertex {
     float x, y;
@@ -56,7 +60,11 @@ class TDropPainter {
 public:
     TDropPainter(const TBitmap& source, TBitmap& canvas, const TEffectParameters& P, int MaxLoop,
                  const TTextureTable& texture, const TPainting1Hooks& hooks)
-        : source_(source), P_(P), MaxLoop_(MaxLoop), texture_(texture), hooks_(hooks) {
+        : source_(source)
+        , P_(P)
+        , MaxLoop_(MaxLoop)
+        , texture_(texture)
+        , hooks_(hooks) {
         PrepareSource();
         PrepareCanvas(canvas);
         TempBmp_.Assign(DestBmp_);
@@ -125,7 +133,9 @@ private:
 
     // The run's progress through its drops as the formulas use it. A run of a single drop
     // (MaxLoop 0, possible in a preview of a huge picture) lays it as a first drop.
-    int Scaled(int loop, int factor) const { return MaxLoop_ == 0 ? 0 : (loop * factor) / MaxLoop_; }
+    int Scaled(int loop, int factor) const {
+        return MaxLoop_ == 0 ? 0 : (loop * factor) / MaxLoop_;
+    }
 
     TDrop PlaceDrop(int loop) {
         TDrop drop;
@@ -147,7 +157,8 @@ private:
             for (;;) {
                 const TAlphaColor c = dst.GetPixel(drop.x, drop.y);
                 const TAlphaColor s = src.GetPixel(drop.x, drop.y);
-                if (std::abs(RedOf(c) - RedOf(s)) > thr && std::abs(GreenOf(c) - GreenOf(s)) > thr &&
+                if (std::abs(RedOf(c) - RedOf(s)) > thr &&
+                    std::abs(GreenOf(c) - GreenOf(s)) > thr &&
                     std::abs(BlueOf(c) - BlueOf(s)) > thr)
                     break;
                 if (i >= Scaled(loop, 500))
@@ -219,7 +230,8 @@ private:
     void Smooth(std::vector<TVertex>& v, bool firstDrop) {
         const std::size_t n = v.size();
         for (int pass = 0; pass < SmoothingPasses; ++pass) {
-            const std::vector<TVertex> original = (firstDrop && pass == 0) ? v : std::vector<TVertex>();
+            const std::vector<TVertex> original =
+                (firstDrop && pass == 0) ? v : std::vector<TVertex>();
             const std::vector<TVertex>& in = (firstDrop && pass == 0) ? original : v;
             const TVertex v0 = in[0], v1 = in[1];
             v[0] = {(v0.x + v1.x) / 2.0f, (v0.y + v1.y) / 2.0f};
@@ -244,10 +256,12 @@ private:
                 canvas.EndScene();
             }
         }
-        if (std::abs(drop.MaxY - drop.miny) + std::abs(drop.MaxX - drop.minx) >= LargeDropHalfPerimeter)
+        if (std::abs(drop.MaxY - drop.miny) + std::abs(drop.MaxX - drop.minx) >=
+            LargeDropHalfPerimeter)
             TextureAndFade(drop);
         if (drop.minx <= drop.MaxX && drop.miny <= drop.MaxY)
-            DestBmp_.CopyFromBitmap(TempBmp_, RectI(drop.minx, drop.miny, drop.MaxX + 1, drop.MaxY + 1),
+            DestBmp_.CopyFromBitmap(TempBmp_,
+                                    RectI(drop.minx, drop.miny, drop.MaxX + 1, drop.MaxY + 1),
                                     drop.minx, drop.miny);
     }
 
@@ -260,8 +274,9 @@ private:
         auto corner = [&](int cx, int cy) {
             return FloorSqrt((cy - drop.y) * (cy - drop.y) + (cx - drop.x) * (cx - drop.x));
         };
-        const int fade = std::max(1, 2 * std::max({corner(drop.MaxX, drop.MaxY), corner(drop.MaxX, drop.miny),
-                                                   corner(drop.minx, drop.miny), corner(drop.minx, drop.MaxY)}));
+        const int fade =
+            std::max(1, 2 * std::max({corner(drop.MaxX, drop.MaxY), corner(drop.MaxX, drop.miny),
+                                      corner(drop.minx, drop.miny), corner(drop.minx, drop.MaxY)}));
         const int w = texture_.Width() - 1;
         const int h = texture_.Height() - 1;
         // Each pixel depends only on itself, so the box is walked row by row, the way the
@@ -270,16 +285,21 @@ private:
             for (int c = drop.minx; c <= drop.MaxX; ++c) {
                 const TAlphaColor tp = temp.GetPixel(c, q);
                 const TAlphaColor dp = dest.GetPixel(c, q);
-                if (RedOf(tp) == RedOf(dp) || GreenOf(tp) == GreenOf(dp) || BlueOf(tp) == BlueOf(dp))
+                if (RedOf(tp) == RedOf(dp) || GreenOf(tp) == GreenOf(dp) ||
+                    BlueOf(tp) == BlueOf(dp))
                     continue;
                 const int t = texture_.At((c + drop.r) % w, q % h);
                 const int s = (P_[3] * (texture_.Mean() - t)) / 255;
-                const int f = std::clamp((FloorSqrt((q - drop.y) * (q - drop.y) + (c - drop.x) * (c - drop.x)) * 100) / fade, 0, 90);
+                const int f = std::clamp(
+                    (FloorSqrt((q - drop.y) * (q - drop.y) + (c - drop.x) * (c - drop.x)) * 100) /
+                        fade,
+                    0, 90);
                 auto mix = [&](int paint, int canvasChannel) {
                     return (f * canvasChannel + (100 - f) * Clamp255(paint + s)) / 100;
                 };
-                temp.SetPixel(c, q, MakeOpaqueColor(mix(drop.r, RedOf(dp)), mix(drop.g, GreenOf(dp)),
-                                                    mix(drop.b, BlueOf(dp))));
+                temp.SetPixel(c, q,
+                              MakeOpaqueColor(mix(drop.r, RedOf(dp)), mix(drop.g, GreenOf(dp)),
+                                              mix(drop.b, BlueOf(dp))));
             }
         }
         DestBmp_.Unmap(dest);
@@ -392,7 +412,9 @@ void TFilters::Watercolor(const TRunContext& run) {
     });
 }
 
-int DropVertexCount(int P3) { return std::clamp(P3, 4, MaxVertices); }
+int DropVertexCount(int P3) {
+    return std::clamp(P3, 4, MaxVertices);
+}
 
 int PreviewMaxLoop(int MaxLoop, int pictureArea, int previewArea) {
     const int ratio = previewArea > 0 ? pictureArea / previewArea : 0;

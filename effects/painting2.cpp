@@ -54,10 +54,14 @@ const std::vector<std::uint16_t>& RoundedRoots() {
 }
 
 // The stroke block (x - h, y - h, x + h, y + h), right and bottom exclusive.
-QRect StrokeBlock(int x, int y, int h) { return RectI(x - h, y - h, x + h, y + h); }
+QRect StrokeBlock(int x, int y, int h) {
+    return RectI(x - h, y - h, x + h, y + h);
+}
 
 // Judged with right and bottom inclusive: one column and one row more.
-QRect JudgedBlock(int x, int y, int h) { return RectI(x - h, y - h, x + h + 1, y + h + 1); }
+QRect JudgedBlock(int x, int y, int h) {
+    return RectI(x - h, y - h, x + h + 1, y + h + 1);
+}
 
 } // namespace
 
@@ -159,7 +163,8 @@ void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlpha
     const int turnedH = turn.TurnedSize().height();
     if (turnedW <= 0 || turnedH <= 0)
         return;
-    const QRect block = QRect(x0, y0, side, side).intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
+    const QRect block =
+        QRect(x0, y0, side, side).intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
     if (block.isEmpty())
         return;
     TBitmapData dst, src;
@@ -183,7 +188,8 @@ void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlpha
             const int a = AlphaOf(turn.Pixel(src, sx, sy));
             if (a == 0)
                 continue; // s = 0 and a = 0 leave the canvas as it is
-            const int r = (RedOf(cl) * a) / 256, g = (GreenOf(cl) * a) / 256, bl = (BlueOf(cl) * a) / 256;
+            const int r = (RedOf(cl) * a) / 256, g = (GreenOf(cl) * a) / 256,
+                      bl = (BlueOf(cl) * a) / 256;
             const TAlphaColor d = row[px];
             row[px] = MakeArgbColor(blend(a, AlphaOf(d), a), blend(r, RedOf(d), a),
                                     blend(g, GreenOf(d), a), blend(bl, BlueOf(d), a));
@@ -215,9 +221,10 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
     QRect changed(0, 0, W, H); // the blank canvas differs everywhere from what was shown
 
     for (int j = Passes; j >= 0 && paintable; --j) {
-        int i = j > LargestSizePasses
-                    ? sizes.MaxSize
-                    : sizes.MinSize + random.Random(((sizes.MaxSize - sizes.MinSize + 1) * j) / 750);
+        int i =
+            j > LargestSizePasses
+                ? sizes.MaxSize
+                : sizes.MinSize + random.Random(((sizes.MaxSize - sizes.MinSize + 1) * j) / 750);
         i = std::min({std::max(i, sizes.MinSize), W / 2, H / 2});
         const int placements = (sizes.MaxSize - i + 1) / 70 + 1;
         const int h = i / 2;
@@ -250,10 +257,13 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
 
                 const QRect block = StrokeBlock(x, y, h);
                 testbmp.CopyFromBitmap(canvas, block, block.left(), block.top());
-                DrawTintedBrush(testbmp, brush, angle, cl, block.left(), block.top(), 2 * h, opacity);
+                DrawTintedBrush(testbmp, brush, angle, cl, block.left(), block.top(), 2 * h,
+                                opacity);
                 int currentDiffRef = NoBound;
-                const float e1 = BlockDifference(source, canvas, JudgedBlock(x, y, h), currentDiffRef);
-                const float e2 = BlockDifference(source, testbmp, JudgedBlock(x, y, h), currentDiffRef);
+                const float e1 =
+                    BlockDifference(source, canvas, JudgedBlock(x, y, h), currentDiffRef);
+                const float e2 =
+                    BlockDifference(source, testbmp, JudgedBlock(x, y, h), currentDiffRef);
                 if (e1 - e2 > 0) {
                     canvas.CopyFromBitmap(testbmp, block, block.left(), block.top());
                     changed |= block.intersected(QRect(0, 0, W, H));

@@ -152,7 +152,8 @@ void InkDetails(const TBitmap& input, TBitmap& bitmap, int T1, const TShowPartia
 
     TBitmapData out;
     bitmap.Map(TMapAccess::Write, out);
-    std::vector<int> columns(static_cast<std::size_t>(W)); // each column's sum over rows y - 2 .. y + 2
+    std::vector<int> columns(
+        static_cast<std::size_t>(W)); // each column's sum over rows y - 2 .. y + 2
     for (int y = H - 3; y >= 2; --y) {
         if (y % PassTwoRows == 0 && show) {
             bitmap.Unmap(out);
@@ -161,7 +162,8 @@ void InkDetails(const TBitmap& input, TBitmap& bitmap, int T1, const TShowPartia
         }
         dirty.Add(y);
         for (int x = 0; x < W; ++x)
-            columns[std::size_t(x)] = at(x, y - 2) + at(x, y - 1) + at(x, y) + at(x, y + 1) + at(x, y + 2);
+            columns[std::size_t(x)] =
+                at(x, y - 2) + at(x, y - 1) + at(x, y) + at(x, y + 1) + at(x, y + 2);
         TAlphaColor* result = out.GetScanline(y);
         int window = columns[0] + columns[1] + columns[2] + columns[3] + columns[4];
         for (int x = 2; x <= W - 3; ++x) {
@@ -185,8 +187,9 @@ void BWKernel(TBitmap& bitmap, int T1, int T2, const TShowPartial& show) {
     const TBitmap padded = PaddedCopy(input);
     TDirtyRows dirty;
     AdaptiveThreshold(padded, bitmap, T2, show, dirty);
-    dirty.Show(show, bitmap,
-               std::pair{RoundHalfEven((bitmap.Height() + 4) * 0.9), (bitmap.Height() + 2 * Pad) - 30});
+    dirty.Show(
+        show, bitmap,
+        std::pair{RoundHalfEven((bitmap.Height() + 4) * 0.9), (bitmap.Height() + 2 * Pad) - 30});
     InkDetails(input, bitmap, T1, show, dirty);
 }
 

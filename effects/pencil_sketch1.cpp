@@ -31,7 +31,9 @@ namespace {
 constexpr float FitLimit = 5000.0f;
 constexpr double TurnAngle = 30.0;
 
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
+int Clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 // |R(a) - R(b)| + |G(a) - G(b)| + |B(a) - B(b)|
 int ChannelDistance(TAlphaColor a, TAlphaColor b) {
@@ -54,7 +56,8 @@ QRectF Centre(const TBitmap& bitmap, double w, double h) {
 class TToneColumns {
 public:
     explicit TToneColumns(const TBitmap& texture)
-        : height_(texture.Height()), tones_(std::size_t(texture.Width()) * texture.Height()) {
+        : height_(texture.Height())
+        , tones_(std::size_t(texture.Width()) * texture.Height()) {
         TBitmapData data;
         if (!texture.Map(TMapAccess::Read, data))
             return;
@@ -154,7 +157,9 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
 
                 if (AlphaOf(C) > 0) {
                     const int grey = Clamp255((Rq + Gq + Bq) / 3 + delta);
-                    auto mix = [&](int q) { return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100; };
+                    auto mix = [&](int q) {
+                        return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100;
+                    };
                     out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
                 }
             } else {
@@ -186,8 +191,8 @@ void TFilters::ProcessPencilSketch1(bool Preview) {
         PencilSketch1FullRun(T, run);
 }
 
-bool TFilters::PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp,
-                            const TEffectParameters& T, const TRunContext& run) {
+bool TFilters::PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
+                            const TRunContext& run) {
     if (!PencilSketchKernel(SourceBmp, DestBmp, T, repository_.PencilTexture(), run)) {
         Synchronize([this] { RunCancelled(); });
         return false;

@@ -57,7 +57,9 @@ const THatchSteps& HatchSteps() {
 class TPaper {
 public:
     TPaper(int width, int height)
-        : width_(width), height_(height), grey_(std::size_t(width) * height, 255) {}
+        : width_(width)
+        , height_(height)
+        , grey_(std::size_t(width) * height, 255) {}
 
     void Darken(int x, int y, int s) {
         if (unsigned(x) >= unsigned(width_ - 1) || unsigned(y) >= unsigned(height_ - 1))
@@ -82,7 +84,8 @@ std::vector<std::uint8_t> GreyLevels(const TBitmap& source) {
         const TAlphaColor* row = data.GetScanline(y);
         std::uint8_t* out = grey.data() + std::size_t(y) * source.Width();
         for (int x = 0; x < source.Width(); ++x)
-            out[x] = std::uint8_t((30 * RedOf(row[x]) + 59 * GreenOf(row[x]) + 11 * BlueOf(row[x])) / 100);
+            out[x] = std::uint8_t(
+                (30 * RedOf(row[x]) + 59 * GreenOf(row[x]) + 11 * BlueOf(row[x])) / 100);
     }
     source.Unmap(data);
     return grey;
@@ -141,7 +144,8 @@ void ColourBlend(const TBitmap& source, const TPaper& paper, TBitmap& dest, int 
                 const int m = 256 - ((255 - s) * (255 - d)) / 256;
                 return (T4 * m + (255 - T4) * d) / 256;
             };
-            out[x] = MakeOpaqueColor(blend(RedOf(in[x])), blend(GreenOf(in[x])), blend(BlueOf(in[x])));
+            out[x] =
+                MakeOpaqueColor(blend(RedOf(in[x])), blend(GreenOf(in[x])), blend(BlueOf(in[x])));
         }
     }
     dest.Unmap(dst);

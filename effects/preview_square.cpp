@@ -6,8 +6,8 @@
 
 namespace pictomill {
 
-void RefreshPreviewSquare(const TBitmap& transparentTemplate, const TBitmap& source,
-                          QPointF anchor, TBitmap& preview) {
+void RefreshPreviewSquare(const TBitmap& transparentTemplate, const TBitmap& source, QPointF anchor,
+                          TBitmap& preview) {
     preview.Assign(transparentTemplate);
     const int fx = Floor(anchor.x());
     const int fy = Floor(anchor.y());

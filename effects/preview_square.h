@@ -11,7 +11,7 @@ namespace pictomill {
 
 inline constexpr int PreviewSide = 280;
 
-void RefreshPreviewSquare(const TBitmap& transparentTemplate, const TBitmap& source,
-                          QPointF anchor, TBitmap& preview);
+void RefreshPreviewSquare(const TBitmap& transparentTemplate, const TBitmap& source, QPointF anchor,
+                          TBitmap& preview);
 
 } // namespace pictomill

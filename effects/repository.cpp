@@ -20,13 +20,14 @@ TBitmap LoadBuiltIn(const char* name, int width, int height) {
 } // namespace
 
 TRepository::TRepository()
-    : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166)), transparentImage_(280, 280),
-      waterColorTexture2_(LoadBuiltIn("watercolor_paper.png", 1562, 1279)),
-      paperTable_(waterColorTexture2_),
-      defaultBrushes_(LoadBuiltIn("oil_brushes.png", 2048, 1536)),
-      watercolorBrushes_(LoadBuiltIn("watercolor_brushes.png", 2048, 768)),
-      crossHatchBrushes_(LoadBuiltIn("crosshatch_brushes.png", 2048, 1024)),
-      oilPastelBrushes_(LoadBuiltIn("oil_pastel_brushes.png", 2048, 512)) {
+    : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166))
+    , transparentImage_(280, 280)
+    , waterColorTexture2_(LoadBuiltIn("watercolor_paper.png", 1562, 1279))
+    , paperTable_(waterColorTexture2_)
+    , defaultBrushes_(LoadBuiltIn("oil_brushes.png", 2048, 1536))
+    , watercolorBrushes_(LoadBuiltIn("watercolor_brushes.png", 2048, 768))
+    , crossHatchBrushes_(LoadBuiltIn("crosshatch_brushes.png", 2048, 1024))
+    , oilPastelBrushes_(LoadBuiltIn("oil_pastel_brushes.png", 2048, 512)) {
     brushes_.Assign(defaultBrushes_);
 }
 

@@ -5,8 +5,9 @@
 namespace pictomill {
 
 TTextureTable::TTextureTable(const TBitmap& paper)
-    : width_(paper.Width()), height_(paper.Height()),
-      red_(std::size_t(paper.Width()) * paper.Height()) {
+    : width_(paper.Width())
+    , height_(paper.Height())
+    , red_(std::size_t(paper.Width()) * paper.Height()) {
     TBitmapData data;
     if (!paper.Map(TMapAccess::Read, data))
         return;

@@ -1,7 +1,6 @@
 #include "bitmap.h"
 
 #include <QColorSpace>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -44,7 +43,9 @@ void CheckBitmapSize(int width, int height) {
 }
 
 TBitmap::TBitmap(int width, int height)
-    : width_(width), height_(height), image_(AllocateImage(width, height)) {}
+    : width_(width)
+    , height_(height)
+    , image_(AllocateImage(width, height)) {}
 
 TBitmap::TBitmap(const QImage& image) {
     CheckBitmapSize(image.width(), image.height());
@@ -60,8 +61,9 @@ TBitmap::TBitmap(const QImage& image) {
 }
 
 TBitmap::TBitmap(TBitmap&& other) noexcept
-    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
-      image_(std::move(other.image_)) {}
+    : width_(std::exchange(other.width_, 0))
+    , height_(std::exchange(other.height_, 0))
+    , image_(std::move(other.image_)) {}
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
     width_ = std::exchange(other.width_, 0);
@@ -140,8 +142,8 @@ void TBitmap::CopyFromBitmap(const TBitmap& source, const QRect& srcRect, int de
     destY += src.top() - srcRect.top();
 
     // Then clip the placed rectangle to this bitmap, and the source with it.
-    const QRect placed = QRect(destX, destY, src.width(), src.height())
-                             .intersected(QRect(0, 0, Width(), Height()));
+    const QRect placed =
+        QRect(destX, destY, src.width(), src.height()).intersected(QRect(0, 0, Width(), Height()));
     if (placed.isEmpty())
         return;
     src = QRect(src.left() + placed.left() - destX, src.top() + placed.top() - destY,

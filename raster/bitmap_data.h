@@ -46,8 +46,11 @@ private:
 
     TBitmapData(unsigned char* bits, std::ptrdiff_t bytesPerLine, int width, int height,
                 TMapAccess access)
-        : bits_(bits), bytesPerLine_(bytesPerLine), width_(width), height_(height),
-          access_(access) {}
+        : bits_(bits)
+        , bytesPerLine_(bytesPerLine)
+        , width_(width)
+        , height_(height)
+        , access_(access) {}
 
     unsigned char* bits_ = nullptr;
     std::ptrdiff_t bytesPerLine_ = 0;

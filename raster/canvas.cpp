@@ -5,7 +5,8 @@
 
 namespace pictomill {
 
-TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+TCanvas::TCanvas(TBitmap& bitmap)
+    : bitmap_(bitmap) {}
 
 TCanvas::~TCanvas() {
     if (InScene())

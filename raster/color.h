@@ -23,15 +23,24 @@ constexpr TAlphaColor MakeOpaqueColor(std::int32_t r, std::int32_t g, std::int32
     return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
 }
 
-constexpr TAlphaColor MakeArgbColor(std::int32_t a, std::int32_t r, std::int32_t g, std::int32_t b) {
+constexpr TAlphaColor MakeArgbColor(std::int32_t a, std::int32_t r, std::int32_t g,
+                                    std::int32_t b) {
     return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) |
            std::uint32_t(b);
 }
 
-constexpr std::int32_t AlphaOf(TAlphaColor c) { return std::int32_t((c >> 24) & 0xFF); }
-constexpr std::int32_t RedOf(TAlphaColor c) { return std::int32_t((c >> 16) & 0xFF); }
-constexpr std::int32_t GreenOf(TAlphaColor c) { return std::int32_t((c >> 8) & 0xFF); }
-constexpr std::int32_t BlueOf(TAlphaColor c) { return std::int32_t(c & 0xFF); }
+constexpr std::int32_t AlphaOf(TAlphaColor c) {
+    return std::int32_t((c >> 24) & 0xFF);
+}
+constexpr std::int32_t RedOf(TAlphaColor c) {
+    return std::int32_t((c >> 16) & 0xFF);
+}
+constexpr std::int32_t GreenOf(TAlphaColor c) {
+    return std::int32_t((c >> 8) & 0xFF);
+}
+constexpr std::int32_t BlueOf(TAlphaColor c) {
+    return std::int32_t(c & 0xFF);
+}
 
 // Straight (non-premultiplied) colour to the stored form: each colour channel becomes
 // round(channel x alpha / 255), exact for every input; alpha 0 gives transparent black.

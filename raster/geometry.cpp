@@ -11,7 +11,9 @@ namespace pictomill {
 namespace {
 
 // Floor of a rectangle side; an inverted rectangle counts as empty.
-int FlooredSide(double side) { return std::max(0, Floor(side)); }
+int FlooredSide(double side) {
+    return std::max(0, Floor(side));
+}
 
 // Draws srcRect of bitmap onto dstRect of a new width x height bitmap, which then replaces
 // bitmap. An empty new size fails to begin a scene and changes nothing.

@@ -9,7 +9,9 @@
 namespace pictomill {
 
 // Greatest integer not above v. Callers keep v within the 32-bit range.
-inline std::int32_t Floor(double v) { return static_cast<std::int32_t>(std::floor(v)); }
+inline std::int32_t Floor(double v) {
+    return static_cast<std::int32_t>(std::floor(v));
+}
 
 // Nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 inline std::int32_t RoundHalfEven(double v) {
@@ -21,6 +23,8 @@ inline std::int32_t RoundHalfEven(double v) {
 }
 
 // Fraction dropped toward zero.
-inline std::int32_t Trunc(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
+inline std::int32_t Trunc(double v) {
+    return static_cast<std::int32_t>(std::trunc(v));
+}
 
 } // namespace pictomill

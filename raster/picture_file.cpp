@@ -18,9 +18,9 @@ constexpr int DecodeAllocationLimitMB = 1024;
 constexpr int JpegQuality = 90;
 
 // The 300 dpi pHYs chunk: length 9, type, 11811 pixels per metre on both axes, unit metre, CRC.
-constexpr std::array<unsigned char, 21> Png300DpiChunk = {
-    0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',  's',  0x00, 0x00, 0x2E,
-    0x23, 0x00, 0x00, 0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
+constexpr std::array<unsigned char, 21> Png300DpiChunk = {0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',
+                                                          's',  0x00, 0x00, 0x2E, 0x23, 0x00, 0x00,
+                                                          0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr int PngSignatureLength = 8;
 
@@ -67,7 +67,8 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
 } // namespace
 
 PictureFileError::PictureFileError(const QString& file, const QString& reason)
-    : RasterError(MessageFor(file, reason)), file_(file) {}
+    : RasterError(MessageFor(file, reason))
+    , file_(file) {}
 
 QSize DecodedSize(QSize size) {
     const int longer = std::max(size.width(), size.height());

@@ -9,7 +9,8 @@ namespace pictomill {
 
 class RasterError : public std::runtime_error {
 public:
-    explicit RasterError(const std::string& message) : std::runtime_error(message) {}
+    explicit RasterError(const std::string& message)
+        : std::runtime_error(message) {}
 };
 
 } // namespace pictomill

@@ -45,7 +45,9 @@ void TurnRows(const TTurn& turn, const TBitmapData& source, TBitmapData& turned,
 
 } // namespace
 
-void TBitmap::Rotate(double angle) { Turn(angle, QRectF()); }
+void TBitmap::Rotate(double angle) {
+    Turn(angle, QRectF());
+}
 
 void TBitmap::RotateKeepingCentre(double angle, QSizeF centre) {
     if (angle == 0.0 || IsEmpty()) {

@@ -29,7 +29,9 @@ void CosSin(double angle, double& c, double& s) {
     s = std::sin(radians);
 }
 
-std::int64_t Fixed(double v) { return std::llround(v * One); }
+std::int64_t Fixed(double v) {
+    return std::llround(v * One);
+}
 
 // a + (b - a) x f / 256 in every channel at once, f in 0..256, truncated: red with blue and
 // alpha with green travel in two 16-bit lanes each, whose products stay below 65536. Truncating
@@ -37,13 +39,16 @@ std::int64_t Fixed(double v) { return std::llround(v * One); }
 TAlphaColor Lerp(TAlphaColor a, TAlphaColor b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
     return rb | ag;
 }
 
 } // namespace
 
-TTurn::TTurn(int width, int height, double angle) : width_(width), height_(height) {
+TTurn::TTurn(int width, int height, double angle)
+    : width_(width)
+    , height_(height) {
     double c, s;
     CosSin(angle, c, s);
     const double boundsW = width * std::abs(c) + height * std::abs(s);

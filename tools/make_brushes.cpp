@@ -29,7 +29,8 @@ constexpr int Usable = 255; // the last row and column of a cell stay transparen
 
 // Value noise on the plane, hashed, so any coordinate has a value in -1..1.
 double Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / double(0x7FFFFF) - 1.0;
@@ -40,7 +41,8 @@ double Noise(double x, double y, std::uint32_t seed) {
     const double fx = x - x0, fy = y - y0;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const double a = Hash(x0, y0, seed) + (Hash(x0 + 1, y0, seed) - Hash(x0, y0, seed)) * sx;
-    const double b = Hash(x0, y0 + 1, seed) + (Hash(x0 + 1, y0 + 1, seed) - Hash(x0, y0 + 1, seed)) * sx;
+    const double b =
+        Hash(x0, y0 + 1, seed) + (Hash(x0 + 1, y0 + 1, seed) - Hash(x0, y0 + 1, seed)) * sx;
     return a + (b - a) * sy;
 }
 
@@ -82,7 +84,9 @@ QImage NewAtlas(int count) {
 
 struct TRandom {
     std::mt19937 engine;
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine); }
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(engine);
+    }
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); }
 };
 
@@ -96,8 +100,8 @@ TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
     const double width = shape == TOilShape::Fan ? rnd.Uniform(110, 170) : rnd.Uniform(45, 130);
     const double x0 = (Usable - length) / 2, cy = Usable / 2.0;
     const double bend = rnd.Uniform(-0.35, 0.35) * width; // the stroke's centre line sags
-    const double bristleScale = rnd.Uniform(1.2, 2.6);   // pixels across one bristle
-    const double dryFrom = rnd.Uniform(0.45, 0.8);       // where along the stroke paint runs out
+    const double bristleScale = rnd.Uniform(1.2, 2.6);    // pixels across one bristle
+    const double dryFrom = rnd.Uniform(0.45, 0.8);        // where along the stroke paint runs out
     const double pressure = rnd.Uniform(0.75, 0.95);
     return [=](double x, double y) {
         const double t = (x - x0) / length; // 0 at the head, 1 at the tail
@@ -122,11 +126,13 @@ TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
         // Ragged sides and a ragged head and tail.
         const double across = (y - centre) / std::max(1.0, half);
         const double edge = 1 - std::abs(across) + 0.12 * Fractal(x / 9, y / 9, seed);
-        const double ends = std::min(t, 1 - t) * length / 6 + 0.15 * Fractal(x / 5, y / 5, seed + 3);
+        const double ends =
+            std::min(t, 1 - t) * length / 6 + 0.15 * Fractal(x / 5, y / 5, seed + 3);
         double a = SmoothStep(0.0, 0.12, edge) * SmoothStep(0.0, 0.5, ends);
         // Bristles: streaks along the stroke, each with its own load of paint.
         const double v = (y - centre) / bristleScale;
-        const double streak = 0.5 + 0.5 * Noise(x / 40, v, seed + 7) + 0.25 * Noise(x / 12, v * 2.1, seed + 9);
+        const double streak =
+            0.5 + 0.5 * Noise(x / 40, v, seed + 7) + 0.25 * Noise(x / 12, v * 2.1, seed + 9);
         a *= 0.55 + 0.45 * std::clamp(streak, 0.0, 1.0);
         // The tail dries: bristles drop out where the paint has run thin.
         const double dry = SmoothStep(dryFrom, 1.05, t);
@@ -144,16 +150,18 @@ TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
     const double radius = rnd.Uniform(45, 110);
     const double stretch = rnd.Uniform(1.0, 1.9); // washes laid along the stroke
     const double wobble = rnd.Uniform(0.18, 0.38);
-    const double rim = rnd.Uniform(0.25, 0.45);   // how much darker the pooled edge is
+    const double rim = rnd.Uniform(0.25, 0.45); // how much darker the pooled edge is
     const double body = rnd.Uniform(0.35, 0.6);
-    const double bloom = rnd.Uniform(0.0, 1.0);   // soft bleeding beyond the edge
+    const double bloom = rnd.Uniform(0.0, 1.0); // soft bleeding beyond the edge
     const double c = Usable / 2.0;
     return [=](double x, double y) {
         const double dx = (x - c) / stretch, dy = y - c;
         const double angle = std::atan2(dy, dx);
         const double r = std::hypot(dx, dy);
-        const double outline = radius * (1 + wobble * Fractal(std::cos(angle) * 2.2 + 5, std::sin(angle) * 2.2 + 5, seed)
-                                         + 0.08 * Fractal(x / 14, y / 14, seed + 1));
+        const double outline =
+            radius *
+            (1 + wobble * Fractal(std::cos(angle) * 2.2 + 5, std::sin(angle) * 2.2 + 5, seed) +
+             0.08 * Fractal(x / 14, y / 14, seed + 1));
         const double inside = outline - r; // pixels inside the edge, negative beyond it
         const double fill = SmoothStep(-1.5, 1.5, inside);
         // Pigment pools at the drying edge: a band a few pixels wide, darker than the wash.
@@ -180,7 +188,7 @@ TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
     // One set of parallel pen lines at angle a: distance to the nearest line, with each line
     // wavering a little and starting and stopping raggedly near the patch's edge.
     auto lines = [=](double x, double y, double a, std::uint32_t s) {
-        const double u = (x - c) * std::cos(a) + (y - c) * std::sin(a);   // along the lines
+        const double u = (x - c) * std::cos(a) + (y - c) * std::sin(a);  // along the lines
         const double v = -(x - c) * std::sin(a) + (y - c) * std::cos(a); // across
         const double index = std::round(v / spacing);
         const double offset = v - index * spacing + 0.9 * Noise(u / 25, index, s);
@@ -193,7 +201,8 @@ TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
     };
     return [=](double x, double y) {
         const double nx = (x - c) / halfW, ny = (y - c) / halfH;
-        const double patch = SmoothStep(1.05, 0.8, std::hypot(nx, ny) + 0.15 * Fractal(x / 20, y / 20, seed));
+        const double patch =
+            SmoothStep(1.05, 0.8, std::hypot(nx, ny) + 0.15 * Fractal(x / 20, y / 20, seed));
         double a = lines(x, y, 0.0, seed + 1);
         if (crossed)
             a = 1 - (1 - a) * (1 - lines(x, y, second, seed + 2));

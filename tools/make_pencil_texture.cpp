@@ -49,12 +49,14 @@ double Interpolate(const std::vector<Knot>& knots, double x) {
 const std::vector<Knot> MeanTone = {{0, 38},    {32, 42},   {64, 49},   {96, 65},   {128, 82},
                                     {160, 92},  {192, 121}, {224, 147}, {256, 182}, {288, 201},
                                     {320, 222}, {352, 237}, {384, 243}, {416, 250}, {463, 251}};
-const std::vector<Knot> Spread = {{0, 12},   {128, 12},  {150, 20},   {300, 20},
-                                  {350, 13}, {400, 7},   {430, 1.6},  {463, 0.8}};
+const std::vector<Knot> Spread = {{0, 12},   {128, 12}, {150, 20},  {300, 20},
+                                  {350, 13}, {400, 7},  {430, 1.6}, {463, 0.8}};
 
 using Field = std::vector<double>; // Height rows of Width values
 
-double& At(Field& f, int x, int y) { return f[size_t(y) * Width + size_t(x)]; }
+double& At(Field& f, int x, int y) {
+    return f[size_t(y) * Width + size_t(x)];
+}
 
 // The paper's tooth: fine noise stretched a little along the rows.
 Field PaperTooth(std::mt19937& rng) {
@@ -110,7 +112,8 @@ Field StrokeLayer(std::mt19937& rng) {
             // Pressure rises and falls along the stroke, with a little hesitation in it.
             const double along = std::pow(std::sin(M_PI * (t + 0.5) / length), 0.6) *
                                  (0.85 + 0.15 * std::sin(t / 7.0 + wobblePhase));
-            const double yc = y0 + slope * t + 0.6 * std::sin(t / wobbleLength * 6.28 + wobblePhase);
+            const double yc =
+                y0 + slope * t + 0.6 * std::sin(t / wobbleLength * 6.28 + wobblePhase);
             for (int dy = -3; dy <= 3; ++dy) {
                 const int yi = int(std::floor(yc)) + dy;
                 const double d = std::abs(yi + 0.5 - yc) / halfWidth;
@@ -184,8 +187,8 @@ int main(int argc, char** argv) {
     Field shade(size_t(Width) * Height);
     for (int x = 0; x < Width; ++x) {
         const double coverage = std::clamp((Paper - Interpolate(MeanTone, x)) / darkest, 0.0, 0.97);
-        const double needed = std::clamp(std::log(1 - coverage) / std::log(1 - meanCover), 0.0,
-                                         double(Layers));
+        const double needed =
+            std::clamp(std::log(1 - coverage) / std::log(1 - meanCover), 0.0, double(Layers));
         for (int y = 0; y < Height; ++y) {
             double bare = 1;
             const size_t i = size_t(y) * Width + x;

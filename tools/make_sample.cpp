@@ -5,8 +5,8 @@
 // The shipped sample is made from astronaut.png of Debian's python3-skimage package (see
 // resources/README.md for its source and licence).
 
-#include <QCoreApplication>
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QImage>
 #include <cstdio>
 
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
         w = h * Width / Height;
     }
     QImage sample = photo.copy((photo.width() - w) / 2, 0, w, h)
-                              .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB32);
+                        .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
     sample.setColorSpace(QColorSpace()); // plain sRGB, no profile carried into the JPEG
     if (!sample.save(QString::fromLocal8Bit(argv[2]), "JPEG", 92)) {
         std::fprintf(stderr, "make_sample: cannot write %s\n", argv[2]);

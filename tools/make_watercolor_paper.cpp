@@ -44,12 +44,15 @@ int main(int argc, char** argv) {
         }
 
     QImage image(W, H, QImage::Format_RGB32);
-    auto h = [&](int x, int y) { return height[std::size_t((y + H) % H) * W + std::size_t((x + W) % W)]; };
+    auto h = [&](int x, int y) {
+        return height[std::size_t((y + H) % H) * W + std::size_t((x + W) % W)];
+    };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             // Light from the upper left: slopes facing it are brighter.
             const double slope = (h(x - 1, y - 1) - h(x + 1, y + 1)) * 0.5;
-            const double cavity = h(x, y) - 0.25 * (h(x - 2, y) + h(x + 2, y) + h(x, y - 2) + h(x, y + 2));
+            const double cavity =
+                h(x, y) - 0.25 * (h(x - 2, y) + h(x + 2, y) + h(x, y - 2) + h(x, y + 2));
             const double tone = 206 + 26 * slope + 9 * cavity + 4 * h(x, y);
             const int grey = std::clamp(int(std::lround(tone)), 0, 255);
             image.setPixel(x, y, qRgb(grey, grey, grey));

@@ -13,7 +13,9 @@ class TTileableNoise {
 public:
     // cellsX x cellsY lattice cells across one period of the field.
     TTileableNoise(int cellsX, int cellsY, std::uint32_t seed)
-        : cellsX_(cellsX), cellsY_(cellsY), lattice_(std::size_t(cellsX) * cellsY) {
+        : cellsX_(cellsX)
+        , cellsY_(cellsY)
+        , lattice_(std::size_t(cellsX) * cellsY) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> uniform(-1.0, 1.0);
         for (double& v : lattice_)

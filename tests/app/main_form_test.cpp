@@ -90,10 +90,14 @@ private slots:
         QTest::addColumn<double>("thirdValue");
         QTest::addColumn<bool>("blankCanvas");
         QTest::addColumn<bool>("brushes");
-        QTest::newRow("pencil sketch 1") << int(EffectId::PencilSketch1) << "Darken/Lighten" << 140.0 << false << false;
-        QTest::newRow("pen and ink 1") << int(EffectId::PenAndInk1) << "N/A" << 0.0 << false << false;
-        QTest::newRow("painting 1") << int(EffectId::Painting1) << "Shape complexity" << 64.0 << true << false;
-        QTest::newRow("painting 2") << int(EffectId::Painting2) << "Number of brushstrokes" << 25.0 << true << true;
+        QTest::newRow("pencil sketch 1")
+            << int(EffectId::PencilSketch1) << "Darken/Lighten" << 140.0 << false << false;
+        QTest::newRow("pen and ink 1")
+            << int(EffectId::PenAndInk1) << "N/A" << 0.0 << false << false;
+        QTest::newRow("painting 1")
+            << int(EffectId::Painting1) << "Shape complexity" << 64.0 << true << false;
+        QTest::newRow("painting 2")
+            << int(EffectId::Painting2) << "Number of brushstrokes" << 25.0 << true << true;
     }
     void choosingAnEffectLoadsItsLabelsAndOptions() {
         QFETCH(int, effect);
@@ -105,7 +109,8 @@ private slots:
         QTest::mouseClick(form_->Gallery()->Thumbnail(EffectId(effect)), Qt::LeftButton);
         TParametersPage* page = form_->ParametersPage();
         QCOMPARE(form_->Filters().CurrentEffect, EffectId(effect));
-        QCOMPARE(page->EffectNameLabel()->text(), QLatin1String(FindEffect(EffectId(effect))->Title));
+        QCOMPARE(page->EffectNameLabel()->text(),
+                 QLatin1String(FindEffect(EffectId(effect))->Title));
         QCOMPARE(page->ParamLabel(2)->text(), thirdLabel);
         QCOMPARE(page->Parameters(2)->Value(), thirdValue);
         QCOMPARE(page->CheckBox1()->isVisibleTo(page), blankCanvas);
@@ -176,8 +181,8 @@ private slots:
         // Dragging left by 100 pixels moves the region right by 100, but no further than the
         // picture's width less 280.
         const QPointF to = QPointF(inside) - QPointF(100, 5);
-        QMouseEvent move(QEvent::MouseMove, to, content->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, content->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(content, &move);
         QCOMPARE(form_->PreviewAnchor.x(), 936.0 - 280);
         QCOMPARE(form_->PreviewAnchor.y(), 25.0);
@@ -195,9 +200,12 @@ private slots:
     void undoAndRedoWalkThePairs() {
         TEditHistory history;
         auto push = [&](int k) {
-            history.Push(Filled(16, 16, MakeOpaqueColor(40 * k, 0, 0)), Filled(16, 16, MakeOpaqueColor(40 * k + 20, 0, 0)));
+            history.Push(Filled(16, 16, MakeOpaqueColor(40 * k, 0, 0)),
+                         Filled(16, 16, MakeOpaqueColor(40 * k + 20, 0, 0)));
         };
-        auto shows = [](const std::pair<TBitmap, TBitmap>& pair) { return (RedAt(pair.first) + 5) / 40; };
+        auto shows = [](const std::pair<TBitmap, TBitmap>& pair) {
+            return (RedAt(pair.first) + 5) / 40;
+        };
 
         push(0);
         history.UndoIndex = history.Length(); // as after start-up: 1

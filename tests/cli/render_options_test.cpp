@@ -45,7 +45,8 @@ TEST(RenderOptions, EveryOptionIsRead) {
 }
 
 TEST(RenderOptions, CustomBrushesTakeTheFilesUpToInputAndOutput) {
-    TParseResult parsed = Parse(QStringLiteral("--effect painting2 --custom-brushes a.png b.png in.jpg out.png"));
+    TParseResult parsed =
+        Parse(QStringLiteral("--effect painting2 --custom-brushes a.png b.png in.jpg out.png"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     EXPECT_EQ(parsed.Options->CustomBrushes, (QStringList{"a.png", "b.png"}));
     EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Custom);

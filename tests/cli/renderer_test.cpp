@@ -1,13 +1,12 @@
 // pictomill-render as a user runs it: arguments in, a file and an exit code out.
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "support/gui_app.h"
@@ -42,7 +41,8 @@ protected:
 };
 
 TEST_F(Renderer, RendersTheSampleTheSameWayEveryTime) {
-    const RunResult first = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), Path("a.jpg")});
+    const RunResult first =
+        Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), Path("a.jpg")});
     ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
     EXPECT_TRUE(first.errors.isEmpty()) << first.errors.toStdString();
     const RunResult second = Run({QStringLiteral("--effect"), QStringLiteral("Pencil Sketch 1"),
@@ -61,8 +61,9 @@ TEST_F(Renderer, EveryEffectIsReproducibleFromTheRenderer) {
     for (const char* effect : {"pencil2", "penink1", "surface"}) {
         QByteArray previous;
         for (const char* name : {"first.png", "second.png"}) {
-            const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
-                                       QLatin1String(effect), QStringLiteral("--sample"), Path(name)});
+            const RunResult run =
+                Run({QStringLiteral("--quiet"), QStringLiteral("--effect"), QLatin1String(effect),
+                     QStringLiteral("--sample"), Path(name)});
             ASSERT_EQ(run.exitCode, 0) << effect << ": " << run.errors.toStdString();
             const QByteArray bytes = ReadAll(Path(name));
             EXPECT_FALSE(bytes.isEmpty());
@@ -75,8 +76,9 @@ TEST_F(Renderer, EveryEffectIsReproducibleFromTheRenderer) {
 }
 
 TEST_F(Renderer, PreviewWritesThePreviewSquare) {
-    const RunResult run = Run({QStringLiteral("--preview"), QStringLiteral("--anchor"),
-                               QStringLiteral("700,600"), QStringLiteral("--sample"), Path("p.png")});
+    const RunResult run =
+        Run({QStringLiteral("--preview"), QStringLiteral("--anchor"), QStringLiteral("700,600"),
+             QStringLiteral("--sample"), Path("p.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QImage preview(Path("p.png"));
     ASSERT_EQ(preview.size(), QSize(280, 280));

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
+#include <gtest/gtest.h>
 
 #include "effects/effect_catalogue.h"
 #include "effects/filters.h"
@@ -210,7 +209,8 @@ TEST_F(EffectHost, PenAndInk1FullRunShowsItsPassesAndFramesTheResult) {
     ExpectIdleDisplay();
     ExpectOneHistoryEntryOnDisplay();
     // Pass 1 at rows 350 and 700 of 703: 315 and 630 (y x 0.9); after it 634 of 688.
-    const std::vector<double> expected = {315 * 100.0 / 703, 630 * 100.0 / 703, 634 * 100.0 / 688, 0};
+    const std::vector<double> expected = {315 * 100.0 / 703, 630 * 100.0 / 703, 634 * 100.0 / 688,
+                                          0};
     ASSERT_EQ(view->barValues.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(view->barValues[i], expected[i], 1e-9) << i;

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "effects/brush_sets.h"
 #include "effects/custom_brushes.h"
@@ -38,7 +37,9 @@ protected:
             ++brushesTaken;
             return CopyBrushCell(repository->DefaultBrushes(), pick(40));
         };
-        hooks.Progress = [this](const TBitmap&, const QRect&, int percent) { progress.push_back(percent); };
+        hooks.Progress = [this](const TBitmap&, const QRect&, int percent) {
+            progress.push_back(percent);
+        };
         return hooks;
     }
 
@@ -90,7 +91,8 @@ TEST_F(StrokeEngine, StrokesBringTheCanvasCloser) {
     TBitmap canvas(100, 80);
     ASSERT_TRUE(NewRandomStrokesKernel(scene, canvas, Defaults, Hooks()));
     int unbounded = 999999999;
-    const float before = BlockDifference(scene, MakeFilled(100, 80, Colors::White), QRect(0, 0, 100, 80), unbounded);
+    const float before =
+        BlockDifference(scene, MakeFilled(100, 80, Colors::White), QRect(0, 0, 100, 80), unbounded);
     unbounded = 999999999;
     const float after = BlockDifference(scene, canvas, QRect(0, 0, 100, 80), unbounded);
     EXPECT_LT(after, before * 0.6);
@@ -109,7 +111,8 @@ TEST_F(StrokeEngine, CancelStopsAtAProgressPoint) {
 TEST_F(StrokeEngine, PicturesUnderThreePixelsGetNoStrokes) {
     for (QSize size : {QSize(2, 50), QSize(50, 2)}) {
         TBitmap canvas(size.width(), size.height());
-        EXPECT_TRUE(NewRandomStrokesKernel(MakeFilled(size.width(), size.height(), Colors::Black), canvas, Defaults, Hooks()));
+        EXPECT_TRUE(NewRandomStrokesKernel(MakeFilled(size.width(), size.height(), Colors::Black),
+                                           canvas, Defaults, Hooks()));
         EXPECT_TRUE(SameBitmap(MakeFilled(size.width(), size.height(), Colors::White), canvas));
     }
 }
@@ -179,8 +182,10 @@ TEST(DrawTintedBrush, EqualsTurningTintingAndDrawingTheWholeBrush) {
             turned.Map(TMapAccess::Read, b);
             for (int py = std::max(0, -3); py < std::min(48, -3 + side); ++py)
                 for (int px = 5; px < std::min(64, 5 + side); ++px) {
-                    const int sx = std::min(turned.Width() - 1, int((px - 5 + 0.5) * turned.Width() / side));
-                    const int sy = std::min(turned.Height() - 1, int((py + 3 + 0.5) * turned.Height() / side));
+                    const int sx =
+                        std::min(turned.Width() - 1, int((px - 5 + 0.5) * turned.Width() / side));
+                    const int sy =
+                        std::min(turned.Height() - 1, int((py + 3 + 0.5) * turned.Height() / side));
                     const TAlphaColor s = b.GetPixel(sx, sy);
                     const TAlphaColor d = canvas.GetPixel(px, py);
                     const int a = AlphaOf(s);
@@ -189,8 +194,10 @@ TEST(DrawTintedBrush, EqualsTurningTintingAndDrawingTheWholeBrush) {
                     auto blend = [&](int sc, int dc) {
                         return int(std::floor(sc * 0.9 + dc * (1 - 0.9 * a / 255.0) + 0.5));
                     };
-                    canvas.SetPixel(px, py, MakeArgbColor(blend(a, AlphaOf(d)), blend(RedOf(s), RedOf(d)),
-                                                          blend(GreenOf(s), GreenOf(d)), blend(BlueOf(s), BlueOf(d))));
+                    canvas.SetPixel(px, py,
+                                    MakeArgbColor(blend(a, AlphaOf(d)), blend(RedOf(s), RedOf(d)),
+                                                  blend(GreenOf(s), GreenOf(d)),
+                                                  blend(BlueOf(s), BlueOf(d))));
                 }
             turned.Unmap(b);
             expected.Unmap(canvas);
@@ -219,7 +226,9 @@ TEST_F(CustomBrushes, AtlasRowsFollowTheCount) {
         EXPECT_EQ(brushes.Atlas.Width(), 2048);
         EXPECT_EQ(brushes.Atlas.Height(), c.height) << c.files << " files";
         EXPECT_EQ(brushes.Count, c.count);
-        EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 128 + 256 * ((c.count - 1) % 8), 128 + 256 * ((c.count - 1) / 8))), 255);
+        EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 128 + 256 * ((c.count - 1) % 8),
+                                  128 + 256 * ((c.count - 1) / 8))),
+                  255);
         EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 255, 128)), 0) << "the cell's last column";
         EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 128, 255)), 0) << "the cell's last row";
     }
@@ -229,7 +238,8 @@ TEST_F(CustomBrushes, AtlasRowsFollowTheCount) {
 }
 
 TEST_F(CustomBrushes, TallPicturesBecomeNarrowBrushesCentred) {
-    const TCustomBrushes brushes = LoadCustomBrushes({Picture(QStringLiteral("tall.png"), 100, 400)});
+    const TCustomBrushes brushes =
+        LoadCustomBrushes({Picture(QStringLiteral("tall.png"), 100, 400)});
     int first = -1, last = -1;
     for (int x = 0; x < 256; ++x)
         if (AlphaOf(PixelAt(brushes.Atlas, x, 128)) == 255) {

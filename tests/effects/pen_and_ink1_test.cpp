@@ -36,7 +36,9 @@ TBitmap ReferenceBW(const TBitmap& input, int T1, int T2) {
             const int tR = ((SR - RedOf(c)) / 20 + 308 - T2) / 6;
             const int tG = ((SG - GreenOf(c)) / 20 + 341 - T2) / 6;
             const int tB = ((SB - BlueOf(c)) / 20 + 261 - T2) / 6;
-            o.SetPixel(u - 5, y - 5, RedOf(c) + GreenOf(c) + BlueOf(c) > tR + tG + tB ? Colors::White : Colors::Black);
+            o.SetPixel(u - 5, y - 5,
+                       RedOf(c) + GreenOf(c) + BlueOf(c) > tR + tG + tB ? Colors::White
+                                                                        : Colors::Black);
         }
     auto v = [&](int x, int y) {
         const TAlphaColor p = PixelAt(input, x, y);
@@ -80,13 +82,13 @@ TEST(BW, MatchesTheReferenceBitForBit) {
 
 TEST(BW, UniformGreyTurnsWhiteAtTheThresholdOfDarkenLighten) {
     // Level of details 0 keeps pass 2 out of it: only the 9 x 9 threshold decides.
-    const struct {
-        int T2, firstWhite;
-    } cases[] = {{128, 88}, {0, 152}, {255, 24}};
+    const struct { int T2, firstWhite; } cases[] = {{128, 88}, {0, 152}, {255, 24}};
     for (const auto& c : cases) {
         for (int level : {c.firstWhite - 1, c.firstWhite}) {
-            const TBitmap result = Convert(MakeFilled(30, 30, MakeOpaqueColor(level, level, level)), 0, c.T2);
-            EXPECT_EQ(PixelAt(result, 12, 12), level == c.firstWhite ? Colors::White : Colors::Black)
+            const TBitmap result =
+                Convert(MakeFilled(30, 30, MakeOpaqueColor(level, level, level)), 0, c.T2);
+            EXPECT_EQ(PixelAt(result, 12, 12),
+                      level == c.firstWhite ? Colors::White : Colors::Black)
                 << "grey " << level << " with Darken/Lighten " << c.T2;
         }
     }

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "effects/effect_random.h"
 #include "effects/pencil_sketch1.h"
@@ -16,7 +15,9 @@ using testing::MakeFilled;
 using testing::PixelAt;
 using testing::SameBitmap;
 
-TBitmap MakeScene(int width, int height) { return testing::MakeScene(width, height, true); }
+TBitmap MakeScene(int width, int height) {
+    return testing::MakeScene(width, height, true);
+}
 
 // The routine as written in words, pixel by pixel through GetPixel and the thread's generator.
 // Slow and plain on purpose: the kernel must match it bit for bit.
@@ -49,7 +50,8 @@ TBitmap ReferenceSketch(const TBitmap& source, const TEffectParameters& T, const
                 const int tG = GreenOf(PixelAt(texture, 2 * luma + EffectRandom::Random(1), v));
                 const int tB = BlueOf(PixelAt(texture, 2 * luma + EffectRandom::Random(1), v));
                 const int tex = (tR + tG + tB) / 3;
-                const int Rq = RedOf(L) / 10 * 10, Gq = GreenOf(L) / 10 * 10, Bq = BlueOf(L) / 10 * 10;
+                const int Rq = RedOf(L) / 10 * 10, Gq = GreenOf(L) / 10 * 10,
+                          Bq = BlueOf(L) / 10 * 10;
                 int delta = luma - tex + 2 * T3 - 254;
                 if (keepRow)
                     delta += luma / 2;
@@ -57,10 +59,11 @@ TBitmap ReferenceSketch(const TBitmap& source, const TEffectParameters& T, const
                 delta -= T4;
                 if (AlphaOf(C) > 0) {
                     const int grey = clamp((Rq + Gq + Bq) / 3 + delta);
-                    out.SetPixel(x - 1, y - 1,
-                                 MakeOpaqueColor((clamp(Rq + delta) * T5 + grey * (100 - T5)) / 100,
-                                                 (clamp(Gq + delta) * T5 + grey * (100 - T5)) / 100,
-                                                 (clamp(Bq + delta) * T5 + grey * (100 - T5)) / 100));
+                    out.SetPixel(
+                        x - 1, y - 1,
+                        MakeOpaqueColor((clamp(Rq + delta) * T5 + grey * (100 - T5)) / 100,
+                                        (clamp(Gq + delta) * T5 + grey * (100 - T5)) / 100,
+                                        (clamp(Bq + delta) * T5 + grey * (100 - T5)) / 100));
                 }
             } else {
                 keepRow = EffectRandom::Random(100) > 50;
@@ -86,7 +89,8 @@ protected:
     static void TearDownTestSuite() { delete repository; }
     static const TBitmap& Texture() { return repository->PencilTexture(); }
 
-    static TBitmap Sketch(const TBitmap& source, const TEffectParameters& T, const TBitmap& texture) {
+    static TBitmap Sketch(const TBitmap& source, const TEffectParameters& T,
+                          const TBitmap& texture) {
         TBitmap dest;
         EXPECT_TRUE(PencilSketchKernel(source, dest, T, texture, TRunContext()));
         return dest;
@@ -108,7 +112,8 @@ TEST_F(PencilSketchKernelTest, MatchesTheReferenceBitForBit) {
     };
     for (const TEffectParameters& T : settings)
         EXPECT_TRUE(SameBitmap(ReferenceSketch(scene, T, Texture()), Sketch(scene, T)))
-            << "T1 " << T[0] << " T2 " << T[1] << " T3 " << T[2] << " T4 " << T[3] << " T5 " << T[4];
+            << "T1 " << T[0] << " T2 " << T[1] << " T3 " << T[2] << " T4 " << T[3] << " T5 "
+            << T[4];
 }
 
 TEST_F(PencilSketchKernelTest, SameInputGivesSameBytes) {
@@ -124,7 +129,8 @@ TEST_F(PencilSketchKernelTest, ResultsLandUpLeftAndTheBorderStaysUnwritten) {
     ASSERT_EQ(sketch.Width(), 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(AlphaOf(PixelAt(sketch, x, y)), (x == 0 && y == 0) ? 255 : 0) << x << ", " << y;
+            EXPECT_EQ(AlphaOf(PixelAt(sketch, x, y)), (x == 0 && y == 0) ? 255 : 0)
+                << x << ", " << y;
 
     const TBitmap scene = Sketch(MakeScene(30, 20), {12, 100, 140, 12, 99});
     for (int y = 0; y < 20; ++y)

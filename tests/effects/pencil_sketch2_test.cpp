@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "effects/direction_table.h"
 #include "effects/effect_random.h"
@@ -37,8 +36,9 @@ TBitmap ReferenceSobel(const TBitmap& source, const TEffectParameters& T) {
             return;
         const TAlphaColor p = d.GetPixel(px, py);
         if (edge)
-            d.SetPixel(px, py, MakeArgbColor(AlphaOf(p), std::max(0, RedOf(p) - s),
-                                             std::max(0, GreenOf(p) - s), std::max(0, BlueOf(p) - s)));
+            d.SetPixel(px, py,
+                       MakeArgbColor(AlphaOf(p), std::max(0, RedOf(p) - s),
+                                     std::max(0, GreenOf(p) - s), std::max(0, BlueOf(p) - s)));
         else {
             const int r = std::max(0, RedOf(p) - s);
             d.SetPixel(px, py, MakeArgbColor(AlphaOf(p), r, r, r));
@@ -47,9 +47,11 @@ TBitmap ReferenceSobel(const TBitmap& source, const TEffectParameters& T) {
     for (int y = 1; y <= H - 2; ++y) {
         for (int x = 1; x <= W - 2; ++x) {
             int gx = (g(x - 1, y - 1) + 2 * g(x - 1, y) + g(x - 1, y + 1) - g(x + 1, y - 1) -
-                      2 * g(x + 1, y) - g(x + 1, y + 1)) / 4;
+                      2 * g(x + 1, y) - g(x + 1, y + 1)) /
+                     4;
             int gy = (g(x - 1, y - 1) + 2 * g(x, y - 1) + g(x + 1, y - 1) - g(x - 1, y + 1) -
-                      2 * g(x, y + 1) - g(x + 1, y + 1)) / 4;
+                      2 * g(x, y + 1) - g(x + 1, y + 1)) /
+                     4;
             gx = std::clamp(gx, -255, 255);
             gy = std::clamp(gy, -255, 255);
             const int N = (std::abs(gx) + std::abs(gy)) / 2;
@@ -89,8 +91,9 @@ TBitmap ReferenceSobel(const TBitmap& source, const TEffectParameters& T) {
                 const int m = 256 - ((255 - sc) * (255 - dc)) / 256;
                 return (T4 * m + (255 - T4) * dc) / 256;
             };
-            d.SetPixel(x, y, MakeOpaqueColor(o(RedOf(s), RedOf(p)), o(GreenOf(s), GreenOf(p)),
-                                             o(BlueOf(s), BlueOf(p))));
+            d.SetPixel(x, y,
+                       MakeOpaqueColor(o(RedOf(s), RedOf(p)), o(GreenOf(s), GreenOf(p)),
+                                       o(BlueOf(s), BlueOf(p))));
         }
     dest.Unmap(d);
     return dest;
@@ -111,7 +114,8 @@ TEST(SobelFilter, MatchesTheReferenceBitForBit) {
         const TBitmap expected = ReferenceSobel(scene, T);
         EffectRandom::SetRandomSeed(42);
         EXPECT_TRUE(SameBitmap(expected, Sobel(scene, T)))
-            << "T1 " << T[0] << " T2 " << T[1] << " T3 " << T[2] << " T4 " << T[3] << " T5 " << T[4];
+            << "T1 " << T[0] << " T2 " << T[1] << " T3 " << T[2] << " T4 " << T[3] << " T5 "
+            << T[4];
     }
 }
 
@@ -149,7 +153,8 @@ TEST(SobelFilter, PaintingArgumentsDrawNoHatching) {
     // A uniform picture has no edges, and Painting 1's T3 of 512 leaves no hatching: white paper,
     // blended with T4 = 0 to 254 everywhere.
     for (TAlphaColor c : {Colors::Black, Colors::Grey, MakeOpaqueColor(200, 30, 90)})
-        EXPECT_TRUE(SameBitmap(MakeFilled(25, 25, 0xFFFEFEFEu), Sobel(MakeFilled(25, 25, c), PaintingArguments)));
+        EXPECT_TRUE(SameBitmap(MakeFilled(25, 25, 0xFFFEFEFEu),
+                               Sobel(MakeFilled(25, 25, c), PaintingArguments)));
 }
 
 TEST(SobelFilter, TinyPicturesAreTheBlendOfSourceAndWhite) {
@@ -161,7 +166,8 @@ TEST(SobelFilter, TinyPicturesAreTheBlendOfSourceAndWhite) {
 TEST(DirectionTable, HoldsTheTabledAngles) {
     const TDirectionTable& table = DirectionTable();
     EXPECT_EQ(table.Angle[std::size_t(TDirectionTable::Index(0, 77))], 3.14159f);
-    EXPECT_EQ(table.Angle[std::size_t(TDirectionTable::Index(1, 1))], float(std::atan(1.0) + 1.5707));
+    EXPECT_EQ(table.Angle[std::size_t(TDirectionTable::Index(1, 1))],
+              float(std::atan(1.0) + 1.5707));
     EXPECT_EQ(table.Angle[std::size_t(TDirectionTable::Index(-255, 3))],
               float(std::atan(3.0 / -255) + 1.5707));
     EXPECT_EQ(&table, &DirectionTable()) << "one table for the whole program";

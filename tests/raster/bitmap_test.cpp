@@ -83,7 +83,8 @@ TEST(Bitmap, ViewsPassStoredWordsThroughUnchanged) {
     ASSERT_TRUE(readOnly.Map(TMapAccess::Read, data));
     EXPECT_EQ(data.GetPixel(2, 1), 0x80402010u);
     EXPECT_EQ(data.GetScanline(3)[5], 0x01010101u);
-    EXPECT_EQ(data.GetPixel(1, 1), MakeOpaqueColor(1, 1, 2)) << "a Write view keeps unwritten pixels";
+    EXPECT_EQ(data.GetPixel(1, 1), MakeOpaqueColor(1, 1, 2))
+        << "a Write view keeps unwritten pixels";
     readOnly.Unmap(data);
 }
 
@@ -123,7 +124,9 @@ struct BlockCopyCase {
     int destX, destY;
 };
 
-void PrintTo(const BlockCopyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlockCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlockCopy : public ::testing::TestWithParam<BlockCopyCase> {};
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "raster/canvas.h"
 #include "raster/rect.h"
@@ -41,11 +40,9 @@ TEST(Canvas, DrawBitmapCompositesSourceOverWithOpacity) {
         double opacity;
         TAlphaColor expected;
     } cases[] = {
-        {0xFFFF0000u, 0xFF0000FFu, 1.0, 0xFFFF0000u},
-        {0xFFFF0000u, 0xFF0000FFu, 0.5, 0xFF800080u},
+        {0xFFFF0000u, 0xFF0000FFu, 1.0, 0xFFFF0000u}, {0xFFFF0000u, 0xFF0000FFu, 0.5, 0xFF800080u},
         {0x80800000u, 0xFFFFFFFFu, 1.0, 0xFFFF7F7Fu}, // half-transparent red over white
-        {0x80800000u, 0x00000000u, 0.5, 0x40400000u},
-        {0xFF00FF00u, 0xFF000000u, 0.0, 0xFF000000u},
+        {0x80800000u, 0x00000000u, 0.5, 0x40400000u}, {0xFF00FF00u, 0xFF000000u, 0.0, 0xFF000000u},
     };
     for (const auto& c : cases) {
         TBitmap target = MakeFilled(3, 3, c.destination);

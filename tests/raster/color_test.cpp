@@ -43,8 +43,9 @@ TEST(NumericConventions, RoundingAndFloor) {
         int floor;
         int trunc;
     } cases[] = {
-        {2.5, 2, 2, 2},      {3.5, 4, 3, 3},    {-2.5, -2, -3, -2}, {-0.5, 0, -1, 0},
-        {0.49999, 0, 0, 0},  {2731.6, 2732, 2731, 2731},            {-3.2, -3, -4, -3},
+        {2.5, 2, 2, 2},     {3.5, 4, 3, 3},     {-2.5, -2, -3, -2},
+        {-0.5, 0, -1, 0},   {0.49999, 0, 0, 0}, {2731.6, 2732, 2731, 2731},
+        {-3.2, -3, -4, -3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundHalfEven(c.value), c.halfEven) << c.value;

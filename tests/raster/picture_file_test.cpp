@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include "raster/picture_file.h"
 #include "support/bitmap_fixtures.h"

@@ -26,14 +26,19 @@ TEST(Rotate, NewSizeIsTheTruncatedBoundingBox) {
         double angle;
         int expectedWidth, expectedHeight;
     } cases[] = {
-        {280, 280, 30, 382, 382}, {382, 382, -30, 521, 521}, {100, 50, 90, 50, 100},
-        {100, 50, 180, 100, 50},  {6000 / 12, 4000 / 12, 30, 599, 538},
+        {280, 280, 30, 382, 382},
+        {382, 382, -30, 521, 521},
+        {100, 50, 90, 50, 100},
+        {100, 50, 180, 100, 50},
+        {6000 / 12, 4000 / 12, 30, 599, 538},
     };
     for (const auto& c : cases) {
         TBitmap bitmap = MakeFilled(c.width, c.height, Colors::Grey);
         bitmap.Rotate(c.angle);
-        EXPECT_EQ(bitmap.Width(), c.expectedWidth) << c.width << " x " << c.height << " by " << c.angle;
-        EXPECT_EQ(bitmap.Height(), c.expectedHeight) << c.width << " x " << c.height << " by " << c.angle;
+        EXPECT_EQ(bitmap.Width(), c.expectedWidth)
+            << c.width << " x " << c.height << " by " << c.angle;
+        EXPECT_EQ(bitmap.Height(), c.expectedHeight)
+            << c.width << " x " << c.height << " by " << c.angle;
     }
 }
 
@@ -79,10 +84,11 @@ TEST(Rotate, KeepingTheCentreEqualsTurningThenCropping) {
         for (double angle : {-30.0, 30.0, 12.5}) {
             TBitmap expected = MakeGradient(100, 70);
             expected.Rotate(angle);
-            CropBitmap(expected, RectF((expected.Width() - centre.width()) / 2,
-                                       (expected.Height() - centre.height()) / 2,
-                                       centre.width() + (expected.Width() - centre.width()) / 2,
-                                       centre.height() + (expected.Height() - centre.height()) / 2));
+            CropBitmap(expected,
+                       RectF((expected.Width() - centre.width()) / 2,
+                             (expected.Height() - centre.height()) / 2,
+                             centre.width() + (expected.Width() - centre.width()) / 2,
+                             centre.height() + (expected.Height() - centre.height()) / 2));
             TBitmap actual = MakeGradient(100, 70);
             actual.RotateKeepingCentre(angle, centre);
             EXPECT_TRUE(SameBitmap(expected, actual)) << angle << " " << centre.width();

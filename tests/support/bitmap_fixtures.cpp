@@ -69,8 +69,8 @@ std::string ColorText(TAlphaColor color) {
         for (int x = 0; x < expected.Width(); ++x)
             if (e.GetPixel(x, y) != a.GetPixel(x, y))
                 return ::testing::AssertionFailure()
-                       << "first difference at (" << x << ", " << y << "): "
-                       << ColorText(a.GetPixel(x, y)) << ", expected "
+                       << "first difference at (" << x << ", " << y
+                       << "): " << ColorText(a.GetPixel(x, y)) << ", expected "
                        << ColorText(e.GetPixel(x, y));
     return ::testing::AssertionSuccess();
 }
@@ -81,8 +81,7 @@ std::string ColorText(TAlphaColor color) {
     for (int d : diffs)
         if (std::abs(d) > tolerance)
             return ::testing::AssertionFailure() << ColorText(actual) << ", expected "
-                                                 << ColorText(expected) << " within "
-                                                 << tolerance;
+                                                 << ColorText(expected) << " within " << tolerance;
     return ::testing::AssertionSuccess();
 }
 

@@ -52,7 +52,8 @@ PngReadResult ReadPngChunks(const QByteArray& png) {
         const QByteArray typeAndData = png.mid(at + 4, 4 + length);
         if (Crc32(typeAndData) != BigEndian(png, at + 8 + length)) {
             result.error = QStringLiteral("bad CRC in %1 chunk at %2")
-                               .arg(QString::fromLatin1(typeAndData.left(4))).arg(at);
+                               .arg(QString::fromLatin1(typeAndData.left(4)))
+                               .arg(at);
             return result;
         }
         result.chunks.push_back({typeAndData.left(4), at, typeAndData.mid(4)});

@@ -5,7 +5,8 @@
 namespace pictomill::testing {
 
 RecordingView::RecordingView(const TRepository& repo, TBitmap picture)
-    : repository(repo), source(std::move(picture)) {
+    : repository(repo)
+    , source(std::move(picture)) {
     result.Assign(source);
     preview.Assign(repository.TransparentImage());
 }

@@ -9,7 +9,8 @@ TBitmap MakeScene(int width, int height, bool transparentCorner) {
         return bitmap;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            TAlphaColor c = MakeOpaqueColor(40 + x * 3 % 200, 90 + (y * 5) % 160, (200 + 256 - x) % 256);
+            TAlphaColor c =
+                MakeOpaqueColor(40 + x * 3 % 200, 90 + (y * 5) % 160, (200 + 256 - x) % 256);
             if ((x - width / 2) * (x - width / 2) + (y - height / 3) * (y - height / 3) < width * 2)
                 c = MakeOpaqueColor(250, 250, 245); // a bright disc
             if (y > height * 2 / 3 && y < height * 2 / 3 + 4)
