@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -51,10 +50,7 @@ std::optional<QString> OutputProblem(const QString& output) {
         return QStringLiteral("%1: the folder %2 does not exist").arg(output, folder.filePath());
     if (!folder.isWritable())
         return QStringLiteral("%1: the folder %2 is not writable").arg(output, folder.filePath());
-    QByteArray format = info.suffix().toLower().toLatin1();
-    if (format == "jpg")
-        format = "jpeg";
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    if (WriteFormatFor(output).isEmpty())
         return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
             .arg(output);
     return std::nullopt;

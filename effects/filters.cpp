@@ -121,6 +121,17 @@ void TFilters::StartWorker(TWorker kind, std::function<void()> body) {
     worker->start();
 }
 
+void TFilters::ShowRunCanvas(const TBitmap& canvas, const QRect& changed) {
+    TBitmap& result = view_.ResultPicture();
+    // Copying only what changed keeps big pictures from stalling the window on a full copy at
+    // every progress point.
+    if (result.Width() == canvas.Width() && result.Height() == canvas.Height())
+        result.CopyFromBitmap(canvas, changed, changed.left(), changed.top());
+    else
+        result.Assign(canvas);
+    view_.RepaintResult();
+}
+
 void TFilters::EndRunDisplay() {
     ReportProgress(101, 100);
     view_.SetBusy(false);

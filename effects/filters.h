@@ -32,8 +32,6 @@ class QThread;
 
 namespace pictomill {
 
-struct TPartialResult;
-
 class TFilters : public QObject {
     Q_OBJECT
 
@@ -110,7 +108,10 @@ private:
     // Painting 2: the notice a preview shows instead of a painting, and the full run's worker.
     void WritePreviewNotice(TBitmap& preview);
     void ThreadedNewRandomStrokes(const TRunContext& run);
-    void ShowPartialResult(const TPartialResult& partial);
+    // Shows a run's canvas in the result viewer. The result picture started as the picture the
+    // run works on, so only `changed` differs since the last show; a result of another size (a
+    // picture opened meanwhile) is replaced whole.
+    void ShowRunCanvas(const TBitmap& canvas, const QRect& changed);
 
     TEffectView& view_;
     const TRepository& repository_;

@@ -340,14 +340,7 @@ void TFilters::ThreadedNewRandomStrokes(const TRunContext& run) {
         };
         hooks.Progress = [this](const TBitmap& painting, const QRect& changed, int percent) {
             Synchronize([&] {
-                TBitmap& result = view_.ResultPicture();
-                // Only what strokes changed since the last point needs copying; a result of
-                // another size (a picture opened meanwhile) is replaced whole.
-                if (result.Width() == painting.Width() && result.Height() == painting.Height())
-                    result.CopyFromBitmap(painting, changed, changed.left(), changed.top());
-                else
-                    result.Assign(painting);
-                view_.RepaintResult();
+                ShowRunCanvas(painting, changed);
                 ReportProgress(percent, 100);
             });
         };

@@ -210,7 +210,11 @@ void TFilters::BW(TBitmap& SourceBmp, const TEffectParameters& T, const TRunCont
             Synchronize([&] {
                 if (partial.Progress)
                     ReportProgress(partial.Progress->first, partial.Progress->second);
-                ShowPartialResult(partial);
+                const QRect rows =
+                    partial.FirstRow <= partial.LastRow
+                        ? RectI(0, partial.FirstRow, partial.Bitmap.Width(), partial.LastRow + 1)
+                        : QRect();
+                ShowRunCanvas(partial.Bitmap, rows);
             });
         };
     }
@@ -219,22 +223,6 @@ void TFilters::BW(TBitmap& SourceBmp, const TEffectParameters& T, const TRunCont
         DrawInkFrame(SourceBmp);
         ReportProgress(101, 100);
     });
-}
-
-void TFilters::ShowPartialResult(const TPartialResult& partial) {
-    TBitmap& result = view_.ResultPicture();
-    // The result picture started as the picture the worker converts, so only the rows written
-    // since the last show differ; copying those alone keeps big pictures from stalling the
-    // window on a full copy every few hundred rows.
-    if (result.Width() == partial.Bitmap.Width() && result.Height() == partial.Bitmap.Height()) {
-        if (partial.FirstRow <= partial.LastRow)
-            result.CopyFromBitmap(partial.Bitmap,
-                                  RectI(0, partial.FirstRow, result.Width(), partial.LastRow + 1),
-                                  0, partial.FirstRow);
-    } else {
-        result.Assign(partial.Bitmap);
-    }
-    view_.RepaintResult();
 }
 
 void TFilters::ProcessPenandInk1(bool Preview) {

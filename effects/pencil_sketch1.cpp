@@ -41,14 +41,6 @@ int ChannelDistance(TAlphaColor a, TAlphaColor b) {
            std::abs(BlueOf(a) - BlueOf(b));
 }
 
-// The part of a turned-and-turned-back bitmap that the unturned picture covered: the centre
-// w x h of a W x H bitmap, as a (left, top, right, bottom) rectangle.
-QRectF Centre(const TBitmap& bitmap, double w, double h) {
-    const double left = (bitmap.Width() - w) / 2;
-    const double top = (bitmap.Height() - h) / 2;
-    return RectF(left, top, w + left, h + top);
-}
-
 // The texture tone (R + G + B) div 3 of every texel, stored column by column. A pixel's three
 // samples all come from one texel (their column offsets are Random(1) draws, always 0), and
 // neighbouring pixels read the same column at random rows: column-major keeps those reads in a
@@ -217,7 +209,8 @@ void TFilters::PencilSketch1Preview(const TEffectParameters& T, const TRunContex
     preview.SetSize(a, b);
     TCanvas canvas(preview);
     if (canvas.BeginScene()) {
-        canvas.DrawBitmap(sketch, Centre(sketch, a, b), RectF(0, 0, a, b), 1.0, false);
+        canvas.DrawBitmap(sketch, CentreRect(QSize(sketch.Width(), sketch.Height()), QSizeF(a, b)),
+                          RectF(0, 0, a, b), 1.0, false);
         canvas.EndScene();
     }
     view_.SetPreviewSquareVisible(true);

@@ -31,6 +31,12 @@ void Redraw(TBitmap& bitmap, int width, int height, const QRectF& srcRect, const
 
 } // namespace
 
+QRectF CentreRect(QSize size, QSizeF centre) {
+    const double left = (size.width() - centre.width()) / 2;
+    const double top = (size.height() - centre.height()) / 2;
+    return RectF(left, top, centre.width() + left, centre.height() + top);
+}
+
 void CropBitmap(TBitmap& bitmap, const QRectF& rect) {
     const int width = FlooredSide(rect.width());
     const int height = FlooredSide(rect.height());

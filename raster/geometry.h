@@ -13,6 +13,10 @@ namespace pictomill {
 // slightly scaled; an integer one is copied exactly.
 void CropBitmap(TBitmap& bitmap, const QRectF& rect);
 
+// The centre width x height of a picture of the given size, as (left, top, right, bottom): what a
+// picture turned and turned back, or grown around its middle, keeps of itself.
+QRectF CentreRect(QSize size, QSizeF centre);
+
 // Redraws the whole picture smoothly into a bitmap of Floor(width) x Floor(height), covering
 // rect as given (every caller passes a rectangle at the origin, so the picture fills it).
 void ResizeBitmapTo(TBitmap& bitmap, const QRectF& rect);

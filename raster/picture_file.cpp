@@ -33,21 +33,14 @@ quint32 ReadBigEndian32(const QByteArray& data, qsizetype at) {
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-QByteArray FormatForName(const QString& file) {
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return "jpeg";
-    return suffix.toLatin1();
-}
-
 // The name tests look at the last letters only, lower-cased: "Drawing.JPG", "x.jpeg", "png".
 bool NameEndsWith(const QString& file, const char* ending) {
     return QFileInfo(file).fileName().toLower().endsWith(QLatin1String(ending));
 }
 
 QByteArray Encode(const TBitmap& bitmap, const QString& file) {
-    const QByteArray format = FormatForName(file);
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+    const QByteArray format = WriteFormatFor(file);
+    if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
                                                     "use .jpg or .png"));
     QImage image = bitmap.Image();
@@ -69,6 +62,16 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
 PictureFileError::PictureFileError(const QString& file, const QString& reason)
     : RasterError(MessageFor(file, reason))
     , file_(file) {}
+
+QByteArray WriteFormatFor(const QString& file) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    const QByteArray format = (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+                                  ? QByteArray("jpeg")
+                                  : suffix.toLatin1();
+    return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format)
+               ? format
+               : QByteArray();
+}
 
 QSize DecodedSize(QSize size) {
     const int longer = std::max(size.width(), size.height());

@@ -36,6 +36,10 @@ QSize DecodedSize(QSize size);
 // when those are not recognised. Raises PictureFileError.
 TBitmap LoadPicture(const QString& file);
 
+// The format a file of this name is written in ("jpeg" for .jpg and .jpeg), or empty when no
+// encoder knows the name's extension.
+QByteArray WriteFormatFor(const QString& file);
+
 // Encodes by the name's extension (JPEG at quality 90 for jpg and jpeg, PNG for png, any other
 // format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the file
 // atomically. Raises PictureFileError.

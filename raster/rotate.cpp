@@ -7,7 +7,6 @@
 
 #include "bitmap.h"
 #include "geometry.h"
-#include "rect.h"
 #include "turn.h"
 
 namespace pictomill {
@@ -16,13 +15,6 @@ namespace {
 
 // Below this many pixels a second thread costs more than it saves.
 constexpr long long ParallelPixels = 1 << 20;
-
-// The centre w x h of a bitmap of the given size, as (left, top, right, bottom).
-QRectF CentreRect(QSize size, QSizeF centre) {
-    const double left = (size.width() - centre.width()) / 2;
-    const double top = (size.height() - centre.height()) / 2;
-    return RectF(left, top, centre.width() + left, centre.height() + top);
-}
 
 // Fills rows firstRow..endRow-1 of `area` of the turned picture into `turned`, which holds just
 // that area (its pixel (0, 0) is the area's top-left). Each pixel depends on the source
