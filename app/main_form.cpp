@@ -289,9 +289,7 @@ TBrushSet TMainForm::CheckedBrushSet() const {
 }
 
 void TMainForm::InnerShadowMouseDown() {
-    RefreshPreviewSquare(repository_.TransparentImage(), SourcePicture(), PreviewAnchor,
-                         previewBitmap_);
-    parameters_->InnerShadow()->update();
+    filters_->RefreshPreviewSquare();
 }
 
 void TMainForm::SetPreviewSquareVisible(bool visible) {

@@ -50,7 +50,6 @@ public:
     TSliderValues SliderValues() const override;
     bool StartFromBlankCanvas() const override;
     TBrushSet CheckedBrushSet() const override;
-    void InnerShadowMouseDown() override;
     void SetPreviewSquareVisible(bool visible) override;
     void RepaintPreview() override;
     void SetProgressLabel(bool visible, const QString& text) override;
@@ -107,6 +106,8 @@ public:
     void RedoButtonClick();
     void UpdatePreviewTimerTimer();
     void UpdatePreview();
+    // A press on the preview square: it shows the source at PreviewAnchor again.
+    void InnerShadowMouseDown();
     void EnableUpdatePreviewTimer();
     // The custom-brush loader: asks for pictures and makes them the custom brush set. Returns
     // whether a new set was loaded.

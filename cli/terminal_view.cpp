@@ -21,10 +21,6 @@ TTerminalView::TTerminalView(const TRepository& repository, TBitmap source,
     preview_.Assign(repository_.TransparentImage());
 }
 
-void TTerminalView::InnerShadowMouseDown() {
-    RefreshPreviewSquare(repository_.TransparentImage(), source_, options_.Anchor, preview_);
-}
-
 void TTerminalView::SetProgressLabel(bool visible, const QString&) {
     // A hidden label is how a run says it has ended.
     if (!visible)

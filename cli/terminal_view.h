@@ -23,7 +23,6 @@ public:
     bool StartFromBlankCanvas() const override { return options_.StartFromBlankCanvas; }
     TBrushSet CheckedBrushSet() const override { return options_.Brushes; }
 
-    void InnerShadowMouseDown() override;
     void SetPreviewSquareVisible(bool) override {}
     void RepaintPreview() override {}
     void SetProgressLabel(bool visible, const QString& text) override;

@@ -6,12 +6,14 @@
 
 #include <QRect>
 
-#include "effect_view.h"
 #include "raster/bitmap.h"
 
 namespace pictomill {
 
 class TRepository;
+
+// The brush sets of the parameter panel, in the order of its radio buttons.
+enum class TBrushSet { OilPainting, Watercolor, Crosshatching, OilPastel, Custom };
 
 inline constexpr int BrushCellSide = 256;
 inline constexpr int BrushesPerRow = 8;

@@ -9,12 +9,11 @@
 #include <QPointF>
 #include <QString>
 
+#include "brush_sets.h"
 #include "effect_catalogue.h"
 #include "raster/bitmap.h"
 
 namespace pictomill {
-
-enum class TBrushSet { OilPainting, Watercolor, Crosshatching, OilPastel, Custom };
 
 class TEffectView {
 public:
@@ -32,10 +31,8 @@ public:
     virtual bool StartFromBlankCanvas() const = 0;
     virtual TBrushSet CheckedBrushSet() const = 0;
 
-    // Refreshes PreviewBitmap from the source at PreviewAnchorPoint (see RefreshPreviewSquare).
-    virtual void InnerShadowMouseDown() = 0;
     virtual void SetPreviewSquareVisible(bool visible) = 0;
-    // PreviewBitmap changed outside the preview's own call (a preview painted on a worker).
+    // PreviewBitmap changed: the preview square shows it anew.
     virtual void RepaintPreview() = 0;
 
     // The status bar: ProgressLabel and ProgressBar (0..100).

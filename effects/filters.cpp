@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "direction_table.h"
+#include "preview_square.h"
 
 namespace pictomill {
 
@@ -73,6 +74,12 @@ TRunContext TFilters::StartRun(bool Preview) {
         };
     }
     return run;
+}
+
+void TFilters::RefreshPreviewSquare() {
+    pictomill::RefreshPreviewSquare(repository_.TransparentImage(), view_.SourcePicture(),
+                                    view_.PreviewAnchorPoint(), view_.PreviewBitmap());
+    view_.RepaintPreview();
 }
 
 void TFilters::ReportProgress(int done, int total) {

@@ -59,6 +59,9 @@ public:
     // Turns the result picture grey in place; no history, no progress.
     void SurfaceDrawing();
 
+    // Refreshes the preview square: PreviewBitmap shows the source at PreviewAnchorPoint again.
+    void RefreshPreviewSquare();
+
     // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
     void ReportProgress(int done, int total);
 

@@ -364,7 +364,7 @@ void TFilters::Watercolor(const TRunContext& run) {
         const TBitmap& picture = view_.SourcePicture();
         MaxLoop = PreviewMaxLoop(MaxLoop, picture.Width() * picture.Height(),
                                  view_.PreviewBitmap().Width() * view_.PreviewBitmap().Height());
-        view_.InnerShadowMouseDown();
+        RefreshPreviewSquare();
         source->Assign(view_.PreviewBitmap());
     } else {
         source->Assign(view_.SourcePicture());

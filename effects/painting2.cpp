@@ -288,7 +288,7 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
 void TFilters::ProcessPainting2(bool Preview) {
     const TRunContext run = StartRun(Preview);
     if (Preview) {
-        view_.InnerShadowMouseDown();
+        RefreshPreviewSquare();
         WritePreviewNotice(view_.PreviewBitmap());
         return;
     }

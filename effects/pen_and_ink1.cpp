@@ -229,7 +229,7 @@ void TFilters::ProcessPenandInk1(bool Preview) {
     const TRunContext run = StartRun(Preview);
     const TEffectParameters T = EffectParameters(EffectId::PenAndInk1, view_.SliderValues());
     if (Preview) {
-        view_.InnerShadowMouseDown();
+        RefreshPreviewSquare();
         BW(view_.PreviewBitmap(), T, run);
         return;
     }

@@ -196,7 +196,7 @@ void TFilters::PencilSketch1Preview(const TEffectParameters& T, const TRunContex
     TBitmap& preview = view_.PreviewBitmap();
     const int a = preview.Width();
     const int b = preview.Height();
-    view_.InnerShadowMouseDown();
+    RefreshPreviewSquare();
     TBitmap sketch;
     sketch.Assign(preview);
     view_.SetPreviewSquareVisible(false);

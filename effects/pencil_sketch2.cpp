@@ -196,7 +196,7 @@ void TFilters::ProcessPencilSketch2(bool Preview) {
     const TRunContext run = StartRun(Preview);
     const TEffectParameters T = EffectParameters(EffectId::PencilSketch2, view_.SliderValues());
     if (Preview) {
-        view_.InnerShadowMouseDown();
+        RefreshPreviewSquare();
         TBitmap SourceBmp;
         SourceBmp.Assign(view_.PreviewBitmap());
         TBitmap DestBmp(SourceBmp.Width(), SourceBmp.Height());

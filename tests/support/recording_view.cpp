@@ -11,10 +11,6 @@ RecordingView::RecordingView(const TRepository& repo, TBitmap picture)
     preview.Assign(repository.TransparentImage());
 }
 
-void RecordingView::InnerShadowMouseDown() {
-    RefreshPreviewSquare(repository.TransparentImage(), source, anchor, preview);
-}
-
 void RecordingView::SetProgressLabel(bool visible, const QString& text) {
     labelVisible = visible;
     labelText = text;

@@ -23,7 +23,6 @@ public:
     bool StartFromBlankCanvas() const override { return blankCanvas; }
     TBrushSet CheckedBrushSet() const override { return brushSet; }
 
-    void InnerShadowMouseDown() override;
     void SetPreviewSquareVisible(bool visible) override { previewSquareVisible = visible; }
     void RepaintPreview() override { ++previewRepaints; }
     void SetProgressLabel(bool visible, const QString& text) override;
