@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include "cli/terminal_view.h"
 #include "effects/effect_catalogue.h"
 #include "effects/filters.h"
+#include "effects/headless_view.h"
 #include "effects/pen_and_ink1.h"
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
@@ -31,12 +31,10 @@ TBitmap PhotoOfSize(int width, int height) {
     return photo;
 }
 
-TRenderOptions OptionsFor(EffectId id) {
-    TRenderOptions options;
-    options.Effect = id;
-    options.Sliders = FindEffect(id)->Defaults;
-    options.Quiet = true;
-    return options;
+THeadlessSettings SettingsFor(EffectId id) {
+    THeadlessSettings settings;
+    settings.Sliders = FindEffect(id)->Defaults;
+    return settings;
 }
 
 void BM_PencilSketchKernel(benchmark::State& state) {
@@ -52,7 +50,7 @@ void BM_PencilSketchKernel(benchmark::State& state) {
 BENCHMARK(BM_PencilSketchKernel)->Unit(benchmark::kMillisecond);
 
 void BM_Preview(benchmark::State& state, EffectId id) {
-    TTerminalView view(Repository(), PhotoOfSize(936, 811), OptionsFor(id));
+    THeadlessView view(Repository(), PhotoOfSize(936, 811), SettingsFor(id));
     TFilters filters(view, Repository());
     filters.CurrentEffect = id;
     for (auto _ : state)
@@ -66,7 +64,7 @@ BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, EffectId::PenAndInk1)->Unit(benchmark:
 
 // Painting 1's preview paints on a worker: one iteration runs until it has finished.
 void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
-    TTerminalView view(Repository(), PhotoOfSize(936, 811), OptionsFor(id));
+    THeadlessView view(Repository(), PhotoOfSize(936, 811), SettingsFor(id));
     TFilters filters(view, Repository());
     filters.CurrentEffect = id;
     QEventLoop loop;
@@ -96,7 +94,7 @@ void BM_BWKernel(benchmark::State& state) {
     TBitmap bitmap;
     for (auto _ : state) {
         bitmap.Assign(source);
-        BWKernel(bitmap, 128, 128, nullptr);
+        BWKernel(bitmap, 128, 128, TRunContext());
     }
     state.SetItemsProcessed(state.iterations() * 2000 * 1500);
 }
@@ -106,7 +104,7 @@ BENCHMARK(BM_BWKernel)->Unit(benchmark::kMillisecond);
 void BM_FullRun(benchmark::State& state, EffectId id) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    TTerminalView view(Repository(), PhotoOfSize(width, height), OptionsFor(id));
+    THeadlessView view(Repository(), PhotoOfSize(width, height), SettingsFor(id));
     TFilters filters(view, Repository());
     filters.CurrentEffect = id;
     QEventLoop loop;

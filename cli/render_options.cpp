@@ -1,6 +1,5 @@
 #include "render_options.h"
 
-#include "effects/filters.h"
 #include "effects/repository.h"
 
 namespace pictomill {
@@ -10,9 +9,8 @@ namespace {
 QString AvailableEffects() {
     QStringList names;
     for (const TEffectInfo& info : Effects())
-        if (TFilters::Implements(info.Id))
-            names << QStringLiteral("%1 (\"%2\")")
-                         .arg(QLatin1String(info.ShortName), QLatin1String(info.Title));
+        names << QStringLiteral("%1 (\"%2\")")
+                     .arg(QLatin1String(info.ShortName), QLatin1String(info.Title));
     names << QStringLiteral("surface (the grey surface drawing)");
     return names.join(QStringLiteral(", "));
 }
@@ -112,7 +110,7 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             if (options.SurfaceDrawing)
                 continue;
             const TEffectInfo* info = name ? FindEffect(*name) : nullptr;
-            if (!info || !TFilters::Implements(info->Id))
+            if (!info)
                 return Error(QStringLiteral("unknown effect '%1'; available: %2")
                                  .arg(name.value_or(QString()), AvailableEffects()));
             options.Effect = info->Id;

@@ -38,7 +38,7 @@ struct TParseResult {
     bool HelpRequested = false;
 };
 
-// Parses the arguments after the program name. Only effects the engine implements are accepted.
+// Parses the arguments after the program name.
 TParseResult ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();

@@ -3,23 +3,20 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "effects/preview_square.h"
-
 namespace pictomill {
 
 namespace {
 constexpr int BarWidth = 40;
 }
 
+THeadlessSettings HeadlessSettings(const TRenderOptions& options) {
+    return {options.Sliders, options.Anchor, options.StartFromBlankCanvas, options.Brushes};
+}
+
 TTerminalView::TTerminalView(const TRepository& repository, TBitmap source,
                              const TRenderOptions& options)
-    : repository_(repository)
-    , options_(options)
-    , source_(std::move(source))
-    , showProgress_(!options.Quiet && isatty(STDERR_FILENO)) {
-    result_.Assign(source_);
-    preview_.Assign(repository_.TransparentImage());
-}
+    : THeadlessView(repository, std::move(source), HeadlessSettings(options))
+    , showProgress_(!options.Quiet && isatty(STDERR_FILENO)) {}
 
 void TTerminalView::SetProgressLabel(bool visible, const QString&) {
     // A hidden label is how a run says it has ended.

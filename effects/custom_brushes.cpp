@@ -13,19 +13,29 @@ namespace {
 
 constexpr int Drawn = BrushCellSide - 1; // the picture covers 255 x 255 of its cell
 
-// The picture centred in a transparent square of its longer side, scaled into a cell.
+// The picture centred in a transparent square of its longer side, scaled into a cell. A picture
+// larger than the cell is scaled straight into its place in the cell instead: padding a long thin
+// picture to its square first would cost up to a gigabyte for one 255-pixel brush.
 TBitmap BrushFromPicture(const TBitmap& picture) {
     const int w = picture.Width();
     const int h = picture.Height();
     const int s = std::max(w, h);
-    TBitmap square(s, s);
-    square.CopyFromBitmap(picture, QRect(0, 0, w, h), (s - w) / 2, (s - h) / 2);
     TBitmap cell(BrushCellSide, BrushCellSide);
     TCanvas canvas(cell);
-    if (canvas.BeginScene()) {
+    if (!canvas.BeginScene())
+        return cell;
+    if (s <= Drawn) {
+        TBitmap square(s, s);
+        square.CopyFromBitmap(picture, QRect(0, 0, w, h), (s - w) / 2, (s - h) / 2);
         canvas.DrawBitmap(square, RectF(0, 0, s, s), RectF(0, 0, Drawn, Drawn), 1.0, false);
-        canvas.EndScene();
+    } else {
+        const double k = double(Drawn) / s;
+        const double left = (s - w) / 2 * k;
+        const double top = (s - h) / 2 * k;
+        canvas.DrawBitmap(picture, RectF(0, 0, w, h), RectF(left, top, left + w * k, top + h * k),
+                          1.0, false);
     }
+    canvas.EndScene();
     return cell;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// The five effects as the rest of the program knows them: number, title, renderer name, slider
-// labels and defaults, and how the five slider values (floats, 0..255) become the integer
-// parameters T1..T5 that an effect's pixel routine takes. The window, the renderer and the tests
-// all read this one table.
+// The effects as the rest of the program knows them: number, title, renderer name, slider labels
+// and defaults, how the five slider values (floats, 0..255) become the integer parameters T1..T5
+// of the effect's pixel routine, and the effect's preview and full run. Each effect declares its
+// own entry beside its code; this table lists them in gallery order, and the window, the
+// renderer, the host and the tests all read it.
 
 #include <QString>
 #include <array>
-#include <optional>
 #include <span>
 
 namespace pictomill {
+
+class TFilters;
 
 enum class EffectId : int {
     None = 0,
@@ -29,8 +31,15 @@ struct TEffectInfo {
     const char* ShortName; // as the renderer accepts it: "pencil1"
     std::array<const char*, 5> ParamLabels;
     TSliderValues Defaults;
-    bool ShowsBlankCanvasOption; // CheckBox1
-    bool ShowsBrushSets;         // BrushesGroupBox
+    bool ShowsBlankCanvasOption = false; // CheckBox1
+    bool ShowsBrushSets = false;         // BrushesGroupBox
+    // T1..T5 for the slider values. Products and quotients are taken in double precision
+    // before Floor; integer division comes after Floor.
+    TEffectParameters (*Parameters)(const TSliderValues& p) = nullptr;
+    // The two modes, started by the host on the user-interface thread once it has marked the
+    // run's start (see TFilters). A full run may return before it ends, leaving a worker.
+    void (*Preview)(TFilters& host, const TEffectParameters& T) = nullptr;
+    void (*FullRun)(TFilters& host, const TEffectParameters& T) = nullptr;
 };
 
 // Every effect, in gallery order.
@@ -41,8 +50,7 @@ const TEffectInfo* FindEffect(EffectId id);
 // By title or short name, case-insensitive.
 const TEffectInfo* FindEffect(const QString& name);
 
-// T1..T5 for an effect. Products and the quotient by 2.56 are taken in double precision before
-// Floor; integer division comes after Floor. EffectId::None gives zeros.
+// T1..T5 for an effect; EffectId::None gives zeros.
 TEffectParameters EffectParameters(EffectId id, const TSliderValues& p);
 
 } // namespace pictomill

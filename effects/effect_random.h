@@ -16,6 +16,8 @@
 namespace pictomill::EffectRandom {
 
 inline constexpr std::uint32_t DefaultSeed = 1969;
+// One draw steps the state s -> s x Multiplier + 1 (mod 2^32).
+inline constexpr std::uint32_t Multiplier = 134775813u;
 
 // The calling thread's state.
 std::uint32_t RandomSeed();
@@ -23,6 +25,10 @@ void SetRandomSeed(std::uint32_t seed);
 
 // One draw from the calling thread's state.
 std::int32_t Random(std::int32_t n);
+
+// Moves the calling thread's state on by n draws at once, in O(log n) steps: for draws made on a
+// worker on this thread's behalf, whose values are not needed here.
+void Skip(std::uint64_t n);
 
 // The calling thread's generator held in a local for a pixel loop, and stored back when the
 // loop's scope ends. A local the compiler can keep in a register is what makes a draw cost a
@@ -57,7 +63,6 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t Multiplier = 134775813u;
     std::uint32_t seed_;
 };
 

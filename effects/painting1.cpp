@@ -19,12 +19,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "effect_random.h"
 #include "filters.h"
 #include "pencil_sketch2.h"
 #include "preview_square.h"
 #include "raster/canvas.h"
+#include "raster/numeric.h"
 #include "raster/rect.h"
 
 namespace pictomill {
@@ -34,12 +37,10 @@ namespace {
 constexpr TEffectParameters PencilLineArguments = {10, 300, 512, 0, 12};
 constexpr int MaxVertices = 360;
 constexpr int SmoothingPasses = 10;
-constexpr int ProgressDrops = 50;
+constexpr int ProgressDrops = 50; // progress, and a preview's canvas, every this many drops
+constexpr int ShownDrops = 500;   // a full run's canvas every this many
 constexpr int LargeDropHalfPerimeter = 50; // smaller drops get neither texture nor fade
 
-int Clamp255(int v) {
-    return std::clamp(v, 0, 255);
-}
 int FloorSqrt(int v) {
     return int(std::floor(std::sqrt(double(v))));
 }
@@ -59,12 +60,12 @@ struct TDrop {
 class TDropPainter {
 public:
     TDropPainter(const TBitmap& source, TBitmap& canvas, const TEffectParameters& P, int MaxLoop,
-                 const TTextureTable& texture, const TPainting1Hooks& hooks)
+                 const TTextureTable& texture, const TRunContext& run)
         : source_(source)
         , P_(P)
         , MaxLoop_(MaxLoop)
         , texture_(texture)
-        , hooks_(hooks) {
+        , run_(run) {
         PrepareSource();
         PrepareCanvas(canvas);
         TempBmp_.Assign(DestBmp_);
@@ -76,23 +77,32 @@ public:
         }
     }
 
-    bool Run(TBitmap& canvas) {
+    // Returns false when cancelled; pencilLineDraws as Painting1Kernel says.
+    bool Run(TBitmap& canvas, std::int64_t* pencilLineDraws) {
         // A source with no visible pixel has nowhere to centre a drop: it gets pencil lines only.
         const int drops = (TranspBmp_ && !anyVisible_) ? 0 : MaxLoop_ + 1;
+        QRect changed(0, 0, W_, H_); // the canvas may have been cleared before the first drop
         for (int loop = 0; loop < drops; ++loop) {
             TDrop drop = PlaceDrop(loop);
             GrowRays(drop, loop);
             if (rays_.size() >= 10)
                 Smooth(drop.polygon, loop == 0);
-            DrawDrop(drop, loop);
-            if ((loop + 1) % ProgressDrops == 0 && hooks_.Progress)
-                hooks_.Progress(DestBmp_, loop, MaxLoop_);
-            if (hooks_.Cancel && hooks_.Cancel->load()) {
+            changed |= DrawDrop(drop, loop);
+            if ((loop + 1) % ProgressDrops == 0) {
+                if (run_.Preview || (loop + 1) % ShownDrops == 0) {
+                    run_.Show(DestBmp_, changed);
+                    changed = QRect();
+                }
+                run_.ReportProgress(loop, MaxLoop_);
+            }
+            if (run_.CancelRequested()) {
                 canvas = std::move(DestBmp_);
                 return false;
             }
         }
-        Finish();
+        const std::int64_t draws = Finish();
+        if (pencilLineDraws)
+            *pencilLineDraws = draws;
         canvas = std::move(DestBmp_);
         return true;
     }
@@ -104,8 +114,8 @@ private:
         W_ = source_.Width();
         H_ = source_.Height();
         dropSource_.Assign(source_);
-        TBitmapData data;
-        if (!dropSource_.Map(TMapAccess::ReadWrite, data))
+        TScopedBitmapData data(dropSource_, TMapAccess::ReadWrite);
+        if (!data.IsMapped())
             return;
         for (int y = 0; y < H_; ++y) {
             TAlphaColor* row = data.GetScanline(y);
@@ -118,7 +128,6 @@ private:
                 }
             }
         }
-        dropSource_.Unmap(data);
     }
 
     void PrepareCanvas(TBitmap& canvas) {
@@ -139,9 +148,8 @@ private:
 
     TDrop PlaceDrop(int loop) {
         TDrop drop;
-        TBitmapData src, dst;
-        dropSource_.Map(TMapAccess::Read, src);
-        DestBmp_.Map(TMapAccess::Read, dst);
+        const TScopedBitmapData src(std::as_const(dropSource_));
+        const TScopedBitmapData dst(std::as_const(DestBmp_));
         if (TranspBmp_) {
             do {
                 drop.x = random_.Random(W_);
@@ -173,8 +181,6 @@ private:
         drop.g = GreenOf(centre);
         drop.b = BlueOf(centre);
         drop.a = AlphaOf(centre);
-        DestBmp_.Unmap(dst);
-        dropSource_.Unmap(src);
         return drop;
     }
 
@@ -182,9 +188,8 @@ private:
     // drop's centre in the picture, less a third of how far the canvas still is from it; a step
     // across an edge (too different for this stage of the run) cuts the budget to 43 %.
     void GrowRays(TDrop& drop, int loop) {
-        TBitmapData src, dst;
-        dropSource_.Map(TMapAccess::Read, src);
-        DestBmp_.Map(TMapAccess::Read, dst);
+        const TScopedBitmapData src(std::as_const(dropSource_));
+        const TScopedBitmapData dst(std::as_const(DestBmp_));
         drop.minx = W_;
         drop.miny = H_;
         drop.MaxX = 0;
@@ -220,8 +225,6 @@ private:
             drop.polygon[k] = {float(drop.x + int(std::floor(c * d))),
                                float(drop.y + int(std::floor(s * d)))};
         }
-        DestBmp_.Unmap(dst);
-        dropSource_.Unmap(src);
     }
 
     // Ten passes of neighbour averaging in place (a vertex sees its already smoothed
@@ -242,7 +245,8 @@ private:
         }
     }
 
-    void DrawDrop(const TDrop& drop, int loop) {
+    // Returns the part of the canvas the drop may have changed.
+    QRect DrawDrop(const TDrop& drop, int loop) {
         {
             TCanvas canvas(TempBmp_);
             if (canvas.BeginScene()) {
@@ -259,18 +263,18 @@ private:
         if (std::abs(drop.MaxY - drop.miny) + std::abs(drop.MaxX - drop.minx) >=
             LargeDropHalfPerimeter)
             TextureAndFade(drop);
-        if (drop.minx <= drop.MaxX && drop.miny <= drop.MaxY)
-            DestBmp_.CopyFromBitmap(TempBmp_,
-                                    RectI(drop.minx, drop.miny, drop.MaxX + 1, drop.MaxY + 1),
-                                    drop.minx, drop.miny);
+        if (drop.minx > drop.MaxX || drop.miny > drop.MaxY)
+            return QRect();
+        const QRect box = RectI(drop.minx, drop.miny, drop.MaxX + 1, drop.MaxY + 1);
+        DestBmp_.CopyFromBitmap(TempBmp_, box, drop.minx, drop.miny);
+        return box;
     }
 
     // Where the fill changed a pixel in all three channels, the paper's grain shifts the drop's
     // colour, and the paint fades into the canvas with the distance from the centre (up to 90 %).
     void TextureAndFade(const TDrop& drop) {
-        TBitmapData temp, dest;
-        TempBmp_.Map(TMapAccess::ReadWrite, temp);
-        DestBmp_.Map(TMapAccess::Read, dest);
+        TScopedBitmapData temp(TempBmp_, TMapAccess::ReadWrite);
+        const TScopedBitmapData dest(std::as_const(DestBmp_));
         auto corner = [&](int cx, int cy) {
             return FloorSqrt((cy - drop.y) * (cy - drop.y) + (cx - drop.x) * (cx - drop.x));
         };
@@ -302,21 +306,18 @@ private:
                                               mix(drop.b, BlueOf(dp))));
             }
         }
-        DestBmp_.Unmap(dest);
-        TempBmp_.Unmap(temp);
     }
 
-    // Pencil lines of the source darken the painting by P5; every pixel ends opaque.
-    void Finish() {
-        if (hooks_.PencilLines)
-            hooks_.PencilLines(source_, TempBmp_);
-        else
-            SobelFilterKernel(source_, TempBmp_, PencilLineArguments, TRunContext());
+    // Pencil lines of the source darken the painting by P5; every pixel ends opaque. Returns how
+    // many numbers the pencil lines drew.
+    std::int64_t Finish() {
+        const std::int64_t draws = SobelFilter(source_, TempBmp_, PencilLineArguments, run_);
         const int hw = (P_[4] * 100) / 255;
         const int kw = 100 - hw;
-        TBitmapData dest, lines;
-        if (!DestBmp_.Map(TMapAccess::ReadWrite, dest) || !TempBmp_.Map(TMapAccess::Read, lines))
-            return;
+        TScopedBitmapData dest(DestBmp_, TMapAccess::ReadWrite);
+        const TScopedBitmapData lines(std::as_const(TempBmp_));
+        if (!dest.IsMapped() || !lines.IsMapped())
+            return draws;
         for (int y = 0; y < H_; ++y) {
             TAlphaColor* row = dest.GetScanline(y);
             const TAlphaColor* line = std::as_const(lines).GetScanline(y);
@@ -327,15 +328,14 @@ private:
                                          darken(BlueOf(row[x]), BlueOf(line[x])));
             }
         }
-        TempBmp_.Unmap(lines);
-        DestBmp_.Unmap(dest);
+        return draws;
     }
 
     const TBitmap& source_;
     const TEffectParameters P_;
     const int MaxLoop_;
     const TTextureTable& texture_;
-    const TPainting1Hooks& hooks_;
+    const TRunContext& run_;
     int W_ = 0, H_ = 0;
     bool TranspBmp_ = false;
     bool anyVisible_ = false;
@@ -345,72 +345,6 @@ private:
 };
 
 } // namespace
-
-void TFilters::ProcessWatercolor1(bool Preview) {
-    const TRunContext run = StartRun(Preview);
-    if (!Preview)
-        view_.SetProgressLabel(true, QStringLiteral("0%"));
-    Watercolor(run);
-}
-
-void TFilters::Watercolor(const TRunContext& run) {
-    // What the first hand-overs of the run would fetch (parameters, the source, the canvas to
-    // paint over) is taken here, on the user-interface thread, before the worker starts.
-    const TEffectParameters P = EffectParameters(EffectId::Painting1, view_.SliderValues());
-    auto source = std::make_shared<TBitmap>();
-    auto canvas = std::make_shared<TBitmap>();
-    int MaxLoop = P[0];
-    if (run.Preview) {
-        const TBitmap& picture = view_.SourcePicture();
-        MaxLoop = PreviewMaxLoop(MaxLoop, picture.Width() * picture.Height(),
-                                 view_.PreviewBitmap().Width() * view_.PreviewBitmap().Height());
-        RefreshPreviewSquare();
-        source->Assign(view_.PreviewBitmap());
-    } else {
-        source->Assign(view_.SourcePicture());
-        if (!view_.StartFromBlankCanvas())
-            canvas->Assign(view_.ResultPicture());
-    }
-
-    const bool preview = run.Preview;
-    StartWorker(preview ? TWorker::Preview : TWorker::FullRun, [=, this] {
-        TPainting1Hooks hooks;
-        hooks.Cancel = preview ? nullptr : &Cancel;
-        hooks.Progress = [&](const TBitmap& painting, int loop, int maxLoop) {
-            Synchronize([&] {
-                if (preview) {
-                    view_.PreviewBitmap().Assign(painting);
-                    view_.RepaintPreview();
-                    return;
-                }
-                if ((loop + 1) % 500 == 0) {
-                    view_.ResultPicture().Assign(painting);
-                    view_.RepaintResult();
-                }
-                ReportProgress(loop, maxLoop);
-            });
-        };
-        hooks.PencilLines = [&](const TBitmap& picture, TBitmap& lines) {
-            SobelFilter(picture, lines, PencilLineArguments, run);
-        };
-        const bool finished =
-            Painting1Kernel(*source, *canvas, P, MaxLoop, repository_.PaperTable(), hooks);
-        Synchronize([&] {
-            ReportProgress(101, 100);
-            if (preview) {
-                view_.PreviewBitmap() = std::move(*canvas);
-                view_.RepaintPreview();
-                return;
-            }
-            view_.ResultPicture() = std::move(*canvas);
-            view_.RepaintResult();
-            if (finished)
-                view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
-            else
-                Cancel = false; // the run has answered Escape itself
-        });
-    });
-}
 
 int DropVertexCount(int P3) {
     return std::clamp(P3, 4, MaxVertices);
@@ -422,11 +356,76 @@ int PreviewMaxLoop(int MaxLoop, int pictureArea, int previewArea) {
 }
 
 bool Painting1Kernel(const TBitmap& source, TBitmap& canvas, const TEffectParameters& P,
-                     int MaxLoop, const TTextureTable& texture, const TPainting1Hooks& hooks) {
+                     int MaxLoop, const TTextureTable& texture, const TRunContext& run,
+                     std::int64_t* pencilLineDraws) {
     if (source.IsEmpty())
         return true;
-    TDropPainter painter(source, canvas, P, MaxLoop, texture, hooks);
-    return painter.Run(canvas);
+    TDropPainter painter(source, canvas, P, MaxLoop, texture, run);
+    return painter.Run(canvas, pencilLineDraws);
+}
+
+TEffectParameters Painting1Parameters(const TSliderValues& p) {
+    return {Floor(p[0] * 100 + 100), Floor(p[1] * 5) + 5, Floor(p[2] * 2) + 4, Floor(p[3]) / 3,
+            Floor(p[4])};
+}
+
+namespace {
+
+// Paints source onto canvas on a worker. What the first hand-overs of the run would fetch (the
+// parameters, the source, the canvas to paint over) was taken on the user-interface thread
+// before. The pencil lines stand for a pass the user-interface thread used to draw itself, so
+// its generator moves on by the numbers they drew, as later Pencil Sketch 2 strokes expect.
+void StartPainting(TFilters& host, const TEffectParameters& P, int MaxLoop,
+                   std::shared_ptr<TBitmap> source, std::shared_ptr<TBitmap> canvas,
+                   TWorker kind) {
+    host.StartWorker(kind, [&host, P, MaxLoop, source, canvas](const TRunContext& run) {
+        std::int64_t draws = 0;
+        const bool finished = Painting1Kernel(*source, *canvas, P, MaxLoop,
+                                              host.Repository().PaperTable(), run, &draws);
+        if (run.Preview && !finished)
+            return; // superseded or stopped: the preview square belongs to whoever comes next
+        host.Synchronize([&] {
+            TEffectView& view = host.View();
+            EffectRandom::Skip(std::uint64_t(draws));
+            host.ReportProgress(101, 100);
+            if (run.Preview) {
+                view.PreviewBitmap() = std::move(*canvas);
+                view.RepaintPreview();
+                return;
+            }
+            view.ResultPicture() = std::move(*canvas);
+            view.RepaintResult();
+            if (finished)
+                view.PushHistory(view.SourcePicture(), view.ResultPicture());
+            else
+                host.Cancel = false; // the run has answered Escape itself
+        });
+    });
+}
+
+} // namespace
+
+void Painting1Preview(TFilters& host, const TEffectParameters& P) {
+    TEffectView& view = host.View();
+    const TBitmap& picture = view.SourcePicture();
+    const int MaxLoop =
+        PreviewMaxLoop(P[0], picture.Width() * picture.Height(),
+                       view.PreviewBitmap().Width() * view.PreviewBitmap().Height());
+    host.RefreshPreviewSquare();
+    auto source = std::make_shared<TBitmap>();
+    source->Assign(view.PreviewBitmap());
+    StartPainting(host, P, MaxLoop, source, std::make_shared<TBitmap>(), TWorker::Preview);
+}
+
+void Painting1FullRun(TFilters& host, const TEffectParameters& P) {
+    TEffectView& view = host.View();
+    view.SetProgressLabel(true, QStringLiteral("0%"));
+    auto source = std::make_shared<TBitmap>();
+    auto canvas = std::make_shared<TBitmap>();
+    source->Assign(view.SourcePicture());
+    if (!view.StartFromBlankCanvas())
+        canvas->Assign(view.ResultPicture());
+    StartPainting(host, P, P[0], source, canvas, TWorker::FullRun);
 }
 
 } // namespace pictomill

@@ -20,12 +20,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "brush_sets.h"
 #include "effect_random.h"
 #include "filters.h"
 #include "raster/canvas.h"
+#include "raster/numeric.h"
 #include "raster/rect.h"
 #include "raster/turn.h"
 
@@ -63,12 +66,30 @@ QRect JudgedBlock(int x, int y, int h) {
     return RectI(x - h, y - h, x + h + 1, y + h + 1);
 }
 
-} // namespace
-
-int ColorDifference(TAlphaColor c1, TAlphaColor c2) {
-    return std::abs(RedOf(c1) - RedOf(c2)) + std::abs(GreenOf(c1) - GreenOf(c2)) +
-           std::abs(BlueOf(c1) - BlueOf(c2));
+// Draws `candidates` centres and keeps in (x, y) the one whose five score points differ most from
+// the picture; with no difference at all, (x, y) stays where it was.
+void PickStrokeCentre(const TBitmapData& src, const TBitmap& canvas, int candidates,
+                      EffectRandom::TLocalGenerator& random, int& x, int& y) {
+    const TScopedBitmapData dst(canvas);
+    const int W = canvas.Width();
+    const int H = canvas.Height();
+    int best = 0;
+    for (int c = 0; c < candidates; ++c) {
+        const int cx = random.Random(W - 2) + 1;
+        const int cy = random.Random(H - 2) + 1;
+        int score = 0;
+        for (const auto& o : ScoreOffsets)
+            score += ColorDifference(src.GetPixel(cx + o[0], cy + o[1]),
+                                     dst.GetPixel(cx + o[0], cy + o[1]));
+        if (score > best) {
+            best = score;
+            x = cx;
+            y = cy;
+        }
+    }
 }
+
+} // namespace
 
 TStrokeSizes StrokeSizes(const TEffectParameters& T) {
     const int T1 = std::min(T[0], T[1]);
@@ -81,8 +102,9 @@ TBitmap CopyBrushCell(const TBitmap& atlas, int k) {
     // beneath on the cleared brush).
     TBitmap brush(BrushCellSide, BrushCellSide);
     const QRect cell = BrushCell(k);
-    TBitmapData from, to;
-    if (!atlas.Map(TMapAccess::Read, from) || !brush.Map(TMapAccess::Write, to))
+    const TScopedBitmapData from(atlas);
+    TScopedBitmapData to(brush, TMapAccess::Write);
+    if (!from.IsMapped() || !to.IsMapped())
         return brush;
     std::array<int, BrushCellSide> source{};
     for (int p = 0; p < BrushCellSide; ++p)
@@ -98,14 +120,12 @@ TBitmap CopyBrushCell(const TBitmap& atlas, int k) {
             out[x] = sx < atlas.Width() ? row[sx] : Colors::TransparentBlack;
         }
     }
-    brush.Unmap(to);
-    atlas.Unmap(from);
     return brush;
 }
 
 void TintBrush(TBitmap& brush, TAlphaColor cl) {
-    TBitmapData data;
-    if (!brush.Map(TMapAccess::ReadWrite, data))
+    TScopedBitmapData data(brush, TMapAccess::ReadWrite);
+    if (!data.IsMapped())
         return;
     for (int y = 0; y < brush.Height(); ++y) {
         TAlphaColor* row = data.GetScanline(y);
@@ -116,7 +136,6 @@ void TintBrush(TBitmap& brush, TAlphaColor cl) {
                                        (BlueOf(cl) * a) / 256);
         }
     }
-    brush.Unmap(data);
 }
 
 float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int& currentDiffRef) {
@@ -124,8 +143,9 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
     const int top = std::max(rect.top(), 0);
     const int right = std::min(rect.right(), a.Width() - 1); // inclusive
     const int bottom = std::min(rect.bottom(), a.Height() - 1);
-    TBitmapData da, db;
-    if (!a.Map(TMapAccess::Read, da) || !b.Map(TMapAccess::Read, db))
+    const TScopedBitmapData da(a);
+    const TScopedBitmapData db(b);
+    if (!da.IsMapped() || !db.IsMapped())
         return 0.0f;
     const std::uint16_t* roots = RoundedRoots().data();
     std::int64_t sum = 0;
@@ -139,15 +159,10 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
             const int dbl = BlueOf(ra[x]) - BlueOf(rb[x]);
             sum += roots[dr * dr + dg * dg + dbl * dbl];
             ++count;
-            if (sum >= currentDiffRef) {
-                b.Unmap(db);
-                a.Unmap(da);
+            if (sum >= currentDiffRef)
                 return float(double(sum) / double(count));
-            }
         }
     }
-    b.Unmap(db);
-    a.Unmap(da);
     if (count == 0)
         return 0.0f;
     currentDiffRef = int(std::min<std::int64_t>(sum, NoBound));
@@ -167,9 +182,8 @@ void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlpha
         QRect(x0, y0, side, side).intersected(QRect(0, 0, canvas.Width(), canvas.Height()));
     if (block.isEmpty())
         return;
-    TBitmapData dst, src;
-    canvas.Map(TMapAccess::ReadWrite, dst);
-    brush.Map(TMapAccess::Read, src);
+    TScopedBitmapData dst(canvas, TMapAccess::ReadWrite);
+    const TScopedBitmapData src(brush);
     const double scaleX = double(turnedW) / side;
     const double scaleY = double(turnedH) / side;
     // What is left of the canvas under brush alpha a: 1 - opacity x a / 255.
@@ -195,27 +209,22 @@ void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlpha
                                     blend(g, GreenOf(d), a), blend(bl, BlueOf(d), a));
         }
     }
-    brush.Unmap(src);
-    canvas.Unmap(dst);
 }
 
 bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffectParameters& T,
-                            const TPainting2Hooks& hooks) {
+                            const TBrushSource& takeBrush, const TRunContext& run) {
     EffectRandom::TLocalGenerator random;
     random.Reseed(EffectRandom::DefaultSeed);
     RoundedRoots(); // built before the first judgement, not inside it
     const TStrokeSizes sizes = StrokeSizes(T);
     const double opacity = T[4] / 255.0;
-    if (hooks.PrepareCanvas)
-        hooks.PrepareCanvas(canvas);
 
     const int W = canvas.Width();
     const int H = canvas.Height();
     // Candidate centres need a pixel on every side: smaller pictures get no strokes.
     const bool paintable = W >= 3 && H >= 3 && source.Width() == W && source.Height() == H;
     TBitmap testbmp(W, H);
-    TBitmapData src, dst;
-    source.Map(TMapAccess::Read, src);
+    const TScopedBitmapData src(source);
     int x = W / 2; // until a candidate wins, the picture's centre
     int y = H / 2;
     QRect changed(0, 0, W, H); // the blank canvas differs everywhere from what was shown
@@ -230,30 +239,14 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
         const int h = i / 2;
 
         for (int b = 0; b < sizes.BrushesPerPass; ++b) {
-            const TBitmap brush = hooks.TakeBrush
-                                      ? hooks.TakeBrush([&](int N) { return random.Random(N); })
-                                      : TBitmap(BrushCellSide, BrushCellSide);
+            const TBitmap brush = takeBrush ? takeBrush([&](int N) { return random.Random(N); })
+                                            : TBitmap(BrushCellSide, BrushCellSide);
             const int angle = random.Random(360); // the brush is turned as each stroke draws it
 
             for (int p = 0; p < placements; ++p) {
-                canvas.Map(TMapAccess::Read, dst);
                 const int candidates = (Passes - j) / sizes.Q + 1;
-                int best = 0;
-                for (int c = 0; c < candidates; ++c) {
-                    const int cx = random.Random(W - 2) + 1;
-                    const int cy = random.Random(H - 2) + 1;
-                    int score = 0;
-                    for (const auto& o : ScoreOffsets)
-                        score += ColorDifference(src.GetPixel(cx + o[0], cy + o[1]),
-                                                 dst.GetPixel(cx + o[0], cy + o[1]));
-                    if (score > best) {
-                        best = score;
-                        x = cx;
-                        y = cy;
-                    }
-                }
+                PickStrokeCentre(src, canvas, candidates, random, x, y);
                 const TAlphaColor cl = src.GetPixel(x, y);
-                canvas.Unmap(dst);
 
                 const QRect block = StrokeBlock(x, y, h);
                 testbmp.CopyFromBitmap(canvas, block, block.left(), block.top());
@@ -271,34 +264,24 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
             }
 
             if (((b + 1) * j) % 100 == 0) {
-                if (hooks.Progress)
-                    hooks.Progress(canvas, changed, (Passes - j) / 10);
+                run.Show(canvas, changed);
+                run.ReportProgress((Passes - j) / 10, 100);
                 changed = QRect();
-                if (hooks.Cancel && hooks.Cancel->load()) {
-                    source.Unmap(src);
+                if (run.CancelRequested())
                     return false;
-                }
             }
         }
     }
-    source.Unmap(src);
     return true;
 }
 
-void TFilters::ProcessPainting2(bool Preview) {
-    const TRunContext run = StartRun(Preview);
-    if (Preview) {
-        RefreshPreviewSquare();
-        WritePreviewNotice(view_.PreviewBitmap());
-        return;
-    }
-    view_.SetProgressLabel(true, QStringLiteral("0%"));
-    view_.SetProgressBar(true, 0);
-    ReportProgress(0, 100);
-    ThreadedNewRandomStrokes(run);
+TEffectParameters Painting2Parameters(const TSliderValues& p) {
+    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4])};
 }
 
-void TFilters::WritePreviewNotice(TBitmap& preview) {
+namespace {
+
+void WritePreviewNotice(TBitmap& preview) {
     TCanvas canvas(preview);
     if (!canvas.BeginScene())
         return;
@@ -311,49 +294,59 @@ void TFilters::WritePreviewNotice(TBitmap& preview) {
     canvas.EndScene();
 }
 
-void TFilters::ThreadedNewRandomStrokes(const TRunContext& run) {
-    const TEffectParameters T = EffectParameters(EffectId::Painting2, view_.SliderValues());
+// A blank canvas is white, and so is a canvas to paint over that no longer has the picture's
+// size (the result of a fitted sketch): strokes are judged pixel by pixel against the source.
+void PrepareCanvas(TBitmap& canvas, const TBitmap& source, bool blank) {
+    if (canvas.Width() != source.Width() || canvas.Height() != source.Height()) {
+        canvas = TBitmap(source.Width(), source.Height());
+        blank = true;
+    }
+    if (blank)
+        TCanvas(canvas).Clear(Colors::White);
+}
+
+} // namespace
+
+void Painting2Preview(TFilters& host, const TEffectParameters&) {
+    host.RefreshPreviewSquare();
+    WritePreviewNotice(host.View().PreviewBitmap());
+}
+
+void Painting2FullRun(TFilters& host, const TEffectParameters& T) {
+    TEffectView& view = host.View();
+    view.SetProgressLabel(true, QStringLiteral("0%"));
+    view.SetProgressBar(true, 0);
+    host.ReportProgress(0, 100);
     auto source = std::make_shared<TBitmap>();
     auto canvas = std::make_shared<TBitmap>();
-    source->Assign(view_.SourcePicture());
-    canvas->Assign(view_.ResultPicture());
+    source->Assign(view.SourcePicture());
+    canvas->Assign(view.ResultPicture());
 
-    StartWorker(TWorker::FullRun, [this, source, canvas, T, run] {
-        TPainting2Hooks hooks;
-        hooks.Cancel = run.Cancel;
-        hooks.PrepareCanvas = [this](TBitmap& painting) {
-            Synchronize([&] {
-                if (view_.StartFromBlankCanvas())
-                    TCanvas(painting).Clear(Colors::White);
-            });
-        };
+    host.StartWorker(TWorker::FullRun, [&host, source, canvas, T](const TRunContext& run) {
+        host.Synchronize(
+            [&] { PrepareCanvas(*canvas, *source, host.View().StartFromBlankCanvas()); });
         // The brush set is read for every brush, so a change during the run takes effect at
         // the next one.
-        hooks.TakeBrush = [this](const std::function<int(int)>& pick) {
+        const TBrushSource takeBrush = [&host](const std::function<int(int)>& pick) {
             TBitmap cell;
-            Synchronize([&] {
-                const TBrushAtlas brushes =
-                    BrushSetAtlas(repository_, view_.CheckedBrushSet(), NumberOfCustomBrushes);
+            host.Synchronize([&] {
+                const TBrushAtlas brushes = BrushSetAtlas(
+                    host.Repository(), host.View().CheckedBrushSet(), host.NumberOfCustomBrushes);
                 cell = CopyBrushCell(brushes.Atlas, pick(brushes.Count));
             });
             return cell;
         };
-        hooks.Progress = [this](const TBitmap& painting, const QRect& changed, int percent) {
-            Synchronize([&] {
-                ShowRunCanvas(painting, changed);
-                ReportProgress(percent, 100);
-            });
-        };
-        const bool finished = NewRandomStrokesKernel(*source, *canvas, T, hooks);
-        Synchronize([&] {
+        const bool finished = NewRandomStrokesKernel(*source, *canvas, T, takeBrush, run);
+        host.Synchronize([&] {
+            TEffectView& v = host.View();
             if (finished)
-                view_.ResultPicture() = std::move(*canvas);
+                v.ResultPicture() = std::move(*canvas);
             else
-                Cancel = false; // the run has answered Escape itself
-            ReportProgress(101, 100);
-            view_.RepaintResult();
+                host.Cancel = false; // the run has answered Escape itself
+            host.ReportProgress(101, 100);
+            v.RepaintResult();
             // Finished or cancelled, the history gets the painting on display.
-            view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
+            v.PushHistory(v.SourcePicture(), v.ResultPicture());
         });
     });
 }

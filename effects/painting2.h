@@ -1,17 +1,14 @@
 #pragma once
-// Painting 2's stroke engine and its helpers, for the host, tests and benchmarks.
+// Painting 2: its catalogue entry, its stroke engine and the engine's helpers.
 
 #include <QRect>
-#include <atomic>
 #include <functional>
 
 #include "effect_catalogue.h"
 #include "raster/bitmap.h"
+#include "run_context.h"
 
 namespace pictomill {
-
-// |red difference| + |green difference| + |blue difference|, alpha ignored: 0..765.
-int ColorDifference(TAlphaColor c1, TAlphaColor c2);
 
 // Brush cell k of an atlas as the working brush: 256 x 256, the cell drawn into (0, 0, 257, 257)
 // nearest-pixel and cut to 256 x 256 (so the cell's last column and row fall away).
@@ -34,28 +31,42 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
 void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlphaColor cl, int x0,
                      int y0, int side, double opacity);
 
-struct TPainting2Hooks {
-    // Hand-over 1: clears the canvas to white when "Start from blank canvas" is ticked.
-    std::function<void(TBitmap& canvas)> PrepareCanvas;
-    // Hand-over 2: reads the brush set ticked now, lets pick(N) draw a brush number from the
-    // run's generator, and returns that brush's cell.
-    std::function<TBitmap(const std::function<int(int)>& pick)> TakeBrush;
-    // At each progress point: the canvas so far, the part of it changed since the previous
-    // point (all of it at the first), and the percentage done. Then Cancel is tested.
-    std::function<void(const TBitmap& canvas, const QRect& changed, int percent)> Progress;
-    const std::atomic<bool>* Cancel = nullptr;
-};
+// Where brushes come from: reads the brush set ticked now, lets pick(N) draw a brush number from
+// the run's generator, and returns that brush's cell.
+using TBrushSource = std::function<TBitmap(const std::function<int(int)>& pick)>;
 
-// The stroke engine: 1001 passes of strokes over canvas (the previous result, or blank), each
-// kept only when it brings its block closer to source. Reseeds the calling thread's generator.
-// Returns false when cancelled at a progress point; canvas holds the painting either way.
+// The stroke engine: 1001 passes of strokes over canvas (the previous result, or blank; of
+// source's size), each kept only when it brings its block closer to source. Reseeds the calling
+// thread's generator. At each progress point run is shown the canvas and the part of it changed
+// since the previous point (all of it at the first), then the percentage done, then its cancel
+// flags are tested. Returns false when cancelled; canvas holds the painting either way.
 bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffectParameters& T,
-                            const TPainting2Hooks& hooks);
+                            const TBrushSource& takeBrush, const TRunContext& run);
 
 // MinSize, MaxSize, brushes per pass and candidate divisor Q for T1..T4.
 struct TStrokeSizes {
     int MinSize, MaxSize, BrushesPerPass, Q;
 };
 TStrokeSizes StrokeSizes(const TEffectParameters& T);
+
+// T1..T5 as the sliders stand.
+TEffectParameters Painting2Parameters(const TSliderValues& p);
+// A preview writes a notice instead of painting; the full run paints on a worker.
+void Painting2Preview(TFilters& host, const TEffectParameters& T);
+void Painting2FullRun(TFilters& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo Painting2Effect{
+    .Id = EffectId::Painting2,
+    .Title = "Painting 2",
+    .ShortName = "painting2",
+    .ParamLabels = {"Minimum size of brushstrokes", "Maximum size of brushstrokes",
+                    "Number of brushstrokes", "Level of stylization", "Opacity of brushstrokes"},
+    .Defaults = {0, 152, 25, 64, 230},
+    .ShowsBlankCanvasOption = true,
+    .ShowsBrushSets = true,
+    .Parameters = &Painting2Parameters,
+    .Preview = &Painting2Preview,
+    .FullRun = &Painting2FullRun,
+};
 
 } // namespace pictomill

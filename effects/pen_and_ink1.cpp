@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "filters.h"
@@ -30,23 +32,35 @@ constexpr int Pad = 9;           // the input sits at (9, 9) of the padded copy
 constexpr int PassOneRows = 350; // intermediate results every this many rows of pass 1
 constexpr int PassTwoRows = 175; // and of pass 2
 
-// The rows written since the last intermediate result was shown.
+// The rows written since the last intermediate result was shown. Only a full run watches them;
+// a preview converts the square it shows anyway.
 class TDirtyRows {
 public:
+    explicit TDirtyRows(const TRunContext& run)
+        : run_(run)
+        , watched_(!run.Preview && run.ShowsChanges()) {}
+
+    bool Watched() const { return watched_; }
     void Add(int row) {
         first_ = std::min(first_, row);
         last_ = std::max(last_, row);
     }
-    // Shows the partial result, if anyone is watching, and starts a new range.
-    void Show(const TShowPartial& show, const TBitmap& bitmap,
-              std::optional<std::pair<int, int>> progress) {
-        if (show)
-            show(TPartialResult{bitmap, first_, last_, progress});
+    // Shows the partial result, after a progress figure when the step has one, and starts a new
+    // range.
+    void Show(const TBitmap& bitmap, std::optional<std::pair<int, int>> progress) {
+        if (watched_) {
+            if (progress)
+                run_.ReportProgress(progress->first, progress->second);
+            run_.Show(bitmap,
+                      first_ <= last_ ? RectI(0, first_, bitmap.Width(), last_ + 1) : QRect());
+        }
         first_ = std::numeric_limits<int>::max();
         last_ = std::numeric_limits<int>::min();
     }
 
 private:
+    const TRunContext& run_;
+    const bool watched_;
     int first_ = std::numeric_limits<int>::max();
     int last_ = std::numeric_limits<int>::min();
 };
@@ -64,14 +78,13 @@ TBitmap PaddedCopy(const TBitmap& input) {
 
 // Pass 1 over rows y = 5 .. H + 3 of the padded copy: the window of columns u .. u + 8 and rows
 // y .. y + 8 decides the input pixel (u - 5, y - 5) at its centre.
-void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, const TShowPartial& show,
-                       TDirtyRows& dirty) {
+void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, TDirtyRows& dirty) {
     const int W = bitmap.Width();
     const int H = bitmap.Height();
     const int PW = padded.Width();
-    TBitmapData pad, out;
-    padded.Map(TMapAccess::Read, pad);
-    bitmap.Map(TMapAccess::Write, out);
+    const TScopedBitmapData pad(padded);
+    // Closed while a partial result is shown, which reads the bitmap.
+    std::optional<TScopedBitmapData> out(std::in_place, bitmap, TMapAccess::Write);
 
     // Column sums of red, green and blue over the window's nine rows, one entry per column.
     std::vector<int> sumR(std::size_t(PW), 0), sumG(sumR), sumB(sumR);
@@ -94,13 +107,13 @@ void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, const TSh
             addRow(y - 1, -1);
             addRow(y + 8, +1);
         }
-        if (y % PassOneRows == 0 && show) {
-            bitmap.Unmap(out);
-            dirty.Show(show, bitmap, std::pair{RoundHalfEven(y * 0.9), (H + 2 * Pad) - 15});
-            bitmap.Map(TMapAccess::Write, out);
+        if (y % PassOneRows == 0 && dirty.Watched()) {
+            out.reset();
+            dirty.Show(bitmap, std::pair{RoundHalfEven(y * 0.9), (H + 2 * Pad) - 15});
+            out.emplace(bitmap, TMapAccess::Write);
         }
         const TAlphaColor* centreRow = pad.GetScanline(y + 4);
-        TAlphaColor* result = out.GetScanline(y - 5);
+        TAlphaColor* result = out->GetScanline(y - 5);
         dirty.Add(y - 5);
         int SR = 0, SG = 0, SB = 0;
         for (int c = 5; c < 5 + 9; ++c) {
@@ -123,48 +136,42 @@ void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, const TSh
             result[u - 5] = (Rc + Gc + Bc > tR + tG + tB) ? Colors::White : Colors::Black;
         }
     }
-    bitmap.Unmap(out);
-    padded.Unmap(pad);
 }
 
 // Pass 2, bottom to top over y = H - 3 .. 2 and x = 2 .. W - 3: the kernel weighs every pixel of
 // the 5 x 5 window -1, the centre 30 and the pixel two rows below it -5, so its response is
 // 31 x centre - 4 x below - (sum of the window), on red + green + blue of the unchanged input.
-void InkDetails(const TBitmap& input, TBitmap& bitmap, int T1, const TShowPartial& show,
-                TDirtyRows& dirty) {
+void InkDetails(const TBitmap& input, TBitmap& bitmap, int T1, TDirtyRows& dirty) {
     const int W = bitmap.Width();
     const int H = bitmap.Height();
     if (W < 5 || H < 5)
         return;
     std::vector<int> v(std::size_t(W) * H); // red + green + blue of each input pixel
     {
-        TBitmapData in;
-        input.Map(TMapAccess::Read, in);
+        const TScopedBitmapData in(input);
         for (int y = 0; y < H; ++y) {
             const TAlphaColor* row = in.GetScanline(y);
             for (int x = 0; x < W; ++x)
                 v[std::size_t(y) * W + x] = RedOf(row[x]) + GreenOf(row[x]) + BlueOf(row[x]);
         }
-        input.Unmap(in);
     }
     auto at = [&](int x, int y) { return v[std::size_t(y) * W + x]; };
     const int threshold = 5 * T1 - 75;
 
-    TBitmapData out;
-    bitmap.Map(TMapAccess::Write, out);
+    std::optional<TScopedBitmapData> out(std::in_place, bitmap, TMapAccess::Write);
     std::vector<int> columns(
         static_cast<std::size_t>(W)); // each column's sum over rows y - 2 .. y + 2
     for (int y = H - 3; y >= 2; --y) {
-        if (y % PassTwoRows == 0 && show) {
-            bitmap.Unmap(out);
-            dirty.Show(show, bitmap, std::nullopt);
-            bitmap.Map(TMapAccess::Write, out);
+        if (y % PassTwoRows == 0 && dirty.Watched()) {
+            out.reset();
+            dirty.Show(bitmap, std::nullopt);
+            out.emplace(bitmap, TMapAccess::Write);
         }
         dirty.Add(y);
         for (int x = 0; x < W; ++x)
             columns[std::size_t(x)] =
                 at(x, y - 2) + at(x, y - 1) + at(x, y) + at(x, y + 1) + at(x, y + 2);
-        TAlphaColor* result = out.GetScanline(y);
+        TAlphaColor* result = out->GetScanline(y);
         int window = columns[0] + columns[1] + columns[2] + columns[3] + columns[4];
         for (int x = 2; x <= W - 3; ++x) {
             if (x > 2)
@@ -174,23 +181,21 @@ void InkDetails(const TBitmap& input, TBitmap& bitmap, int T1, const TShowPartia
                 result[x] = Colors::Black;
         }
     }
-    bitmap.Unmap(out);
 }
 
 } // namespace
 
-void BWKernel(TBitmap& bitmap, int T1, int T2, const TShowPartial& show) {
+void BWKernel(TBitmap& bitmap, int T1, int T2, const TRunContext& run) {
     if (bitmap.IsEmpty())
         return;
     TBitmap input;
     input.Assign(bitmap);
     const TBitmap padded = PaddedCopy(input);
-    TDirtyRows dirty;
-    AdaptiveThreshold(padded, bitmap, T2, show, dirty);
-    dirty.Show(
-        show, bitmap,
-        std::pair{RoundHalfEven((bitmap.Height() + 4) * 0.9), (bitmap.Height() + 2 * Pad) - 30});
-    InkDetails(input, bitmap, T1, show, dirty);
+    TDirtyRows dirty(run);
+    AdaptiveThreshold(padded, bitmap, T2, dirty);
+    dirty.Show(bitmap, std::pair{RoundHalfEven((bitmap.Height() + 4) * 0.9),
+                                 (bitmap.Height() + 2 * Pad) - 30});
+    InkDetails(input, bitmap, T1, dirty);
 }
 
 void DrawInkFrame(TBitmap& bitmap) {
@@ -203,51 +208,43 @@ void DrawInkFrame(TBitmap& bitmap) {
     canvas.EndScene();
 }
 
-void TFilters::BW(TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run) {
-    TShowPartial show;
-    if (!run.Preview) {
-        show = [this](const TPartialResult& partial) {
-            Synchronize([&] {
-                if (partial.Progress)
-                    ReportProgress(partial.Progress->first, partial.Progress->second);
-                const QRect rows =
-                    partial.FirstRow <= partial.LastRow
-                        ? RectI(0, partial.FirstRow, partial.Bitmap.Width(), partial.LastRow + 1)
-                        : QRect();
-                ShowRunCanvas(partial.Bitmap, rows);
-            });
-        };
-    }
-    BWKernel(SourceBmp, T[0], T[1], show);
-    Synchronize([&] {
+TEffectParameters PenAndInk1Parameters(const TSliderValues& p) {
+    return {Floor(p[0]), Floor(p[1]), 0, 0, 0};
+}
+
+namespace {
+
+// The conversion, then its frame and the end of the progress display on the user-interface
+// thread, where the frame's canvas may be drawn.
+void BW(TFilters& host, TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run) {
+    BWKernel(SourceBmp, T[0], T[1], run);
+    host.Synchronize([&] {
         DrawInkFrame(SourceBmp);
-        ReportProgress(101, 100);
+        host.ReportProgress(101, 100);
     });
 }
 
-void TFilters::ProcessPenandInk1(bool Preview) {
-    const TRunContext run = StartRun(Preview);
-    const TEffectParameters T = EffectParameters(EffectId::PenAndInk1, view_.SliderValues());
-    if (Preview) {
-        RefreshPreviewSquare();
-        BW(view_.PreviewBitmap(), T, run);
-        return;
-    }
-    view_.SetProgressLabel(true, QStringLiteral("0%"));
-    view_.ResultPicture().Assign(view_.SourcePicture());
-    ThreadedBW(T, run);
+} // namespace
+
+void PenAndInk1Preview(TFilters& host, const TEffectParameters& T) {
+    host.RefreshPreviewSquare();
+    BW(host, host.View().PreviewBitmap(), T, host.RunContext(true));
 }
 
-void TFilters::ThreadedBW(const TEffectParameters& T, const TRunContext& run) {
+void PenAndInk1FullRun(TFilters& host, const TEffectParameters& T) {
+    TEffectView& view = host.View();
+    view.SetProgressLabel(true, QStringLiteral("0%"));
+    view.ResultPicture().Assign(view.SourcePicture());
     auto picture = std::make_shared<TBitmap>();
-    picture->Assign(view_.ResultPicture());
-    StartWorker(TWorker::FullRun, [this, picture, T, run] {
+    picture->Assign(view.ResultPicture());
+    host.StartWorker(TWorker::FullRun, [&host, picture, T](const TRunContext& run) {
         TBitmap s = std::move(*picture);
-        BW(s, T, run);
-        Synchronize([&] {
-            view_.ResultPicture() = std::move(s);
-            view_.RepaintResult();
-            view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
+        BW(host, s, T, run);
+        host.Synchronize([&] {
+            TEffectView& v = host.View();
+            v.ResultPicture() = std::move(s);
+            v.RepaintResult();
+            v.PushHistory(v.SourcePicture(), v.ResultPicture());
         });
     });
 }

@@ -22,6 +22,7 @@
 #include "filters.h"
 #include "raster/canvas.h"
 #include "raster/geometry.h"
+#include "raster/numeric.h"
 #include "raster/rect.h"
 
 namespace pictomill {
@@ -30,16 +31,6 @@ namespace {
 
 constexpr float FitLimit = 5000.0f;
 constexpr double TurnAngle = 30.0;
-
-int Clamp255(int v) {
-    return std::clamp(v, 0, 255);
-}
-
-// |R(a) - R(b)| + |G(a) - G(b)| + |B(a) - B(b)|
-int ChannelDistance(TAlphaColor a, TAlphaColor b) {
-    return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) +
-           std::abs(BlueOf(a) - BlueOf(b));
-}
 
 // The texture tone (R + G + B) div 3 of every texel, stored column by column. A pixel's three
 // samples all come from one texel (their column offsets are Random(1) draws, always 0), and
@@ -50,8 +41,8 @@ public:
     explicit TToneColumns(const TBitmap& texture)
         : height_(texture.Height())
         , tones_(std::size_t(texture.Width()) * texture.Height()) {
-        TBitmapData data;
-        if (!texture.Map(TMapAccess::Read, data))
+        const TScopedBitmapData data(texture);
+        if (!data.IsMapped())
             return;
         for (int y = 0; y < texture.Height(); ++y) {
             const TAlphaColor* row = data.GetScanline(y);
@@ -59,7 +50,6 @@ public:
                 tones_[std::size_t(x) * height_ + y] =
                     std::uint8_t((RedOf(row[x]) + GreenOf(row[x]) + BlueOf(row[x])) / 3);
         }
-        texture.Unmap(data);
     }
     const std::uint8_t* Column(int x) const { return tones_.data() + std::size_t(x) * height_; }
 
@@ -96,9 +86,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
     const int W = source.Width();
     const int H = source.Height();
 
-    TBitmapData src, dst;
-    source.Map(TMapAccess::Read, src);
-    dest.Map(TMapAccess::Write, dst);
+    const TScopedBitmapData src(source);
+    TScopedBitmapData dst(dest, TMapAccess::Write);
     const TToneColumns tones(texture);
     const int texH = texture.Height();
 
@@ -108,11 +97,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
     for (int y = 1; y <= H - 2; ++y) {
         if (y % 50 == 0)
             run.ReportProgress(y, H);
-        if (run.CancelRequested()) {
-            dest.Unmap(dst);
-            source.Unmap(src);
+        if (run.CancelRequested())
             return false;
-        }
         const TAlphaColor* above = src.GetScanline(y - 1);
         const TAlphaColor* row = src.GetScanline(y);
         const TAlphaColor* below = src.GetScanline(y + 1);
@@ -126,8 +112,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
             const TAlphaColor U = above[x];
             const TAlphaColor DL = below[x - 1];
             const int luma = (3 * RedOf(C) + 6 * GreenOf(C) + BlueOf(C)) / 10;
-            const int edgeLeft = (ChannelDistance(C, L) + ChannelDistance(C, UL)) / 4;
-            const int edgeUp = (ChannelDistance(C, U) + ChannelDistance(C, DL)) / 4;
+            const int edgeLeft = (ColorDifference(C, L) + ColorDifference(C, UL)) / 4;
+            const int edgeUp = (ColorDifference(C, U) + ColorDifference(C, DL)) / 4;
 
             if (random.Random(100) >= 92)
                 keepRow = random.Random(100) > 50;
@@ -169,41 +155,43 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
             }
         }
     }
-    dest.Unmap(dst);
-    source.Unmap(src);
     return true;
 }
 
-void TFilters::ProcessPencilSketch1(bool Preview) {
-    const TRunContext run = StartRun(Preview);
-    const TEffectParameters T = EffectParameters(EffectId::PencilSketch1, view_.SliderValues());
-    if (Preview)
-        PencilSketch1Preview(T, run);
-    else
-        PencilSketch1FullRun(T, run);
+TEffectParameters PencilSketch1Parameters(const TSliderValues& p) {
+    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4] / 2.56)};
 }
 
-bool TFilters::PencilSketch(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
-                            const TRunContext& run) {
-    if (!PencilSketchKernel(SourceBmp, DestBmp, T, repository_.PencilTexture(), run)) {
-        Synchronize([this] { RunCancelled(); });
-        return false;
-    }
-    return true;
+namespace {
+
+// Sketches SourceBmp into DestBmp; on cancel the result viewer shows what it held before and the
+// run's display ends. Returns whether the sketch was finished.
+bool PencilSketch(TFilters& host, const TBitmap& SourceBmp, TBitmap& DestBmp,
+                  const TEffectParameters& T, const TRunContext& run) {
+    if (PencilSketchKernel(SourceBmp, DestBmp, T, host.Repository().PencilTexture(), run))
+        return true;
+    host.Synchronize([&host] {
+        host.EndRunDisplay();
+        host.View().RepaintResult();
+    });
+    return false;
 }
 
-void TFilters::PencilSketch1Preview(const TEffectParameters& T, const TRunContext& run) {
-    TBitmap& preview = view_.PreviewBitmap();
+} // namespace
+
+void PencilSketch1Preview(TFilters& host, const TEffectParameters& T) {
+    TEffectView& view = host.View();
+    TBitmap& preview = view.PreviewBitmap();
     const int a = preview.Width();
     const int b = preview.Height();
-    RefreshPreviewSquare();
+    host.RefreshPreviewSquare();
     TBitmap sketch;
     sketch.Assign(preview);
-    view_.SetPreviewSquareVisible(false);
+    view.SetPreviewSquareVisible(false);
 
     preview.Rotate(TurnAngle);
-    PencilSketch(preview, sketch, T, run);
-    ReportProgress(101, 100);
+    PencilSketch(host, preview, sketch, T, host.RunContext(true));
+    host.ReportProgress(101, 100);
     sketch.Rotate(-TurnAngle);
 
     preview.SetSize(a, b);
@@ -213,25 +201,26 @@ void TFilters::PencilSketch1Preview(const TEffectParameters& T, const TRunContex
                           RectF(0, 0, a, b), 1.0, false);
         canvas.EndScene();
     }
-    view_.SetPreviewSquareVisible(true);
+    view.SetPreviewSquareVisible(true);
 }
 
-void TFilters::PencilSketch1FullRun(const TEffectParameters& T, const TRunContext& run) {
-    view_.SetSourceImageVisible(false);
-    view_.SetProgressLabel(true, QStringLiteral("0%"));
-    view_.SetProgressBar(true, 0);
-    view_.ResultPicture().Assign(view_.SourcePicture());
-    view_.SetDestImageVisible(false);
-    view_.SetBusy(true);
+void PencilSketch1FullRun(TFilters& host, const TEffectParameters& T) {
+    TEffectView& view = host.View();
+    view.SetSourceImageVisible(false);
+    view.SetProgressLabel(true, QStringLiteral("0%"));
+    view.SetProgressBar(true, 0);
+    view.ResultPicture().Assign(view.SourcePicture());
+    view.SetDestImageVisible(false);
+    view.SetBusy(true);
 
     // The worker's private copy of the picture, and the size its result is cropped back to.
     auto picture = std::make_shared<TBitmap>();
-    picture->Assign(view_.SourcePicture());
+    picture->Assign(view.SourcePicture());
     const QSizeF fitted = FitWithin(picture->Width(), picture->Height());
 
     // Fitting and turning only touch the worker's private bitmaps, so they run there too and
     // the window stays responsive for big pictures.
-    StartWorker(TWorker::FullRun, [this, picture, fitted, T, run] {
+    host.StartWorker(TWorker::FullRun, [&host, picture, fitted, T](const TRunContext& run) {
         TBitmap SourceBmp = std::move(*picture);
         // A picture that already fits would only be redrawn one to one, an exact copy.
         if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))
@@ -239,22 +228,20 @@ void TFilters::PencilSketch1FullRun(const TEffectParameters& T, const TRunContex
         SourceBmp.Rotate(TurnAngle);
         TBitmap DestBmp; // the sketch resizes (and so clears) it: no copy of the picture needed
 
-        if (PencilSketch(SourceBmp, DestBmp, T, run)) {
+        if (PencilSketch(host, SourceBmp, DestBmp, T, run)) {
             SourceBmp = TBitmap(); // freed before the turn back, which needs the most memory
             DestBmp.RotateKeepingCentre(-TurnAngle, fitted);
-            Synchronize([&] {
-                view_.ResultPicture() = std::move(DestBmp);
-                EndRunDisplay();
+            host.Synchronize([&] {
+                host.View().ResultPicture() = std::move(DestBmp);
+                host.EndRunDisplay();
             });
         }
         // Finished or cancelled, the history gets the pair on display.
-        Synchronize([this] { view_.PushHistory(view_.SourcePicture(), view_.ResultPicture()); });
+        host.Synchronize([&host] {
+            TEffectView& v = host.View();
+            v.PushHistory(v.SourcePicture(), v.ResultPicture());
+        });
     });
-}
-
-void TFilters::RunCancelled() {
-    EndRunDisplay();
-    view_.RepaintResult();
 }
 
 } // namespace pictomill

@@ -1,5 +1,5 @@
 #pragma once
-// Pencil Sketch 1's pixel routine and sizing rule, for the host, the tests and the benchmarks.
+// Pencil Sketch 1: its catalogue entry, its pixel routine and its sizing rule.
 
 #include <QSizeF>
 
@@ -18,5 +18,23 @@ QSizeF FitWithin(int width, int height);
 // rows already done stay in dest.
 bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                         const TBitmap& texture, const TRunContext& run);
+
+// T1..T4 as the sliders stand; T5 = Floor(P5 / 2.56), the per cent of colour kept (0..99).
+TEffectParameters PencilSketch1Parameters(const TSliderValues& p);
+// The preview square sketched in place; the full run on a worker, fitted, turned and back.
+void PencilSketch1Preview(TFilters& host, const TEffectParameters& T);
+void PencilSketch1FullRun(TFilters& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo PencilSketch1Effect{
+    .Id = EffectId::PencilSketch1,
+    .Title = "Pencil Sketch 1",
+    .ShortName = "pencil1",
+    .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Level of contrast",
+                    "Color intensity"},
+    .Defaults = {12, 100, 140, 12, 255},
+    .Parameters = &PencilSketch1Parameters,
+    .Preview = &PencilSketch1Preview,
+    .FullRun = &PencilSketch1FullRun,
+};
 
 } // namespace pictomill

@@ -23,6 +23,7 @@
 #include "direction_table.h"
 #include "effect_random.h"
 #include "filters.h"
+#include "raster/numeric.h"
 
 namespace pictomill {
 
@@ -77,8 +78,8 @@ private:
 // g(p) = (30 R + 59 G + 11 B) div 100 for every pixel, row by row.
 std::vector<std::uint8_t> GreyLevels(const TBitmap& source) {
     std::vector<std::uint8_t> grey(std::size_t(source.Width()) * source.Height());
-    TBitmapData data;
-    if (!source.Map(TMapAccess::Read, data))
+    const TScopedBitmapData data(source);
+    if (!data.IsMapped())
         return grey;
     for (int y = 0; y < source.Height(); ++y) {
         const TAlphaColor* row = data.GetScanline(y);
@@ -87,7 +88,6 @@ std::vector<std::uint8_t> GreyLevels(const TBitmap& source) {
             out[x] = std::uint8_t(
                 (30 * RedOf(row[x]) + 59 * GreenOf(row[x]) + 11 * BlueOf(row[x])) / 100);
     }
-    source.Unmap(data);
     return grey;
 }
 
@@ -132,8 +132,9 @@ void HatchStroke(TPaper& paper, int x, int y, int c, int r, int T3) {
 
 // Each channel: a screen of the source over the drawing, mixed with the drawing by T4 / 256.
 void ColourBlend(const TBitmap& source, const TPaper& paper, TBitmap& dest, int T4) {
-    TBitmapData src, dst;
-    if (!source.Map(TMapAccess::Read, src) || !dest.Map(TMapAccess::Write, dst))
+    const TScopedBitmapData src(source);
+    TScopedBitmapData dst(dest, TMapAccess::Write);
+    if (!src.IsMapped() || !dst.IsMapped())
         return;
     for (int y = 0; y < dest.Height(); ++y) {
         const TAlphaColor* in = src.GetScanline(y);
@@ -148,14 +149,12 @@ void ColourBlend(const TBitmap& source, const TPaper& paper, TBitmap& dest, int 
                 MakeOpaqueColor(blend(RedOf(in[x])), blend(GreenOf(in[x])), blend(BlueOf(in[x])));
         }
     }
-    dest.Unmap(dst);
-    source.Unmap(src);
 }
 
 } // namespace
 
-void SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
-                       const TRunContext& run) {
+std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                               const TRunContext& run) {
     const int T1 = T[0], T2 = T[1], T3 = T[2], T4 = T[3], T5 = T[4];
     const int W = source.Width();
     const int H = source.Height();
@@ -164,6 +163,7 @@ void SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     auto g = [&](int x, int y) { return int(grey[std::size_t(y) * W + x]); };
     TPaper paper(W, H);
     EffectRandom::TLocalGenerator random;
+    std::int64_t draws = 0;
 
     for (int y = 1; y <= H - 2; ++y) {
         for (int x = 1; x <= W - 2; ++x) {
@@ -176,42 +176,50 @@ void SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
             const int N = (std::abs(gx) + std::abs(gy)) / 2;
             if (N >= T1 && std::abs(std::abs(gx) - std::abs(gy)) >= 2)
                 EdgeStroke(paper, x, y, gx, gy, N, T2, T5);
-            else
+            else {
                 HatchStroke(paper, x, y, g(x, y), random.Random(3), T3);
+                ++draws;
+            }
         }
         if (y % 150 == 0)
             run.ReportProgress(y * 100 / H, 100);
     }
     ColourBlend(source, paper, dest, T4);
+    return draws;
 }
 
-void TFilters::SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
-                           const TRunContext& run) {
-    Synchronize([this] { ReportProgress(0, 100); });
-    SobelFilterKernel(SourceBmp, DestBmp, T, run);
-    Synchronize([this] { ReportProgress(101, 100); });
+std::int64_t SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
+                         const TRunContext& run) {
+    run.ReportStage(0, 100);
+    const std::int64_t draws = SobelFilterKernel(SourceBmp, DestBmp, T, run);
+    run.ReportStage(101, 100);
+    return draws;
 }
 
-void TFilters::ProcessPencilSketch2(bool Preview) {
-    const TRunContext run = StartRun(Preview);
-    const TEffectParameters T = EffectParameters(EffectId::PencilSketch2, view_.SliderValues());
-    if (Preview) {
-        RefreshPreviewSquare();
-        TBitmap SourceBmp;
-        SourceBmp.Assign(view_.PreviewBitmap());
-        TBitmap DestBmp(SourceBmp.Width(), SourceBmp.Height());
-        SobelFilter(SourceBmp, DestBmp, T, run);
-        view_.PreviewBitmap() = std::move(DestBmp);
-        return;
-    }
+TEffectParameters PencilSketch2Parameters(const TSliderValues& p) {
+    return {Floor(p[0]), Floor(p[1]), Floor(p[2] * 1.5), Floor(p[3]), Floor(p[4]) / 3};
+}
+
+void PencilSketch2Preview(TFilters& host, const TEffectParameters& T) {
+    host.RefreshPreviewSquare();
+    TEffectView& view = host.View();
+    TBitmap SourceBmp;
+    SourceBmp.Assign(view.PreviewBitmap());
+    TBitmap DestBmp(SourceBmp.Width(), SourceBmp.Height());
+    SobelFilter(SourceBmp, DestBmp, T, host.RunContext(true));
+    view.PreviewBitmap() = std::move(DestBmp);
+}
+
+void PencilSketch2FullRun(TFilters& host, const TEffectParameters& T) {
     // The whole full run happens here, on the user-interface thread, and cannot be cancelled.
-    view_.SetProgressLabel(true, QStringLiteral("0%"));
-    view_.ResultPicture().Assign(view_.SourcePicture());
-    TBitmap DestBmp(view_.SourcePicture().Width(), view_.SourcePicture().Height());
-    SobelFilter(view_.SourcePicture(), DestBmp, T, run);
-    view_.ResultPicture() = std::move(DestBmp);
-    view_.RepaintResult();
-    view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
+    TEffectView& view = host.View();
+    view.SetProgressLabel(true, QStringLiteral("0%"));
+    view.ResultPicture().Assign(view.SourcePicture());
+    TBitmap DestBmp(view.SourcePicture().Width(), view.SourcePicture().Height());
+    SobelFilter(view.SourcePicture(), DestBmp, T, host.RunContext(false));
+    view.ResultPicture() = std::move(DestBmp);
+    view.RepaintResult();
+    view.PushHistory(view.SourcePicture(), view.ResultPicture());
 }
 
 } // namespace pictomill

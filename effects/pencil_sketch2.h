@@ -1,5 +1,8 @@
 #pragma once
-// Pencil Sketch 2's stroke engine, SobelFilter, for the host, Painting 1, tests and benchmarks.
+// Pencil Sketch 2: its catalogue entry and its stroke engine, SobelFilter, which Painting 1 also
+// draws its pencil lines with.
+
+#include <cstdint>
 
 #include "effect_catalogue.h"
 #include "raster/bitmap.h"
@@ -10,9 +13,31 @@ namespace pictomill {
 // Draws pencil strokes for source into dest (given source's size and overwritten completely),
 // then tints the grey drawing with source's colours. Any integers are accepted as T1..T5
 // (Painting 1 passes T2 = 300, T3 = 512). Draws from the calling thread's generator without
-// reseeding it. Reports progress every 150 rows through run; the start and end reports are the
-// caller's.
-void SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
-                       const TRunContext& run);
+// reseeding it. Reports progress every 150 rows through run; the start and end reports are
+// SobelFilter's. Returns how many numbers it drew.
+std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                               const TRunContext& run);
+
+// The kernel between its start and end reports, (0, 100) and (101, 100), which previews show too.
+std::int64_t SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffectParameters& T,
+                         const TRunContext& run);
+
+// T3 = Floor(P3 x 1.5) and T5 = Floor(P5) div 3; the others as the sliders stand.
+TEffectParameters PencilSketch2Parameters(const TSliderValues& p);
+// Both modes run on the user-interface thread; the full run cannot be cancelled.
+void PencilSketch2Preview(TFilters& host, const TEffectParameters& T);
+void PencilSketch2FullRun(TFilters& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo PencilSketch2Effect{
+    .Id = EffectId::PencilSketch2,
+    .Title = "Pencil Sketch 2",
+    .ShortName = "pencil2",
+    .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Color intensity",
+                    "Stroke length"},
+    .Defaults = {12, 190, 50, 255, 90},
+    .Parameters = &PencilSketch2Parameters,
+    .Preview = &PencilSketch2Preview,
+    .FullRun = &PencilSketch2FullRun,
+};
 
 } // namespace pictomill

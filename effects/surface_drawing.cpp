@@ -3,13 +3,11 @@
 
 #include "surface_drawing.h"
 
-#include "filters.h"
-
 namespace pictomill {
 
 void SurfaceDrawingKernel(TBitmap& bitmap) {
-    TBitmapData data;
-    if (!bitmap.Map(TMapAccess::ReadWrite, data))
+    TScopedBitmapData data(bitmap, TMapAccess::ReadWrite);
+    if (!data.IsMapped())
         return;
     for (int y = 0; y < bitmap.Height(); ++y) {
         TAlphaColor* row = data.GetScanline(y);
@@ -19,12 +17,6 @@ void SurfaceDrawingKernel(TBitmap& bitmap) {
             row[x] = MakeArgbColor(255, g, g, g);
         }
     }
-    bitmap.Unmap(data);
-}
-
-void TFilters::SurfaceDrawing() {
-    SurfaceDrawingKernel(view_.ResultPicture());
-    view_.RepaintResult();
 }
 
 } // namespace pictomill

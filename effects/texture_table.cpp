@@ -8,8 +8,8 @@ TTextureTable::TTextureTable(const TBitmap& paper)
     : width_(paper.Width())
     , height_(paper.Height())
     , red_(std::size_t(paper.Width()) * paper.Height()) {
-    TBitmapData data;
-    if (!paper.Map(TMapAccess::Read, data))
+    const TScopedBitmapData data(paper);
+    if (!data.IsMapped())
         return;
     std::int32_t sum = 0;
     for (int q = 0; q < height_; ++q) {
@@ -19,7 +19,6 @@ TTextureTable::TTextureTable(const TBitmap& paper)
             sum += RedOf(row[c]);
         }
     }
-    paper.Unmap(data);
     mean_ = std::min(255, (sum / width_) / height_);
 }
 

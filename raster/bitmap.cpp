@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -31,6 +32,11 @@ QImage AllocateImage(int width, int height) {
 }
 
 } // namespace
+
+std::uint64_t TBitmap::NewStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void CheckBitmapSize(int width, int height) {
     if (width < 0 || height < 0)
@@ -63,12 +69,16 @@ TBitmap::TBitmap(const QImage& image) {
 TBitmap::TBitmap(TBitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0))
     , height_(std::exchange(other.height_, 0))
-    , image_(std::move(other.image_)) {}
+    , image_(std::move(other.image_))
+    , stamp_(std::exchange(other.stamp_, NewStamp())) {}
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
     image_ = std::move(other.image_);
+    // The content that arrives is new to this bitmap whatever its past.
+    stamp_ = NewStamp();
+    other.Touch();
     return *this;
 }
 
@@ -78,6 +88,7 @@ void TBitmap::SetSize(int width, int height) {
     image_ = AllocateImage(width, height);
     width_ = width;
     height_ = height;
+    Touch();
 }
 
 void TBitmap::Assign(const TBitmap& source) {
@@ -94,6 +105,7 @@ void TBitmap::Assign(const TBitmap& source) {
     image_ = std::move(copy);
     width_ = source.width_;
     height_ = source.height_;
+    Touch();
 }
 
 bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
@@ -103,6 +115,7 @@ bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
     }
     if (access == TMapAccess::Read)
         return std::as_const(*this).Map(access, data);
+    Touch();
     // bits() detaches a buffer shared with an exported Image(), so writes stay ours.
     data = TBitmapData(image_.bits(), image_.bytesPerLine(), Width(), Height(), access);
     return true;

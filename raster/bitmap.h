@@ -8,10 +8,14 @@
 //
 // Sizes are checked before allocating: each side must lie in 0..MaxSide, and an allocation that
 // fails raises RasterError instead of handing out a null image.
+//
+// Every change of size or pixels gives the bitmap a new content stamp, unique in the program's
+// run, so whoever last wrote a bitmap can tell later whether anyone else has written it since.
 
 #include <QImage>
 #include <QRect>
 #include <QSizeF>
+#include <cstdint>
 
 #include "bitmap_data.h"
 
@@ -33,6 +37,10 @@ public:
     // A moved-from bitmap is empty (0 x 0).
     TBitmap(TBitmap&& other) noexcept;
     TBitmap& operator=(TBitmap&& other) noexcept;
+
+    // Changes whenever the size or a pixel may have changed: a writable view, the canvas, a copy
+    // into the bitmap, an assignment. Never repeats, so an equal stamp means untouched content.
+    std::uint64_t ContentStamp() const { return stamp_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -80,13 +88,40 @@ private:
     // pixels and clipped, is turned and kept; returns where the kept part lies in the turned
     // picture.
     QRect Turn(double angle, const QRectF& needed);
-    QImage& PaintDevice() { return image_; }
+    QImage& PaintDevice() {
+        Touch();
+        return image_;
+    }
+    void Touch() { stamp_ = NewStamp(); }
+    static std::uint64_t NewStamp();
 
     // Kept beside the image because Qt has no empty image with a size: a 40 x 0 bitmap is a
     // null QImage, yet must still say it is 40 wide (SetWidth then SetHeight relies on it).
     int width_ = 0;
     int height_ = 0;
     QImage image_;
+    std::uint64_t stamp_ = NewStamp();
+};
+
+// A pixel view that closes itself: mapped by the constructor, unmapped by the destructor, so no
+// path out of a scope (an early return, an exception) can leave a view open. A const bitmap
+// gives a Read view. IsMapped() is false for an empty bitmap, as with Map.
+class TScopedBitmapData : public TBitmapData {
+public:
+    explicit TScopedBitmapData(const TBitmap& bitmap)
+        : bitmap_(bitmap) {
+        bitmap.Map(TMapAccess::Read, *this);
+    }
+    TScopedBitmapData(TBitmap& bitmap, TMapAccess access)
+        : bitmap_(bitmap) {
+        bitmap.Map(access, *this);
+    }
+    ~TScopedBitmapData() { bitmap_.Unmap(*this); }
+    TScopedBitmapData(const TScopedBitmapData&) = delete;
+    TScopedBitmapData& operator=(const TScopedBitmapData&) = delete;
+
+private:
+    const TBitmap& bitmap_;
 };
 
 // Throws RasterError unless width x height is a size we can allocate.

@@ -42,6 +42,18 @@ constexpr std::int32_t BlueOf(TAlphaColor c) {
     return std::int32_t(c & 0xFF);
 }
 
+// A channel value clamped to 0..255: the one clamp pixel code applies before packing.
+constexpr std::int32_t Clamp255(std::int32_t v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// |red difference| + |green difference| + |blue difference|, alpha ignored: 0..765.
+constexpr std::int32_t ColorDifference(TAlphaColor c1, TAlphaColor c2) {
+    auto distance = [](std::int32_t a, std::int32_t b) { return a > b ? a - b : b - a; };
+    return distance(RedOf(c1), RedOf(c2)) + distance(GreenOf(c1), GreenOf(c2)) +
+           distance(BlueOf(c1), BlueOf(c2));
+}
+
 // Straight (non-premultiplied) colour to the stored form: each colour channel becomes
 // round(channel x alpha / 255), exact for every input; alpha 0 gives transparent black.
 constexpr TAlphaColor PremultiplyColor(TAlphaColor c) {

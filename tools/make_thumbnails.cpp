@@ -8,9 +8,9 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "cli/terminal_view.h"
 #include "effects/effect_catalogue.h"
 #include "effects/filters.h"
+#include "effects/headless_view.h"
 #include "effects/repository.h"
 #include "raster/geometry.h"
 #include "raster/picture_file.h"
@@ -30,11 +30,9 @@ int main(int argc, char** argv) {
     for (const TEffectInfo& effect : Effects()) {
         TBitmap face = LoadPicture(QLatin1String(SamplePicturePath));
         CropBitmap(face, RectF(260, 10, 580, 330));
-        TRenderOptions options;
-        options.Effect = effect.Id;
-        options.Sliders = effect.Defaults;
-        options.Quiet = true;
-        TTerminalView view(repository, std::move(face), options);
+        THeadlessSettings settings;
+        settings.Sliders = effect.Defaults;
+        THeadlessView view(repository, std::move(face), settings);
         TFilters filters(view, repository);
         filters.CurrentEffect = effect.Id;
         QEventLoop loop;

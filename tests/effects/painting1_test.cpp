@@ -101,19 +101,17 @@ TEST_F(DropPainter, CancelStopsAfterTheDropThatSawItWithoutPencilLines) {
     const TBitmap scene = MakeScene(80, 60);
     std::atomic<bool> cancel{false};
     std::vector<int> reported;
-    TPainting1Hooks hooks;
-    hooks.Cancel = &cancel;
-    hooks.Progress = [&](const TBitmap&, int loop, int maxLoop) {
+    TRunContext run;
+    run.Cancel = &cancel;
+    // The pencil lines would report their start, (0, 100), through the same callback.
+    run.Progress = [&](int loop, int maxLoop) {
         reported.push_back(loop);
         EXPECT_EQ(maxLoop, 500);
         cancel = loop >= 99;
     };
-    bool pencilLines = false;
-    hooks.PencilLines = [&](const TBitmap&, TBitmap&) { pencilLines = true; };
     TBitmap canvas;
-    EXPECT_FALSE(Painting1Kernel(scene, canvas, Defaults(), 500, repository->PaperTable(), hooks));
+    EXPECT_FALSE(Painting1Kernel(scene, canvas, Defaults(), 500, repository->PaperTable(), run));
     EXPECT_EQ(reported, (std::vector<int>{49, 99}));
-    EXPECT_FALSE(pencilLines);
     EXPECT_EQ(canvas.Width(), 80);
 }
 

@@ -26,21 +26,21 @@ protected:
     static void SetUpTestSuite() { repository = new TRepository(); }
     static void TearDownTestSuite() { delete repository; }
 
-    // Hooks as the host gives them, with the oil-painting set and a blank white canvas.
-    TPainting2Hooks Hooks(bool blank = true) {
-        TPainting2Hooks hooks;
-        hooks.PrepareCanvas = [blank](TBitmap& canvas) {
-            if (blank)
-                canvas = MakeFilled(canvas.Width(), canvas.Height(), Colors::White);
-        };
-        hooks.TakeBrush = [this](const std::function<int(int)>& pick) {
+    // The brushes as the host takes them, with the oil-painting set.
+    TBrushSource TakeBrush() {
+        return [this](const std::function<int(int)>& pick) {
             ++brushesTaken;
             return CopyBrushCell(repository->DefaultBrushes(), pick(40));
         };
-        hooks.Progress = [this](const TBitmap&, const QRect&, int percent) {
-            progress.push_back(percent);
-        };
-        return hooks;
+    }
+    // A full run's context that records the percentages reported.
+    TRunContext Run() {
+        TRunContext run;
+        run.Progress = [this](int done, int) { progress.push_back(done); };
+        return run;
+    }
+    bool Paint(const TBitmap& scene, TBitmap& canvas) {
+        return NewRandomStrokesKernel(scene, canvas, Defaults, TakeBrush(), Run());
     }
 
     static inline TRepository* repository = nullptr;
@@ -64,15 +64,16 @@ TEST(StrokeSizes, FollowTheSliders) {
 
 TEST_F(StrokeEngine, PaintsTheSameEveryTimeWithTwoBrushesAPass) {
     const TBitmap scene = MakeScene(120, 90);
-    TBitmap first(120, 90), second(120, 90);
-    ASSERT_TRUE(NewRandomStrokesKernel(scene, first, Defaults, Hooks()));
+    TBitmap first = MakeFilled(120, 90, Colors::White);
+    TBitmap second = MakeFilled(120, 90, Colors::White);
+    ASSERT_TRUE(Paint(scene, first));
     EXPECT_EQ(brushesTaken, 2002) << "1001 passes of 2 brushes";
     // Progress where ((b + 1) x j) mod 100 = 0: j a multiple of 100 for the first brush, of 50
     // for the second; shown as (1000 - j) div 10 per cent.
     ASSERT_EQ(progress.size(), 32u);
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 100);
-    ASSERT_TRUE(NewRandomStrokesKernel(scene, second, Defaults, Hooks()));
+    ASSERT_TRUE(Paint(scene, second));
     EXPECT_TRUE(SameBitmap(first, second));
     EXPECT_FALSE(SameBitmap(MakeFilled(120, 90, Colors::White), first));
 }
@@ -81,15 +82,15 @@ TEST_F(StrokeEngine, ACanvasThatIsThePictureNeverTakesAStroke) {
     const TBitmap scene = MakeScene(80, 60);
     TBitmap canvas;
     canvas.Assign(scene);
-    ASSERT_TRUE(NewRandomStrokesKernel(scene, canvas, Defaults, Hooks(false)));
+    ASSERT_TRUE(Paint(scene, canvas));
     EXPECT_TRUE(SameBitmap(scene, canvas));
 }
 
 TEST_F(StrokeEngine, StrokesBringTheCanvasCloser) {
     // Every accepted stroke lowers its block's distance, so the whole canvas ends nearer.
     const TBitmap scene = MakeScene(100, 80);
-    TBitmap canvas(100, 80);
-    ASSERT_TRUE(NewRandomStrokesKernel(scene, canvas, Defaults, Hooks()));
+    TBitmap canvas = MakeFilled(100, 80, Colors::White);
+    ASSERT_TRUE(Paint(scene, canvas));
     int unbounded = 999999999;
     const float before =
         BlockDifference(scene, MakeFilled(100, 80, Colors::White), QRect(0, 0, 100, 80), unbounded);
@@ -100,19 +101,18 @@ TEST_F(StrokeEngine, StrokesBringTheCanvasCloser) {
 
 TEST_F(StrokeEngine, CancelStopsAtAProgressPoint) {
     std::atomic<bool> cancel{true};
-    TPainting2Hooks hooks = Hooks();
-    hooks.Cancel = &cancel;
-    TBitmap canvas(60, 40);
-    EXPECT_FALSE(NewRandomStrokesKernel(MakeScene(60, 40), canvas, Defaults, hooks));
+    TRunContext run = Run();
+    run.Cancel = &cancel;
+    TBitmap canvas = MakeFilled(60, 40, Colors::White);
+    EXPECT_FALSE(NewRandomStrokesKernel(MakeScene(60, 40), canvas, Defaults, TakeBrush(), run));
     EXPECT_EQ(progress, std::vector<int>{0});
     EXPECT_EQ(brushesTaken, 1) << "the first brush of the first pass is a progress point";
 }
 
 TEST_F(StrokeEngine, PicturesUnderThreePixelsGetNoStrokes) {
     for (QSize size : {QSize(2, 50), QSize(50, 2)}) {
-        TBitmap canvas(size.width(), size.height());
-        EXPECT_TRUE(NewRandomStrokesKernel(MakeFilled(size.width(), size.height(), Colors::Black),
-                                           canvas, Defaults, Hooks()));
+        TBitmap canvas = MakeFilled(size.width(), size.height(), Colors::White);
+        EXPECT_TRUE(Paint(MakeFilled(size.width(), size.height(), Colors::Black), canvas));
         EXPECT_TRUE(SameBitmap(MakeFilled(size.width(), size.height(), Colors::White), canvas));
     }
 }

@@ -62,7 +62,7 @@ TBitmap ReferenceBW(const TBitmap& input, int T1, int T2) {
 TBitmap Convert(const TBitmap& input, int T1, int T2) {
     TBitmap bitmap;
     bitmap.Assign(input);
-    BWKernel(bitmap, T1, T2, nullptr);
+    BWKernel(bitmap, T1, T2, TRunContext());
     return bitmap;
 }
 
@@ -97,7 +97,7 @@ TEST(BW, UniformGreyTurnsWhiteAtTheThresholdOfDarkenLighten) {
 TEST(BW, FrameIsThreeUnitsOfBlackAndTheRestIsInk) {
     TBitmap bitmap;
     bitmap.Assign(MakeScene(50, 40));
-    BWKernel(bitmap, 128, 128, nullptr);
+    BWKernel(bitmap, 128, 128, TRunContext());
     DrawInkFrame(bitmap);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 50; ++x) {
