@@ -48,5 +48,17 @@ TEST(EffectRandom, EachThreadHasItsOwnStateStartingAtZero) {
     EXPECT_EQ(EffectRandom::RandomSeed(), 12345u) << "the worker's draws left this thread alone";
 }
 
+TEST(EffectRandom, SkipJumpsAheadAsManyDraws) {
+    for (std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 64ull, 1000ull, 123457ull}) {
+        EffectRandom::SetRandomSeed(EffectRandom::DefaultSeed);
+        for (std::uint64_t k = 0; k < n; ++k)
+            EffectRandom::Random(1);
+        const std::uint32_t drawn = EffectRandom::RandomSeed();
+        EffectRandom::SetRandomSeed(EffectRandom::DefaultSeed);
+        EffectRandom::Skip(n);
+        EXPECT_EQ(EffectRandom::RandomSeed(), drawn) << n;
+    }
+}
+
 } // namespace
 } // namespace pictomill

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "effects/effect_catalogue.h"
+#include "effects/effect_random.h"
 #include "effects/filters.h"
+#include "effects/pencil_sketch2.h"
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"
 #include "support/recording_view.h"
@@ -313,6 +315,110 @@ TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {
     EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFFFF0000u), view->source));
     EXPECT_TRUE(view->history.empty());
     EXPECT_TRUE(view->barValues.empty());
+}
+
+// --- Runs in the way of other work ----------------------------------------------------------
+
+TEST_F(EffectHost, Painting2PaintsASourceSizedCanvasWhenTheResultHasAnotherSize) {
+    // The result of a sketch fitted within 5000 pixels is smaller than its source; blank or
+    // painted over, the strokes are judged against the source on a canvas of its size.
+    for (bool blank : {true, false}) {
+        Open(MakeGradient(90, 70), EffectId::Painting2);
+        view->result = MakeFilled(45, 35, Colors::White);
+        view->blankCanvas = blank;
+        DrawAndWait();
+        ASSERT_EQ(view->result.Width(), 90) << "blank " << blank;
+        ASSERT_EQ(view->result.Height(), 70);
+        EXPECT_FALSE(SameBitmap(MakeFilled(90, 70, Colors::White), view->result)) << "strokes laid";
+        ExpectOneHistoryEntryOnDisplay();
+    }
+}
+
+TEST_F(EffectHost, AResultPictureReplacedDuringARunIsShownWholeAtTheNextPoint) {
+    // An undo at the first progress point puts another picture into the result viewer; the next
+    // point must show the whole painting, not its changes over that picture.
+    constexpr TAlphaColor Magenta = 0xFFFF00FFu; // never a colour of this painting
+    Open(MakeGradient(90, 70), EffectId::Painting2);
+    int points = 0;
+    view->onProgress = [&](double) {
+        if (!filters->FullRunActive())
+            return;
+        if (++points == 1)
+            view->result = MakeFilled(90, 70, Magenta);
+        else if (points == 2)
+            filters->Cancel = true;
+    };
+    DrawAndWait();
+    ASSERT_EQ(view->history.size(), 1u);
+    const TBitmap& recorded = view->history[0].second;
+    for (int y = 0; y < recorded.Height(); ++y)
+        for (int x = 0; x < recorded.Width(); ++x)
+            ASSERT_NE(PixelAt(recorded, x, y), Magenta) << "at " << x << ", " << y;
+}
+
+TEST_F(EffectHost, AFailingHandOverEndsTheRunWithAMessage) {
+    // A history snapshot that cannot be encoded, in a worker's hand-over and on the calling
+    // thread: the run returns to Idle and says why.
+    for (EffectId effect : {EffectId::PenAndInk1, EffectId::PencilSketch2}) {
+        Open(MakeGradient(60, 40), effect);
+        view->historyFails = true;
+        QSignalSpy finished(filters.get(), &TFilters::RunFinished);
+        filters->Process(false);
+        if (filters->FullRunActive()) {
+            ASSERT_TRUE(finished.wait(60000));
+        }
+        EXPECT_FALSE(filters->WorkersActive());
+        ASSERT_EQ(view->errors.size(), 1u) << int(effect);
+        EXPECT_TRUE(view->errors[0].contains(QStringLiteral("history snapshot")));
+        EXPECT_TRUE(view->history.empty());
+        ExpectIdleDisplay();
+    }
+}
+
+TEST_F(EffectHost, Painting1PreviewsStopWhenSupersededOrOnEscape) {
+    // A finished preview reports three times: the pencil lines' start and end, then its own end.
+    // An older preview that a newer one replaces stops among its drops and reports nothing.
+    Open(MakeGradient(600, 500), EffectId::Painting1);
+    QSignalSpy previewed(filters.get(), &TFilters::PreviewFinished);
+    filters->Process(true);
+    filters->Process(true);
+    while (filters->WorkersActive())
+        ASSERT_TRUE(previewed.wait(60000));
+    EXPECT_EQ(previewed.count(), 2);
+    EXPECT_EQ(view->barValues.size(), 3u);
+    const TBitmap finished = std::move(view->preview);
+
+    Open(MakeGradient(600, 500), EffectId::Painting1);
+    filters->Process(true);
+    EXPECT_EQ(AlphaOf(PixelAt(view->preview, 140, 140)), 255) << "the square shows the source";
+    filters->Cancel = true;
+    ASSERT_TRUE(QSignalSpy(filters.get(), &TFilters::PreviewFinished).wait(60000));
+    EXPECT_TRUE(view->barValues.empty());
+    EXPECT_FALSE(SameBitmap(finished, view->preview)) << "no finished painting after Escape";
+
+    // On its own, the same preview paints the same square as the newer one above.
+    Open(MakeGradient(600, 500), EffectId::Painting1);
+    filters->Process(true);
+    ASSERT_TRUE(QSignalSpy(filters.get(), &TFilters::PreviewFinished).wait(60000));
+    EXPECT_TRUE(SameBitmap(finished, view->preview));
+}
+
+TEST_F(EffectHost, Painting1MovesTheCallingThreadsGeneratorOnByItsPencilLines) {
+    // The pencil lines used to be drawn by this thread's generator; a worker draws them now, and
+    // this thread's generator must end where it would have, for the Pencil Sketch 2 strokes
+    // that follow.
+    const TBitmap picture = MakeGradient(80, 60);
+    EffectRandom::SetRandomSeed(0);
+    TBitmap lines(80, 60);
+    SobelFilterKernel(picture, lines, {10, 300, 512, 0, 12}, TRunContext()); // Painting 1's lines
+    const std::uint32_t expected = EffectRandom::RandomSeed();
+    ASSERT_NE(expected, 0u);
+
+    Open(MakeGradient(80, 60), EffectId::Painting1);
+    view->sliders[0] = 1; // 200 drops
+    EffectRandom::SetRandomSeed(0);
+    DrawAndWait();
+    EXPECT_EQ(EffectRandom::RandomSeed(), expected);
 }
 
 } // namespace

@@ -251,6 +251,17 @@ TEST_F(CustomBrushes, TallPicturesBecomeNarrowBrushesCentred) {
     EXPECT_NEAR((first + last) / 2.0, 127, 1);
 }
 
+TEST_F(CustomBrushes, AVeryLongThinPictureIsScaledStraightIntoItsCell) {
+    // 2 x 8000 would be padded to an 8000 x 8000 square (256 MB) first; scaled straight into the
+    // cell it is a faint line down the middle, from the top row to the last drawn one.
+    const TCustomBrushes brushes =
+        LoadCustomBrushes({Picture(QStringLiteral("thin.png"), 2, 8000)});
+    for (int y : {0, 128, 254})
+        EXPECT_GT(AlphaOf(PixelAt(brushes.Atlas, 127, y)), 0) << "row " << y;
+    EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 120, 128)), 0);
+    EXPECT_EQ(AlphaOf(PixelAt(brushes.Atlas, 127, 255)), 0) << "the cell's last row";
+}
+
 TEST_F(CustomBrushes, AnUnreadableFileIsNamed) {
     const QString bad = dir.filePath(QStringLiteral("notes.png"));
     QFile file(bad);

@@ -1,6 +1,6 @@
 #include "support/recording_view.h"
 
-#include "effects/preview_square.h"
+#include "raster/raster_error.h"
 
 namespace pictomill::testing {
 
@@ -25,6 +25,8 @@ void RecordingView::SetProgressBar(bool visible, double value) {
 }
 
 void RecordingView::PushHistory(const TBitmap& source_, const TBitmap& result_) {
+    if (historyFails)
+        throw RasterError("cannot encode the history snapshot: not enough memory");
     std::pair<TBitmap, TBitmap> entry;
     entry.first.Assign(source_);
     entry.second.Assign(result_);

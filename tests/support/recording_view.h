@@ -56,6 +56,8 @@ public:
     std::vector<QString> errors;
     // Called on every progress bar update, e.g. to press Escape mid-run.
     std::function<void(double)> onProgress;
+    // PushHistory fails as a snapshot that cannot be encoded would.
+    bool historyFails = false;
 };
 
 } // namespace pictomill::testing

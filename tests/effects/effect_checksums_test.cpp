@@ -1,0 +1,114 @@
+// Every effect's output on the built-in sample at its default settings, pinned by a checksum of
+// its pixels. The kernels' reference tests compare fast code with slow code on small scenes; this
+// table catches a change that moves both together, or one in the host's hand-overs, on a real
+// photograph. A deliberate change of an effect's look updates its row here.
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "effects/effect_catalogue.h"
+#include "effects/effect_random.h"
+#include "effects/filters.h"
+#include "raster/picture_file.h"
+#include "support/gui_app.h"
+#include "support/recording_view.h"
+
+namespace pictomill {
+namespace {
+
+using testing::RecordingView;
+
+// FNV-1a over the size and every pixel word, row by row.
+std::uint64_t Checksum(const TBitmap& bitmap) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](std::uint32_t word) {
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (word >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    add(std::uint32_t(bitmap.Width()));
+    add(std::uint32_t(bitmap.Height()));
+    const TScopedBitmapData data(bitmap);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            add(data.GetPixel(x, y));
+    return hash;
+}
+
+struct TPinnedOutput {
+    const char* name;
+    EffectId effect;
+    bool preview;
+    TBrushSet brushes;
+    std::uint64_t checksum;
+};
+
+void PrintTo(const TPinnedOutput& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class EffectChecksums : public ::testing::TestWithParam<TPinnedOutput> {
+protected:
+    static void SetUpTestSuite() {
+        testing::EnsureGuiApplication();
+        repository = new TRepository();
+    }
+    static void TearDownTestSuite() { delete repository; }
+
+    static inline TRepository* repository = nullptr;
+};
+
+TEST_P(EffectChecksums, DefaultSettingsOnTheSample) {
+    const TPinnedOutput& row = GetParam();
+    RecordingView view(*repository, LoadPicture(QLatin1String(SamplePicturePath)));
+    view.sliders = FindEffect(row.effect)->Defaults;
+    view.brushSet = row.brushes;
+    TFilters filters(view, *repository);
+    filters.CurrentEffect = row.effect;
+    // Pencil Sketch 2 continues the user-interface generator: start it where the program does.
+    EffectRandom::SetRandomSeed(0);
+
+    QSignalSpy finished(&filters, &TFilters::RunFinished);
+    QSignalSpy previewed(&filters, &TFilters::PreviewFinished);
+    filters.Process(row.preview);
+    if (filters.WorkersActive()) {
+        ASSERT_TRUE((row.preview ? previewed : finished).wait(120000));
+    }
+    EXPECT_TRUE(view.errors.empty());
+
+    const TBitmap& output = row.preview ? view.preview : view.result;
+    EXPECT_EQ(Checksum(output), row.checksum)
+        << std::hex << "0x" << Checksum(output) << "ull is the checksum now";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, EffectChecksums,
+    ::testing::Values(TPinnedOutput{"PencilSketch1", EffectId::PencilSketch1, false,
+                                    TBrushSet::OilPainting, 0x2a0e5043fbcc1a9full},
+                      TPinnedOutput{"PencilSketch1Preview", EffectId::PencilSketch1, true,
+                                    TBrushSet::OilPainting, 0x692f21436a4a64d2ull},
+                      TPinnedOutput{"PencilSketch2", EffectId::PencilSketch2, false,
+                                    TBrushSet::OilPainting, 0x5234ad3d511f8efaull},
+                      TPinnedOutput{"PencilSketch2Preview", EffectId::PencilSketch2, true,
+                                    TBrushSet::OilPainting, 0x1b10db28618ade84ull},
+                      TPinnedOutput{"PenAndInk1", EffectId::PenAndInk1, false,
+                                    TBrushSet::OilPainting, 0x25709f169c37284aull},
+                      TPinnedOutput{"PenAndInk1Preview", EffectId::PenAndInk1, true,
+                                    TBrushSet::OilPainting, 0x3f170577fb9367acull},
+                      TPinnedOutput{"Painting1", EffectId::Painting1, false, TBrushSet::OilPainting,
+                                    0x4fc88835ba0ede1eull},
+                      TPinnedOutput{"Painting1Preview", EffectId::Painting1, true,
+                                    TBrushSet::OilPainting, 0xcc79897d098ff240ull},
+                      TPinnedOutput{"Painting2OilPainting", EffectId::Painting2, false,
+                                    TBrushSet::OilPainting, 0xe95319b5e419709bull},
+                      TPinnedOutput{"Painting2Watercolor", EffectId::Painting2, false,
+                                    TBrushSet::Watercolor, 0x3def678121028602ull},
+                      TPinnedOutput{"Painting2Crosshatching", EffectId::Painting2, false,
+                                    TBrushSet::Crosshatching, 0xa197cb53deb405f2ull},
+                      TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
+                                    TBrushSet::OilPastel, 0x53de2471de32539cull}),
+    [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
+
+} // namespace
+} // namespace pictomill
