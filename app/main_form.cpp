@@ -16,8 +16,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "busy_indicator.h"
-#include "crop_area.h"
 #include "effects/custom_brushes.h"
 #include "effects/preview_square.h"
 #include "float_slider.h"
@@ -27,6 +25,7 @@
 #include "image_viewer.h"
 #include "inner_shadow.h"
 #include "parameters_page.h"
+#include "picture_area.h"
 #include "raster/picture_file.h"
 #include "sliding_stack.h"
 
@@ -146,14 +145,6 @@ QWidget* TMainForm::BuildHeaderBar() {
     connect(header_->OpenButton(), &THeaderButton::Pressed, this,
             [this] { OpenNewPicture(QString()); });
     connect(header_->ShareButton(), &THeaderButton::Pressed, this, &TMainForm::SavePicture);
-    connect(header_->ZoomButton2(), &THeaderButton::Clicked, this, &TMainForm::ZoomButton2Click);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, this,
-            &TMainForm::BeforeAfterButtonMouseDown);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Released, this,
-            &TMainForm::BeforeAfterButtonMouseUp);
-    connect(header_->CropButton(), &THeaderButton::Clicked, this, &TMainForm::CropButtonClick);
-    connect(header_->TrackBar1(), &TFloatSlider::Tracking, this, &TMainForm::TrackBar1Tracking);
-    connect(header_->TrackBar1(), &TFloatSlider::Changed, this, &TMainForm::TrackBar1Change);
     return header_;
 }
 
@@ -164,32 +155,28 @@ THeaderButton* TMainForm::RedoButton() const {
     return header_->RedoButton();
 }
 
+TImageViewer* TMainForm::SourceImage() const {
+    return pictureArea_->SourceImage();
+}
+TImageViewer* TMainForm::DestImage() const {
+    return pictureArea_->DestImage();
+}
+
 QWidget* TMainForm::BuildPictureArea() {
-    pictureArea_ = new QWidget(this);
-    pictureArea_->setObjectName("SourceImageContainer");
-    pictureArea_->setMouseTracking(true);
-    pictureArea_->setAcceptDrops(true);
-    pictureArea_->installEventFilter(this);
-    // Both viewers cover exactly the same area, whether shown or not, so the picture area sizes
-    // them itself (a layout would leave a hidden one at its old size).
-    sourceImage_ = new TImageViewer(pictureArea_);
-    sourceImage_->setObjectName("SourceImage");
-    destImage_ = new TImageViewer(pictureArea_);
-    destImage_->setObjectName("DestImage");
-    for (TImageViewer* viewer : {sourceImage_, destImage_})
-        viewer->setAttribute(Qt::WA_TransparentForMouseEvents); // the picture area takes the mouse
-    destImage_->installEventFilter(this);
-    destImage_->setMouseTracking(true);
-    sourceImage_->hide();
-    cropArea_ = new TCropArea(destImage_);
-    cropArea_->setObjectName("CropArea");
-    busyIndicator_ = new TBusyIndicator(pictureArea_);
-    connect(destImage_, &TImageViewer::Painted, this, &TMainForm::DestImagePaint);
-    connect(sourceImage_, &TImageViewer::Painted, this, &TMainForm::SourceImagePaint);
-    connect(destImage_, &TImageViewer::ViewportPositionChanged, this,
-            [this] { header_->UpdatePCLabel(header_->TrackBar1()->Value()); });
-    connect(destImage_, &TImageViewer::ViewportPositionChanged, this, &TMainForm::PlaceCropArea);
-    return pictureArea_;
+    pictureArea_ = new TPictureArea(*header_, this);
+    TPictureArea* area = pictureArea_;
+    connect(header_->ZoomButton2(), &THeaderButton::Clicked, area, &TPictureArea::ZoomButton2Click);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, area,
+            &TPictureArea::BeforeAfterButtonMouseDown);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Released, area,
+            &TPictureArea::BeforeAfterButtonMouseUp);
+    connect(header_->CropButton(), &THeaderButton::Clicked, area, &TPictureArea::CropButtonClick);
+    connect(header_->TrackBar1(), &TFloatSlider::Tracking, area, &TPictureArea::TrackBar1Tracking);
+    connect(header_->TrackBar1(), &TFloatSlider::Changed, area, &TPictureArea::TrackBar1Change);
+    connect(area, &TPictureArea::PopupMenuWanted, this,
+            [this](QPoint at) { popupMenu_->popup(at); });
+    connect(area, &TPictureArea::PictureDropped, this, &TMainForm::PictureAreaDrop);
+    return area;
 }
 
 void TMainForm::BuildPopupMenu() {
@@ -224,17 +211,16 @@ void TMainForm::FormCreate() {
     tabControl_->setCurrentWidget(gallery_);
 
     TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
-    destImage_->Bitmap().Assign(sample);
-    sourceImage_->Bitmap() = std::move(sample);
-    destImage_->raise();
-    busyIndicator_->raise();
+    TBitmap result;
+    result.Assign(sample);
+    pictureArea_->ShowPictures(std::move(sample), std::move(result));
 
     // Fire each slider's change handler once: the value labels show the design-time values and
     // the preview timer starts (with no effect chosen its first firing does nothing).
     for (int k = 0; k < 5; ++k)
         emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
 
-    AppendHistory(sourceImage_->Bitmap(), destImage_->Bitmap());
+    AppendHistory(SourcePicture(), ResultPicture());
     history_.UndoIndex = history_.Length();
 }
 
@@ -249,8 +235,7 @@ void TMainForm::showEvent(QShowEvent* event) {
         panelOpened_ = true;
         // The viewers know their size only now: fit the picture, then open the panel.
         QTimer::singleShot(0, this, [this] {
-            destImage_->BestFit();
-            sourceImage_->SetBitmapScale(destImage_->BitmapScale());
+            pictureArea_->FitToView();
             OpenSidePanel();
         });
     }
@@ -273,10 +258,10 @@ void TMainForm::OpenSidePanel() {
 // --- TEffectView --------------------------------------------------------------------------
 
 TBitmap& TMainForm::SourcePicture() {
-    return sourceImage_->Bitmap();
+    return SourceImage()->Bitmap();
 }
 TBitmap& TMainForm::ResultPicture() {
-    return destImage_->Bitmap();
+    return DestImage()->Bitmap();
 }
 TSliderValues TMainForm::SliderValues() const {
     return parameters_->SliderValues();
@@ -310,21 +295,19 @@ void TMainForm::SetProgressBar(bool visible, double value) {
 }
 
 void TMainForm::SetBusy(bool busy) {
-    busyIndicator_->SetBusy(busy);
+    pictureArea_->SetBusy(busy);
 }
 
 void TMainForm::SetSourceImageVisible(bool visible) {
-    sourceImage_->RealignContent();
-    sourceImage_->setVisible(visible);
+    pictureArea_->SetSourceImageVisible(visible);
 }
 
 void TMainForm::SetDestImageVisible(bool visible) {
-    destImage_->RealignContent();
-    destImage_->setVisible(visible);
+    pictureArea_->SetDestImageVisible(visible);
 }
 
 void TMainForm::RepaintResult() {
-    destImage_->RealignContent();
+    DestImage()->RealignContent();
 }
 
 void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
@@ -403,10 +386,7 @@ void TMainForm::RefreshGlows() {
 }
 
 void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
-    destImage_->Bitmap() = std::move(pair.second);
-    sourceImage_->Bitmap() = std::move(pair.first);
-    destImage_->RealignContent();
-    sourceImage_->RealignContent();
+    pictureArea_->ShowPictures(std::move(pair.first), std::move(pair.second));
 }
 
 void TMainForm::UndoButtonClick() {
@@ -421,10 +401,6 @@ void TMainForm::RedoButtonClick() {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
         return FormKeyDown(static_cast<QKeyEvent*>(event));
-    if (watched == pictureArea_ && PictureAreaEvent(event))
-        return true;
-    if (watched == destImage_ && DestImageEvent(event))
-        return true;
     if (parameters_ && watched == parameters_->Content()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -1,6 +1,6 @@
 #pragma once
-// TMainForm: the main window. It owns the pictures (the source and result viewers and the
-// preview square's bitmap), the side panel with the effect gallery and the parameter page, the
+// TMainForm: the main window. It holds the picture area (the source and result viewers), the
+// preview square's bitmap, the side panel with the effect gallery and the parameter page, the
 // header bar with undo and redo, the status bar, and the edit history; and it is the effect
 // host's view of the window.
 //
@@ -21,18 +21,16 @@
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QWheelEvent;
 class QPropertyAnimation;
 
 namespace pictomill {
 
-class TBusyIndicator;
-class TCropArea;
 class TGalleryPage;
 class THeaderBar;
 class THeaderButton;
 class TImageViewer;
 class TParametersPage;
+class TPictureArea;
 class TSlidingStack;
 
 class TMainForm : public QMainWindow, public TEffectView {
@@ -64,16 +62,15 @@ public:
     // The window's parts, for its own wiring and for tests.
     TFilters& Filters() { return *filters_; }
     TEditHistory& History() { return history_; }
-    TImageViewer* SourceImage() const { return sourceImage_; }
-    TImageViewer* DestImage() const { return destImage_; }
+    TPictureArea* SourceImageContainer() const { return pictureArea_; }
+    TImageViewer* SourceImage() const;
+    TImageViewer* DestImage() const;
     TGalleryPage* Gallery() const { return gallery_; }
     TParametersPage* ParametersPage() const { return parameters_; }
     TSlidingStack* TabControl1() const { return tabControl_; }
     THeaderBar* HeaderToolBar() const { return header_; }
     THeaderButton* UndoButton() const;
     THeaderButton* RedoButton() const;
-    QWidget* SourceImageContainer() const { return pictureArea_; }
-    TCropArea* CropArea() const { return cropArea_; }
     QMenu* PopupMenu1() const { return popupMenu_; }
     QProgressBar* ProgressBar() const { return progressBar_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
@@ -84,14 +81,6 @@ public:
     QPointF PreviewAnchor{180, 20};
     QPointF PreviewOldPoint{180, 20};
     bool CanDrag = false;
-    // A picture is being opened: the picture area ignores pointer moves meanwhile.
-    bool Busy = false;
-    // The crop tool is on.
-    bool Cropping = false;
-    // Last pointer position of a pan drag, or the anchor corner of the crop rectangle.
-    QPointF OldPoint{0, 0};
-    // The crop's corners in pixels of the result picture.
-    QPointF CropStart, CropEnd;
 
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
@@ -118,18 +107,6 @@ public:
     // Opening and saving pictures.
     void OpenNewPicture(QString F);
     void SavePicture();
-    // A dropped file opens when its name, lower-cased, ends in jpg, png, bmp, tif or jpeg.
-    static bool AcceptsDroppedName(const QString& name);
-
-    // The viewers and the zoom.
-    void TrackBar1Tracking(double value);
-    void TrackBar1Change();
-    void ZoomButton2Click();
-    void DestImagePaint();
-    void SourceImagePaint();
-    void BeforeAfterButtonMouseDown();
-    void BeforeAfterButtonMouseUp();
-    void CropButtonClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,27 +115,16 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildHeaderBar();
-    void BuildPopupMenu();
-    void AppendHistory(const TBitmap& source, const TBitmap& result);
-    bool PictureAreaEvent(QEvent* event);
-    bool DestImageEvent(QEvent* event);
-    void SourceImageContainerMouseDown(QMouseEvent* event);
-    void SourceImageContainerMouseMove(QMouseEvent* event);
-    void SourceImageContainerMouseUp(QMouseEvent* event);
-    void SourceImageContainerMouseWheel(QWheelEvent* event);
-    void DestImageMouseDown(QMouseEvent* event);
-    void DestImageMouseMove(QMouseEvent* event);
-    void DestImageMouseUp(QMouseEvent* event);
-    void OpenPopupMenu(QPointF at, QWidget* source);
-    QPointF DestImagePicturePoint(QPointF at) const;
-    void PlaceCropArea();
-    bool InsideDestImage(QPointF at) const;
     QWidget* BuildPictureArea();
+    void BuildPopupMenu();
     void BuildStatusBar();
     void FormCreate();
+    void AppendHistory(const TBitmap& source, const TBitmap& result);
     bool FormKeyDown(QKeyEvent* event);
     void RefreshGlows();
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
+    // A picture dropped on the picture area.
+    void PictureAreaDrop(const QString& file);
     void PresentedScrollBox2MouseDown(QMouseEvent* event);
     void PresentedScrollBox2MouseMove(QMouseEvent* event);
     void PresentedScrollBox2MouseUp(QMouseEvent* event);
@@ -170,16 +136,11 @@ private:
     TEditHistory history_;
     TBitmap previewBitmap_;
 
-    TImageViewer* sourceImage_ = nullptr;
-    TImageViewer* destImage_ = nullptr;
-    TBusyIndicator* busyIndicator_ = nullptr;
-    QWidget* pictureArea_ = nullptr;
+    TPictureArea* pictureArea_ = nullptr;
     TSlidingStack* tabControl_ = nullptr;
     TGalleryPage* gallery_ = nullptr;
     TParametersPage* parameters_ = nullptr;
     THeaderBar* header_ = nullptr;
-    TCropArea* cropArea_ = nullptr;
-    QRectF cropAreaContent_; // the crop rectangle in the result viewer's content coordinates
     QMenu* popupMenu_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
