@@ -78,7 +78,9 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     tabControl_->setObjectName("TabControl1");
     gallery_ = new TGalleryPage(tabControl_);
     gallery_->setObjectName("MainTab");
-    parameters_ = new TParametersPage(previewBitmap_, tabControl_);
+    parameters_ = new TParametersPage(
+        previewBitmap_, [this] { return QSize(ResultPicture().Width(), ResultPicture().Height()); },
+        tabControl_);
     parameters_->setObjectName("ParametersTab");
     tabControl_->addWidget(gallery_);
     tabControl_->addWidget(parameters_);
@@ -101,7 +103,10 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
             &TMainForm::LoadBrushesButtonClick);
     connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this,
             &TMainForm::LoadBrushesButtonClick);
-    parameters_->Content()->installEventFilter(this);
+    connect(parameters_, &TParametersPage::PreviewAnchorMoved, this,
+            &TMainForm::InnerShadowMouseDown);
+    connect(parameters_, &TParametersPage::PreviewDragReleased, this,
+            &TMainForm::EnableUpdatePreviewTimer);
     qApp->installEventFilter(this);
 
     FormCreate();
@@ -263,6 +268,9 @@ TBitmap& TMainForm::SourcePicture() {
 TBitmap& TMainForm::ResultPicture() {
     return DestImage()->Bitmap();
 }
+QPointF TMainForm::PreviewAnchorPoint() const {
+    return parameters_->PreviewAnchor;
+}
 TSliderValues TMainForm::SliderValues() const {
     return parameters_->SliderValues();
 }
@@ -396,26 +404,11 @@ void TMainForm::RedoButtonClick() {
     ShowHistoryPair(history_.Redo());
 }
 
-// --- Keys and the preview region ------------------------------------------------------------
+// --- Keys ---------------------------------------------------------------------------------
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
         return FormKeyDown(static_cast<QKeyEvent*>(event));
-    if (parameters_ && watched == parameters_->Content()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            PresentedScrollBox2MouseDown(static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::MouseMove:
-            PresentedScrollBox2MouseMove(static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::MouseButtonRelease:
-            PresentedScrollBox2MouseUp(static_cast<QMouseEvent*>(event));
-            break;
-        default:
-            break;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -433,48 +426,6 @@ bool TMainForm::FormKeyDown(QKeyEvent* event) {
         return true;
     }
     return false;
-}
-
-bool TMainForm::InsideInnerShadow(QPointF at) const {
-    const QRect square = parameters_->InnerShadow()->geometry();
-    return at.x() > square.left() && at.x() < square.left() + square.width() &&
-           at.y() > square.top() && at.y() < square.top() + square.height();
-}
-
-void TMainForm::PresentedScrollBox2MouseDown(QMouseEvent* event) {
-    CanDrag = false;
-    parameters_->Content()->setCursor(Qt::SizeAllCursor);
-    if (InsideInnerShadow(event->position())) {
-        CanDrag = true;
-        if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
-            PreviewOldPoint = event->position();
-    }
-}
-
-void TMainForm::PresentedScrollBox2MouseMove(QMouseEvent* event) {
-    const QPointF at = event->position();
-    parameters_->Content()->setCursor(InsideInnerShadow(at) ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !CanDrag ||
-        !InsideInnerShadow(at))
-        return;
-    // The picture follows the mouse: the region moves the other way, kept on the result picture.
-    const double maxX = ResultPicture().Width() - PreviewSide;
-    const double maxY = ResultPicture().Height() - PreviewSide;
-    double x = PreviewAnchor.x() - at.x() + PreviewOldPoint.x();
-    x = x < 0 ? 0 : x;
-    x = x > maxX ? maxX : x;
-    double y = PreviewAnchor.y() - at.y() + PreviewOldPoint.y();
-    y = y < 0 ? 0 : y;
-    y = y > maxY ? maxY : y;
-    PreviewAnchor = QPointF(x, y);
-    PreviewOldPoint = at;
-    InnerShadowMouseDown();
-}
-
-void TMainForm::PresentedScrollBox2MouseUp(QMouseEvent*) {
-    CanDrag = false;
-    parameters_->Content()->setCursor(Qt::ArrowCursor);
-    EnableUpdatePreviewTimer();
 }
 
 } // namespace pictomill

@@ -44,7 +44,7 @@ public:
     TBitmap& SourcePicture() override;
     TBitmap& ResultPicture() override;
     TBitmap& PreviewBitmap() override { return previewBitmap_; }
-    QPointF PreviewAnchorPoint() const override { return PreviewAnchor; }
+    QPointF PreviewAnchorPoint() const override;
     TSliderValues SliderValues() const override;
     bool StartFromBlankCanvas() const override;
     TBrushSet CheckedBrushSet() const override;
@@ -77,11 +77,6 @@ public:
     QMenu* FileMenu() const { return fileMenu_; }
     QTimer& UpdatePreviewTimer() { return updatePreviewTimer_; }
 
-    // The region of the source the preview square shows (top-left corner, source pixels).
-    QPointF PreviewAnchor{180, 20};
-    QPointF PreviewOldPoint{180, 20};
-    bool CanDrag = false;
-
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
     std::function<QString()> AskSaveFileName;
@@ -95,7 +90,7 @@ public:
     void RedoButtonClick();
     void UpdatePreviewTimerTimer();
     void UpdatePreview();
-    // A press on the preview square: it shows the source at PreviewAnchor again.
+    // The preview region moved: the square shows the source at its anchor again.
     void InnerShadowMouseDown();
     void EnableUpdatePreviewTimer();
     // The custom-brush loader: asks for pictures and makes them the custom brush set. Returns
@@ -125,10 +120,6 @@ private:
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
     // A picture dropped on the picture area.
     void PictureAreaDrop(const QString& file);
-    void PresentedScrollBox2MouseDown(QMouseEvent* event);
-    void PresentedScrollBox2MouseMove(QMouseEvent* event);
-    void PresentedScrollBox2MouseUp(QMouseEvent* event);
-    bool InsideInnerShadow(QPointF at) const;
     void OpenSidePanel();
 
     TRepository& repository_;

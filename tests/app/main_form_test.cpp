@@ -35,6 +35,14 @@ TBitmap Filled(int width, int height, TAlphaColor color) {
     return bitmap;
 }
 
+TAlphaColor PixelAt(const TBitmap& bitmap, int x, int y) {
+    TBitmapData data;
+    bitmap.Map(TMapAccess::Read, data);
+    const TAlphaColor color = data.GetPixel(x, y);
+    bitmap.Unmap(data);
+    return color;
+}
+
 int RedAt(const TBitmap& bitmap) {
     TBitmapData data;
     bitmap.Map(TMapAccess::Read, data);
@@ -174,8 +182,9 @@ private slots:
 
     void draggingThePreviewStopsAtThePicturesEdge() {
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
-        QWidget* content = form_->ParametersPage()->Content();
-        form_->PreviewAnchor = QPointF(600, 20);
+        TParametersPage* page = form_->ParametersPage();
+        QWidget* content = page->Content();
+        page->PreviewAnchor = QPointF(600, 20);
         const QPoint inside(240, 180); // inside the square at (5, 40)
         QTest::mousePress(content, Qt::LeftButton, {}, inside);
         // Dragging left by 100 pixels moves the region right by 100, but no further than the
@@ -184,10 +193,14 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, to, content->mapToGlobal(to), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(content, &move);
-        QCOMPARE(form_->PreviewAnchor.x(), 936.0 - 280);
-        QCOMPARE(form_->PreviewAnchor.y(), 25.0);
+        QCOMPARE(page->PreviewAnchor.x(), 936.0 - 280);
+        QCOMPARE(page->PreviewAnchor.y(), 25.0);
+        // The square shows the source from the new corner at once.
+        for (const QPoint at : {QPoint(0, 0), QPoint(279, 140)})
+            QCOMPARE(PixelAt(form_->PreviewBitmap(), at.x(), at.y()),
+                     PixelAt(form_->SourcePicture(), 656 + at.x(), 25 + at.y()));
         QTest::mouseRelease(content, Qt::LeftButton, {}, inside);
-        QVERIFY(!form_->CanDrag);
+        QVERIFY(!page->CanDrag);
         QVERIFY(form_->UpdatePreviewTimer().isActive());
     }
 };
