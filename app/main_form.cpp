@@ -27,13 +27,13 @@
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
+#include "side_panel.h"
 #include "sliding_stack.h"
 
 namespace pictomill {
 
 namespace {
 
-constexpr int PanelWidth = 290;
 constexpr int PanelOpenMs = 500;
 constexpr int PreviewIntervalMs = 100;
 const QColor GlowWhite(0xFF, 0xFF, 0xFF);

@@ -14,12 +14,12 @@
 #include "float_slider.h"
 #include "inner_shadow.h"
 #include "raster/numeric.h"
+#include "side_panel.h"
 
 namespace pictomill {
 
 namespace {
 
-constexpr int PanelWidth = 290;
 // The sliders before any effect is chosen.
 constexpr std::array<double, 5> DesignTimeValues = {22, 105, 155, 12, 220};
 
