@@ -1,14 +1,14 @@
+// TMainForm: building the window, the shared actions, the side panel and the keys.
+
 #include "main_form.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -16,14 +16,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "effects/custom_brushes.h"
-#include "effects/preview_square.h"
 #include "float_slider.h"
 #include "gallery_page.h"
 #include "header_bar.h"
 #include "header_button.h"
 #include "image_viewer.h"
-#include "inner_shadow.h"
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
@@ -36,8 +33,13 @@ namespace {
 
 constexpr int PanelOpenMs = 500;
 constexpr int PreviewIntervalMs = 100;
-const QColor GlowWhite(0xFF, 0xFF, 0xFF);
-const QColor GlowGrey(0x80, 0x80, 0x80);
+
+QAction* MakeAction(QObject* parent, const QString& text, const char* name, QKeySequence key) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    return action;
+}
 
 } // namespace
 
@@ -48,7 +50,27 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     resize(1200, 800);
     previewBitmap_.Assign(repository_.TransparentImage());
     filters_ = std::make_unique<TFilters>(*this, repository_);
+    UseStandardDialogs();
 
+    createActions();
+    BuildCentralWidget();
+    BuildStatusBar();
+    ConnectSidePanel();
+    updatePreviewTimer_.setInterval(PreviewIntervalMs);
+    connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
+    // Escape and Alt answer wherever the focus is in the window.
+    qApp->installEventFilter(this);
+
+    FormCreate();
+    updateActions();
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    filters_.reset(); // ends a running worker while the pictures it reports to still exist
+}
+
+void TMainForm::UseStandardDialogs() {
     AskOpenFileName = [this] {
         return QFileDialog::getOpenFileName(this, tr("Open image"), QString(), PictureFilter());
     };
@@ -61,82 +83,50 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     ReportError = [this](const QString& message) {
         QMessageBox::critical(this, tr("Pictomill"), message);
     };
+}
 
-    BuildMenus();
-    BuildPopupMenu();
+// The File menu and the pop-up menu offer the same actions, built once so that shortcuts and
+// enabled states agree wherever they show.
+void TMainForm::createActions() {
+    openAct_ = MakeAction(this, tr("&Open image"), "OpenImageMenuItem", Qt::CTRL | Qt::Key_O);
+    connect(openAct_, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
+    saveAct_ = MakeAction(this, tr("&Save image as..."), "SaveMenuItem", Qt::CTRL | Qt::Key_S);
+    connect(saveAct_, &QAction::triggered, this, &TMainForm::SavePicture);
+    quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", Qt::CTRL | Qt::Key_Q);
+    connect(quitAct_, &QAction::triggered, qApp, &QApplication::quit);
+
+    const QList<QAction*> fileActions = {openAct_, saveAct_, quitAct_};
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_->addActions(fileActions);
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("PopupMenu1");
+    popupMenu_->addActions(fileActions);
+}
+
+void TMainForm::updateActions() {
+    // Opening is always possible, and so is saving while a full run works: what is saved is the
+    // result as it stands. Only an empty result leaves nothing to save.
+    saveAct_->setEnabled(!ResultPicture().IsEmpty());
+}
+
+void TMainForm::BuildCentralWidget() {
     auto* mainLayout = new QWidget(this);
     mainLayout->setObjectName("MainLayout");
     auto* column = new QVBoxLayout(mainLayout);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(BuildHeaderBar());
+    column->addWidget(BuildHeaderBar()); // first: the picture area zooms through it
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(BuildPictureArea(), 1);
-
-    tabControl_ = new TSlidingStack(mainLayout);
-    tabControl_->setObjectName("TabControl1");
-    gallery_ = new TGalleryPage(tabControl_);
-    gallery_->setObjectName("MainTab");
-    parameters_ = new TParametersPage(
-        previewBitmap_, [this] { return QSize(ResultPicture().Width(), ResultPicture().Height()); },
-        tabControl_);
-    parameters_->setObjectName("ParametersTab");
-    tabControl_->addWidget(gallery_);
-    tabControl_->addWidget(parameters_);
-    row->addWidget(tabControl_);
+    row->addWidget(BuildSidePanel());
     column->addLayout(row, 1);
     setCentralWidget(mainLayout);
-    BuildStatusBar();
-
-    updatePreviewTimer_.setInterval(PreviewIntervalMs);
-    connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
-    connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
-    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this,
-            [this] { filters_->SurfaceDrawing(); });
-    connect(parameters_, &TParametersPage::ParameterChanged, this,
-            &TMainForm::EnableUpdatePreviewTimer);
-    connect(parameters_->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
-    connect(parameters_->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
-    // Every click on "Custom brushes" runs the loader, also when it is already checked.
-    connect(parameters_->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
-            &TMainForm::LoadBrushesButtonClick);
-    connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this,
-            &TMainForm::LoadBrushesButtonClick);
-    connect(parameters_, &TParametersPage::PreviewAnchorMoved, this,
-            &TMainForm::InnerShadowMouseDown);
-    connect(parameters_, &TParametersPage::PreviewDragReleased, this,
-            &TMainForm::EnableUpdatePreviewTimer);
-    qApp->installEventFilter(this);
-
-    FormCreate();
-}
-
-TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
-    filters_.reset(); // ends a running worker while the pictures it reports to still exist
-}
-
-void TMainForm::BuildMenus() {
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
-    QAction* open = fileMenu_->addAction(tr("&Open image"));
-    open->setObjectName("OpenImageMenuItem");
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
-    QAction* save = fileMenu_->addAction(tr("&Save image as..."));
-    save->setObjectName("SaveMenuItem");
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &TMainForm::SavePicture);
-    QAction* quit = fileMenu_->addAction(tr("&Quit"));
-    quit->setObjectName("QuitMenuItem");
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
 }
 
 QWidget* TMainForm::BuildHeaderBar() {
     header_ = new THeaderBar(this);
-    for (THeaderButton* button : {UndoButton(), RedoButton()})
-        button->SetGlow(GlowGrey);
+    RefreshGlows(); // grey: nothing to step to yet
     // Entering or leaving a header button re-reads the history's glows; leaving one also ends a
     // before/after comparison.
     connect(header_, &THeaderBar::ButtonEntered, this, &TMainForm::RefreshGlows);
@@ -147,9 +137,8 @@ QWidget* TMainForm::BuildHeaderBar() {
     });
     connect(UndoButton(), &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
     connect(RedoButton(), &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
-    connect(header_->OpenButton(), &THeaderButton::Pressed, this,
-            [this] { OpenNewPicture(QString()); });
-    connect(header_->ShareButton(), &THeaderButton::Pressed, this, &TMainForm::SavePicture);
+    connect(header_->OpenButton(), &THeaderButton::Pressed, openAct_, &QAction::trigger);
+    connect(header_->ShareButton(), &THeaderButton::Pressed, saveAct_, &QAction::trigger);
     return header_;
 }
 
@@ -168,8 +157,7 @@ TImageViewer* TMainForm::DestImage() const {
 }
 
 QWidget* TMainForm::BuildPictureArea() {
-    pictureArea_ = new TPictureArea(*header_, this);
-    TPictureArea* area = pictureArea_;
+    auto* area = pictureArea_ = new TPictureArea(*header_, this);
     connect(header_->ZoomButton2(), &THeaderButton::Clicked, area, &TPictureArea::ZoomButton2Click);
     connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, area,
             &TPictureArea::BeforeAfterButtonMouseDown);
@@ -184,14 +172,35 @@ QWidget* TMainForm::BuildPictureArea() {
     return area;
 }
 
-void TMainForm::BuildPopupMenu() {
-    popupMenu_ = new QMenu(this);
-    popupMenu_->setObjectName("PopupMenu1");
-    connect(popupMenu_->addAction(tr("&Open image")), &QAction::triggered, this,
-            [this] { OpenNewPicture(QString()); });
-    connect(popupMenu_->addAction(tr("&Save image as...")), &QAction::triggered, this,
-            &TMainForm::SavePicture);
-    connect(popupMenu_->addAction(tr("&Quit")), &QAction::triggered, qApp, &QApplication::quit);
+QWidget* TMainForm::BuildSidePanel() {
+    tabControl_ = new TSlidingStack(this);
+    tabControl_->setObjectName("TabControl1");
+    gallery_ = new TGalleryPage(tabControl_);
+    gallery_->setObjectName("MainTab");
+    auto resultSize = [this] { return QSize(ResultPicture().Width(), ResultPicture().Height()); };
+    parameters_ = new TParametersPage(previewBitmap_, resultSize, tabControl_);
+    parameters_->setObjectName("ParametersTab");
+    tabControl_->addWidget(gallery_);
+    tabControl_->addWidget(parameters_);
+    return tabControl_;
+}
+
+void TMainForm::ConnectSidePanel() {
+    connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
+    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this,
+            [this] { filters_->SurfaceDrawing(); });
+    TParametersPage* page = parameters_;
+    connect(page, &TParametersPage::ParameterChanged, this, &TMainForm::EnableUpdatePreviewTimer);
+    connect(page->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
+    connect(page->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
+    // Every click on "Custom brushes" runs the loader, also when it is already checked.
+    connect(page->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
+    connect(page->LoadBrushesButton(), &QPushButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
+    connect(page, &TParametersPage::PreviewAnchorMoved, this, &TMainForm::InnerShadowMouseDown);
+    connect(page, &TParametersPage::PreviewDragReleased, this,
+            &TMainForm::EnableUpdatePreviewTimer);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -229,11 +238,6 @@ void TMainForm::FormCreate() {
     history_.UndoIndex = history_.Length();
 }
 
-void TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result) {
-    history_.Push(source, result);
-    RefreshGlows();
-}
-
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!panelOpened_) {
@@ -258,150 +262,6 @@ void TMainForm::OpenSidePanel() {
     panelAnimation_->setStartValue(tabControl_->width());
     panelAnimation_->setEndValue(PanelWidth);
     panelAnimation_->start();
-}
-
-// --- TEffectView --------------------------------------------------------------------------
-
-TBitmap& TMainForm::SourcePicture() {
-    return SourceImage()->Bitmap();
-}
-TBitmap& TMainForm::ResultPicture() {
-    return DestImage()->Bitmap();
-}
-QPointF TMainForm::PreviewAnchorPoint() const {
-    return parameters_->PreviewAnchor;
-}
-TSliderValues TMainForm::SliderValues() const {
-    return parameters_->SliderValues();
-}
-bool TMainForm::StartFromBlankCanvas() const {
-    return parameters_->CheckBox1()->isChecked();
-}
-TBrushSet TMainForm::CheckedBrushSet() const {
-    return parameters_->CheckedBrushSet();
-}
-
-void TMainForm::InnerShadowMouseDown() {
-    filters_->RefreshPreviewSquare();
-}
-
-void TMainForm::SetPreviewSquareVisible(bool visible) {
-    parameters_->InnerShadow()->setVisible(visible);
-}
-void TMainForm::RepaintPreview() {
-    parameters_->InnerShadow()->update();
-}
-
-void TMainForm::SetProgressLabel(bool visible, const QString& text) {
-    progressLabel_->setText(text);
-    progressLabel_->setVisible(visible);
-}
-
-void TMainForm::SetProgressBar(bool visible, double value) {
-    progressBar_->setValue(int(value));
-    progressBar_->setVisible(visible);
-}
-
-void TMainForm::SetBusy(bool busy) {
-    pictureArea_->SetBusy(busy);
-}
-
-void TMainForm::SetSourceImageVisible(bool visible) {
-    pictureArea_->SetSourceImageVisible(visible);
-}
-
-void TMainForm::SetDestImageVisible(bool visible) {
-    pictureArea_->SetDestImageVisible(visible);
-}
-
-void TMainForm::RepaintResult() {
-    DestImage()->RealignContent();
-}
-
-void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
-    // Only the completion of a full run comes here: its pair becomes the one on display.
-    AppendHistory(source, result);
-    history_.UndoIndex = history_.Length() - 1;
-}
-
-void TMainForm::ShowRunError(const QString& message) {
-    QMessageBox::critical(this, tr("Pictomill"),
-                          tr("The effect could not be finished:\n%1").arg(message));
-}
-
-// --- Handlers -----------------------------------------------------------------------------
-
-void TMainForm::EffectThumbnailClick(EffectId id) {
-    tabControl_->SlideTo(parameters_, true);
-    parameters_->Parameters(0)->setFocus();
-    filters_->CurrentEffect = id;
-    parameters_->LoadParamLabels(QLatin1String(FindEffect(id)->Title));
-    EnableUpdatePreviewTimer();
-}
-
-void TMainForm::Back_ButtonClick() {
-    tabControl_->SlideTo(gallery_, false);
-}
-
-void TMainForm::DrawButtonClick() {
-    SetDestImageVisible(true);
-    filters_->Process(false);
-}
-
-void TMainForm::EnableUpdatePreviewTimer() {
-    // Enabling a running timer does not restart its countdown.
-    if (!updatePreviewTimer_.isActive())
-        updatePreviewTimer_.start();
-}
-
-void TMainForm::UpdatePreviewTimerTimer() {
-    updatePreviewTimer_.stop();
-    UpdatePreview();
-}
-
-void TMainForm::UpdatePreview() {
-    filters_->Process(true);
-    parameters_->InnerShadow()->update();
-}
-
-QString TMainForm::PictureFilter() {
-    return tr("Images (*.jpg *.png *.bmp *.tif)");
-}
-
-bool TMainForm::LoadBrushesButtonClick() {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(), PictureFilter());
-    if (files.isEmpty())
-        return false; // cancelled: the radio buttons stay as the user left them
-    try {
-        TCustomBrushes brushes = LoadCustomBrushes(files);
-        repository_.ReplaceBrushes(std::move(brushes.Atlas));
-        filters_->NumberOfCustomBrushes = brushes.Count;
-        parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
-        return true;
-    } catch (const RasterError& error) {
-        // The previous set stays in force.
-        QMessageBox::critical(
-            this, tr("Load Custom Brushes"),
-            tr("The brushes could not be loaded.\n%1").arg(QString::fromStdString(error.what())));
-        return false;
-    }
-}
-
-void TMainForm::RefreshGlows() {
-    UndoButton()->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
-    RedoButton()->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
-}
-
-void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
-    pictureArea_->ShowPictures(std::move(pair.first), std::move(pair.second));
-}
-
-void TMainForm::UndoButtonClick() {
-    ShowHistoryPair(history_.Undo());
-}
-void TMainForm::RedoButtonClick() {
-    ShowHistoryPair(history_.Redo());
 }
 
 // --- Keys ---------------------------------------------------------------------------------

@@ -1,8 +1,11 @@
 #pragma once
 // TMainForm: the main window. It holds the picture area (the source and result viewers), the
 // preview square's bitmap, the side panel with the effect gallery and the parameter page, the
-// header bar with undo and redo, the status bar, and the edit history; and it is the effect
-// host's view of the window.
+// header bar with undo and redo, the File menu and pop-up menu with their shared actions, the
+// status bar, and the edit history; and it is the effect host's view of the window.
+//
+// main_form.cpp builds the window; main_form_view.cpp serves the effect host and the history;
+// main_form_pictures.cpp opens and saves pictures and loads brushes.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.
@@ -18,6 +21,7 @@
 #include "effects/filters.h"
 #include "effects/repository.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -108,19 +112,26 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildMenus();
+    // Building the window.
+    void UseStandardDialogs();
+    void createActions();
+    // Enables the actions that have something to act on.
+    void updateActions();
+    void BuildCentralWidget();
     QWidget* BuildHeaderBar();
     QWidget* BuildPictureArea();
-    void BuildPopupMenu();
+    QWidget* BuildSidePanel();
+    void ConnectSidePanel();
     void BuildStatusBar();
     void FormCreate();
-    void AppendHistory(const TBitmap& source, const TBitmap& result);
+    void OpenSidePanel();
+
     bool FormKeyDown(QKeyEvent* event);
+    void AppendHistory(const TBitmap& source, const TBitmap& result);
     void RefreshGlows();
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
     // A picture dropped on the picture area.
     void PictureAreaDrop(const QString& file);
-    void OpenSidePanel();
 
     TRepository& repository_;
     std::unique_ptr<TFilters> filters_;
@@ -132,10 +143,13 @@ private:
     TGalleryPage* gallery_ = nullptr;
     TParametersPage* parameters_ = nullptr;
     THeaderBar* header_ = nullptr;
+    QAction* openAct_ = nullptr;
+    QAction* saveAct_ = nullptr;
+    QAction* quitAct_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
     QTimer updatePreviewTimer_;
     QPropertyAnimation* panelAnimation_ = nullptr;
     bool panelOpened_ = false;

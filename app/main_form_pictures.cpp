@@ -1,9 +1,14 @@
 // TMainForm's picture files: opening (from the dialog or a drop), saving, and the custom brushes.
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRadioButton>
 
+#include "effects/custom_brushes.h"
 #include "gallery_page.h"
 #include "main_form.h"
+#include "parameters_page.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
 
@@ -14,7 +19,15 @@ namespace {
 // A side panel narrower than this counts as closed: opening a picture slides it open.
 constexpr int CollapsedPanel = 20;
 
+QString ErrorText(const RasterError& error) {
+    return QString::fromStdString(error.what());
+}
+
 } // namespace
+
+QString TMainForm::PictureFilter() {
+    return tr("Images (*.jpg *.png *.bmp *.tif)");
+}
 
 void TMainForm::OpenNewPicture(QString F) {
     if (F.isEmpty())
@@ -22,8 +35,7 @@ void TMainForm::OpenNewPicture(QString F) {
     try {
         pictureArea_->OpenPicture(F);
     } catch (const RasterError& error) {
-        ReportError(
-            tr("The picture could not be opened.\n%1").arg(QString::fromStdString(error.what())));
+        ReportError(tr("The picture could not be opened.\n%1").arg(ErrorText(error)));
         return;
     }
     previewBitmap_.Assign(repository_.TransparentImage());
@@ -32,6 +44,7 @@ void TMainForm::OpenNewPicture(QString F) {
     if (gallery_->width() < CollapsedPanel)
         OpenSidePanel();
     AppendHistory(SourcePicture(), ResultPicture()); // UndoIndex stays where it is
+    updateActions();
 }
 
 void TMainForm::PictureAreaDrop(const QString& file) {
@@ -48,8 +61,26 @@ void TMainForm::SavePicture() {
     try {
         pictomill::SavePicture(ResultPicture(), file);
     } catch (const RasterError& error) {
-        ReportError(
-            tr("The picture could not be saved.\n%1").arg(QString::fromStdString(error.what())));
+        ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
+    }
+}
+
+bool TMainForm::LoadBrushesButtonClick() {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(), PictureFilter());
+    if (files.isEmpty())
+        return false; // cancelled: the radio buttons stay as the user left them
+    try {
+        TCustomBrushes brushes = LoadCustomBrushes(files);
+        repository_.ReplaceBrushes(std::move(brushes.Atlas));
+        filters_->NumberOfCustomBrushes = brushes.Count;
+        parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
+        return true;
+    } catch (const RasterError& error) {
+        // The previous set stays in force.
+        QMessageBox::critical(this, tr("Load Custom Brushes"),
+                              tr("The brushes could not be loaded.\n%1").arg(ErrorText(error)));
+        return false;
     }
 }
 

@@ -180,6 +180,24 @@ private slots:
         form_->FileMenu()->close();
     }
 
+    void bothMenusOfferTheSameActions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("open") << "OpenImageMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("save") << "SaveMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("quit") << "QuitMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    }
+    void bothMenusOfferTheSameActions() {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, shortcut);
+        const QList<QAction*> named = form_->findChildren<QAction*>(name);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.first()->shortcut(), shortcut);
+        QVERIFY(named.first()->isEnabled());
+        QVERIFY(form_->FileMenu()->actions().contains(named.first()));
+        QVERIFY(form_->PopupMenu1()->actions().contains(named.first()));
+    }
+
     void draggingThePreviewStopsAtThePicturesEdge() {
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
         TParametersPage* page = form_->ParametersPage();
