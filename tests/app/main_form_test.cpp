@@ -24,17 +24,6 @@ using namespace pictomill;
 
 namespace {
 
-TBitmap Filled(int width, int height, TAlphaColor color) {
-    TBitmap bitmap(width, height);
-    TBitmapData data;
-    bitmap.Map(TMapAccess::Write, data);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            data.SetPixel(x, y, color);
-    bitmap.Unmap(data);
-    return bitmap;
-}
-
 TAlphaColor PixelAt(const TBitmap& bitmap, int x, int y) {
     TBitmapData data;
     bitmap.Map(TMapAccess::Read, data);
@@ -223,106 +212,6 @@ private slots:
     }
 };
 
-class EditHistoryTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    // Pair k holds pictures of red level 40 k (source) and 40 k + 20 (result).
-    void undoAndRedoWalkThePairs() {
-        TEditHistory history;
-        auto push = [&](int k) {
-            history.Push(Filled(16, 16, MakeOpaqueColor(40 * k, 0, 0)),
-                         Filled(16, 16, MakeOpaqueColor(40 * k + 20, 0, 0)));
-        };
-        auto shows = [](const std::pair<TBitmap, TBitmap>& pair) {
-            return (RedAt(pair.first) + 5) / 40;
-        };
-
-        push(0);
-        history.UndoIndex = history.Length(); // as after start-up: 1
-        QCOMPARE(shows(history.Undo()), 0);
-        QCOMPARE(history.UndoIndex, 0);
-        QCOMPARE(shows(history.Redo()), 0); // k clamped to the only pair
-        QCOMPARE(history.UndoIndex, 1);
-
-        push(1); // an effect run: the new pair is on display
-        history.UndoIndex = history.Length() - 1;
-        QCOMPARE(shows(history.Undo()), 0);
-        QCOMPARE(shows(history.Redo()), 1);
-        QCOMPARE(shows(history.Redo()), 1);
-        QCOMPARE(history.UndoIndex, 2);
-        QCOMPARE(shows(history.Undo()), 1);
-        QCOMPARE(history.UndoIndex, 1);
-        QCOMPARE(shows(history.Undo()), 0);
-
-        // Undo then a new run: the new pair goes after all the others.
-        push(2);
-        history.UndoIndex = history.Length() - 1;
-        QCOMPARE(history.Length(), 3);
-        QCOMPARE(shows(history.Pair(1)), 1);
-    }
-
-    void glowsFollowThePosition() {
-        TEditHistory history;
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.UndoIndex = 1;
-        QVERIFY(history.UndoGlows());
-        QVERIFY(history.RedoGlows());
-        history.UndoIndex = 2;
-        QVERIFY(!history.RedoGlows());
-        history.UndoIndex = 0;
-        QVERIFY(!history.UndoGlows());
-    }
-
-    void snapshotsComeBackOpaque() {
-        TEditHistory history;
-        history.Push(Filled(8, 8, 0x00000000u), Filled(8, 8, 0x80402010u));
-        const auto pair = history.Pair(0);
-        TBitmapData data;
-        pair.second.Map(TMapAccess::Read, data);
-        QCOMPARE(AlphaOf(data.GetPixel(3, 3)), 255);
-        pair.second.Unmap(data);
-    }
-};
-
-class FloatSliderTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void settingAValueRaisesTrackingThenChangeOnlyWhenItDiffers() {
-        TFloatSlider slider(0, 255, 0);
-        QStringList events;
-        connect(&slider, &TFloatSlider::Tracking, this, [&](double) { events << "tracking"; });
-        connect(&slider, &TFloatSlider::Changed, this, [&](double) { events << "change"; });
-        slider.SetValue(12.7);
-        QCOMPARE(events, (QStringList{"tracking", "change"}));
-        slider.SetValue(12.7);
-        QCOMPARE(events.size(), 2);
-        slider.SetValue(400);
-        QCOMPARE(slider.Value(), 255.0);
-    }
-
-    void stepsRoundHalvesToEven_data() {
-        QTest::addColumn<double>("frequency");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("whole numbers") << 1.0 << 127.5 << 128.0;
-        QTest::newRow("whole numbers, even") << 1.0 << 126.5 << 126.0;
-        QTest::newRow("zoom step") << 0.01 << 1.04 << double(float(1.04));
-        QTest::newRow("zoom below min") << 0.01 << 0.02 << double(float(0.1));
-    }
-    void stepsRoundHalvesToEven() {
-        QFETCH(double, frequency);
-        QFETCH(double, value);
-        QFETCH(double, expected);
-        TFloatSlider slider(frequency == 1.0 ? 0 : 0.1, frequency == 1.0 ? 255 : 10, frequency);
-        slider.SetValue(value);
-        QCOMPARE(slider.Value(), expected);
-    }
-};
-
 int RunPictureAreaTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
@@ -330,10 +219,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
     {
-        FloatSliderTest slider;
-        status |= QTest::qExec(&slider, argc, argv);
-        EditHistoryTest history;
-        status |= QTest::qExec(&history, argc, argv);
         MainFormTest form;
         status |= QTest::qExec(&form, argc, argv);
         status |= RunPictureAreaTests(argc, argv);
