@@ -106,6 +106,10 @@ void TMainForm::Back_ButtonClick() {
 }
 
 void TMainForm::DrawButtonClick() {
+    // The host ignores a second full run; the window must not act on it either, or the result
+    // viewer would show in the middle of a before/after comparison.
+    if (filters_->FullRunActive())
+        return;
     SetDestImageVisible(true);
     filters_->Process(false);
 }

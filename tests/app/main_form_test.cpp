@@ -160,6 +160,27 @@ private slots:
         QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
     }
 
+    // A Draw while a full run works is ignored whole: the result viewer stays as it was.
+    void drawDuringAFullRunChangesNothing_data() {
+        QTest::addColumn<int>("effect");
+        QTest::newRow("painting 2") << int(EffectId::Painting2);
+        QTest::newRow("pen and ink 1") << int(EffectId::PenAndInk1);
+    }
+    void drawDuringAFullRunChangesNothing() {
+        QFETCH(int, effect);
+        form_->EffectThumbnailClick(EffectId(effect));
+        form_->UpdatePreviewTimer().stop();
+        QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
+        form_->DrawButtonClick();
+        QVERIFY(form_->Filters().FullRunActive());
+        form_->DestImage()->hide(); // as if the user now held before/after
+        form_->DrawButtonClick();
+        QVERIFY(!form_->DestImage()->isVisible());
+        QVERIFY(form_->Filters().FullRunActive());
+        form_->Filters().Cancel = true; // the run itself is not what this test is about
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    }
+
     void escapeSetsCancelAndAltOpensTheFileMenu() {
         form_->activateWindow();
         QTest::keyClick(form_.get(), Qt::Key_Escape);
