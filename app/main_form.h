@@ -67,6 +67,7 @@ public:
     TFilters& Filters() { return *filters_; }
     TEditHistory& History() { return history_; }
     TPictureArea* SourceImageContainer() const { return pictureArea_; }
+    // The picture area's viewers; SourcePicture and ResultPicture are their bitmaps.
     TImageViewer* SourceImage() const;
     TImageViewer* DestImage() const;
     TGalleryPage* Gallery() const { return gallery_; }
@@ -88,6 +89,7 @@ public:
 
     // Handlers, named after the control and event they answer.
     void EffectThumbnailClick(EffectId id);
+    // Starts a full run; does nothing at all while one works.
     void DrawButtonClick();
     void Back_ButtonClick();
     void UndoButtonClick();
