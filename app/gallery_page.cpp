@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "side_panel.h"
 #include "thumbnail.h"
 
 namespace pictomill {
 
 namespace {
-constexpr int PanelWidth = 290;
 constexpr int ScrollBarZone = 50; // the scroll bar shows when the pointer is this near the edge
 } // namespace
 

@@ -65,6 +65,14 @@ void THeaderBar::resizeEvent(QResizeEvent*) {
     share_->move(width() - RightMargin - share_->width(), Top);
 }
 
+double THeaderBar::ZoomValue() const {
+    return trackBar_->Value();
+}
+
+void THeaderBar::SetZoomValue(double value) {
+    trackBar_->SetValue(value);
+}
+
 void THeaderBar::UpdatePCLabel(double value) {
     pcLabel_->setText(QString::number(int(std::floor(value * 100))) + QLatin1Char('%'));
     pcLabel_->update();

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "zoom_control.h"
+
 class QLabel;
 
 namespace pictomill {
@@ -14,7 +16,7 @@ namespace pictomill {
 class TFloatSlider;
 class THeaderButton;
 
-class THeaderBar : public QWidget {
+class THeaderBar : public QWidget, public TZoomControl {
     Q_OBJECT
 
 public:
@@ -30,15 +32,18 @@ public:
     TFloatSlider* TrackBar1() const { return trackBar_; }
     QLabel* PCLabel() const { return pcLabel_; }
 
+    // TZoomControl
+    double ZoomValue() const override;
+    void SetZoomValue(double value) override;
     // Shows floor(value x 100) per cent, value as the slider reads it (single precision).
-    void UpdatePCLabel(double value);
-
+    void UpdatePCLabel(double value) override;
     // Hides the zoom slider and returns the zoom button to black: the pointer entered the bar's
     // background, the menu bar or the picture area, or the zoom changed.
-    void HeaderToolBarMouseEnter();
-    void ZoomButton2MouseEnter();
+    void HeaderToolBarMouseEnter() override;
     // The crop button stays highlighted while the crop tool is on.
-    void SetCropping(bool cropping);
+    void SetCropping(bool cropping) override;
+
+    void ZoomButton2MouseEnter();
 
 signals:
     // A button was entered or left (not the zoom button): the window refreshes the undo and

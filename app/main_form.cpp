@@ -1,14 +1,14 @@
+// TMainForm: building the window, the shared actions, the side panel and the keys.
+
 #include "main_form.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -16,29 +16,30 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "busy_indicator.h"
-#include "crop_area.h"
-#include "effects/custom_brushes.h"
-#include "effects/preview_square.h"
 #include "float_slider.h"
 #include "gallery_page.h"
 #include "header_bar.h"
 #include "header_button.h"
 #include "image_viewer.h"
-#include "inner_shadow.h"
 #include "parameters_page.h"
+#include "picture_area.h"
 #include "raster/picture_file.h"
+#include "side_panel.h"
 #include "sliding_stack.h"
 
 namespace pictomill {
 
 namespace {
 
-constexpr int PanelWidth = 290;
 constexpr int PanelOpenMs = 500;
 constexpr int PreviewIntervalMs = 100;
-const QColor GlowWhite(0xFF, 0xFF, 0xFF);
-const QColor GlowGrey(0x80, 0x80, 0x80);
+
+QAction* MakeAction(QObject* parent, const QString& text, const char* name, QKeySequence key) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    return action;
+}
 
 } // namespace
 
@@ -49,7 +50,27 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     resize(1200, 800);
     previewBitmap_.Assign(repository_.TransparentImage());
     filters_ = std::make_unique<TFilters>(*this, repository_);
+    UseStandardDialogs();
 
+    createActions();
+    BuildCentralWidget();
+    BuildStatusBar();
+    ConnectSidePanel();
+    updatePreviewTimer_.setInterval(PreviewIntervalMs);
+    connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
+    // Escape and Alt answer wherever the focus is in the window.
+    qApp->installEventFilter(this);
+
+    FormCreate();
+    updateActions();
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    filters_.reset(); // ends a running worker while the pictures it reports to still exist
+}
+
+void TMainForm::UseStandardDialogs() {
     AskOpenFileName = [this] {
         return QFileDialog::getOpenFileName(this, tr("Open image"), QString(), PictureFilter());
     };
@@ -62,77 +83,50 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     ReportError = [this](const QString& message) {
         QMessageBox::critical(this, tr("Pictomill"), message);
     };
+}
 
-    BuildMenus();
-    BuildPopupMenu();
+// The File menu and the pop-up menu offer the same actions, built once so that shortcuts and
+// enabled states agree wherever they show.
+void TMainForm::createActions() {
+    openAct_ = MakeAction(this, tr("&Open image"), "OpenImageMenuItem", Qt::CTRL | Qt::Key_O);
+    connect(openAct_, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
+    saveAct_ = MakeAction(this, tr("&Save image as..."), "SaveMenuItem", Qt::CTRL | Qt::Key_S);
+    connect(saveAct_, &QAction::triggered, this, &TMainForm::SavePicture);
+    quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", Qt::CTRL | Qt::Key_Q);
+    connect(quitAct_, &QAction::triggered, qApp, &QApplication::quit);
+
+    const QList<QAction*> fileActions = {openAct_, saveAct_, quitAct_};
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    fileMenu_->addActions(fileActions);
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("PopupMenu1");
+    popupMenu_->addActions(fileActions);
+}
+
+void TMainForm::updateActions() {
+    // Opening is always possible, and so is saving while a full run works: what is saved is the
+    // result as it stands. Only an empty result leaves nothing to save.
+    saveAct_->setEnabled(!ResultPicture().IsEmpty());
+}
+
+void TMainForm::BuildCentralWidget() {
     auto* mainLayout = new QWidget(this);
     mainLayout->setObjectName("MainLayout");
     auto* column = new QVBoxLayout(mainLayout);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(BuildHeaderBar());
+    column->addWidget(BuildHeaderBar()); // first: the picture area zooms through it
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(BuildPictureArea(), 1);
-
-    tabControl_ = new TSlidingStack(mainLayout);
-    tabControl_->setObjectName("TabControl1");
-    gallery_ = new TGalleryPage(tabControl_);
-    gallery_->setObjectName("MainTab");
-    parameters_ = new TParametersPage(previewBitmap_, tabControl_);
-    parameters_->setObjectName("ParametersTab");
-    tabControl_->addWidget(gallery_);
-    tabControl_->addWidget(parameters_);
-    row->addWidget(tabControl_);
+    row->addWidget(BuildSidePanel());
     column->addLayout(row, 1);
     setCentralWidget(mainLayout);
-    BuildStatusBar();
-
-    updatePreviewTimer_.setInterval(PreviewIntervalMs);
-    connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
-    connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
-    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this,
-            [this] { filters_->SurfaceDrawing(); });
-    connect(parameters_, &TParametersPage::ParameterChanged, this,
-            &TMainForm::EnableUpdatePreviewTimer);
-    connect(parameters_->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
-    connect(parameters_->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
-    // Every click on "Custom brushes" runs the loader, also when it is already checked.
-    connect(parameters_->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
-            &TMainForm::LoadBrushesButtonClick);
-    connect(parameters_->LoadBrushesButton(), &QPushButton::clicked, this,
-            &TMainForm::LoadBrushesButtonClick);
-    parameters_->Content()->installEventFilter(this);
-    qApp->installEventFilter(this);
-
-    FormCreate();
-}
-
-TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
-    filters_.reset(); // ends a running worker while the pictures it reports to still exist
-}
-
-void TMainForm::BuildMenus() {
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
-    QAction* open = fileMenu_->addAction(tr("&Open image"));
-    open->setObjectName("OpenImageMenuItem");
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
-    QAction* save = fileMenu_->addAction(tr("&Save image as..."));
-    save->setObjectName("SaveMenuItem");
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, &TMainForm::SavePicture);
-    QAction* quit = fileMenu_->addAction(tr("&Quit"));
-    quit->setObjectName("QuitMenuItem");
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::quit);
 }
 
 QWidget* TMainForm::BuildHeaderBar() {
     header_ = new THeaderBar(this);
-    for (THeaderButton* button : {UndoButton(), RedoButton()})
-        button->SetGlow(GlowGrey);
+    RefreshGlows(); // grey: nothing to step to yet
     // Entering or leaving a header button re-reads the history's glows; leaving one also ends a
     // before/after comparison.
     connect(header_, &THeaderBar::ButtonEntered, this, &TMainForm::RefreshGlows);
@@ -143,17 +137,8 @@ QWidget* TMainForm::BuildHeaderBar() {
     });
     connect(UndoButton(), &THeaderButton::Clicked, this, &TMainForm::UndoButtonClick);
     connect(RedoButton(), &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
-    connect(header_->OpenButton(), &THeaderButton::Pressed, this,
-            [this] { OpenNewPicture(QString()); });
-    connect(header_->ShareButton(), &THeaderButton::Pressed, this, &TMainForm::SavePicture);
-    connect(header_->ZoomButton2(), &THeaderButton::Clicked, this, &TMainForm::ZoomButton2Click);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, this,
-            &TMainForm::BeforeAfterButtonMouseDown);
-    connect(header_->BeforeAfterButton(), &THeaderButton::Released, this,
-            &TMainForm::BeforeAfterButtonMouseUp);
-    connect(header_->CropButton(), &THeaderButton::Clicked, this, &TMainForm::CropButtonClick);
-    connect(header_->TrackBar1(), &TFloatSlider::Tracking, this, &TMainForm::TrackBar1Tracking);
-    connect(header_->TrackBar1(), &TFloatSlider::Changed, this, &TMainForm::TrackBar1Change);
+    connect(header_->OpenButton(), &THeaderButton::Pressed, openAct_, &QAction::trigger);
+    connect(header_->ShareButton(), &THeaderButton::Pressed, saveAct_, &QAction::trigger);
     return header_;
 }
 
@@ -164,42 +149,58 @@ THeaderButton* TMainForm::RedoButton() const {
     return header_->RedoButton();
 }
 
-QWidget* TMainForm::BuildPictureArea() {
-    pictureArea_ = new QWidget(this);
-    pictureArea_->setObjectName("SourceImageContainer");
-    pictureArea_->setMouseTracking(true);
-    pictureArea_->setAcceptDrops(true);
-    pictureArea_->installEventFilter(this);
-    // Both viewers cover exactly the same area, whether shown or not, so the picture area sizes
-    // them itself (a layout would leave a hidden one at its old size).
-    sourceImage_ = new TImageViewer(pictureArea_);
-    sourceImage_->setObjectName("SourceImage");
-    destImage_ = new TImageViewer(pictureArea_);
-    destImage_->setObjectName("DestImage");
-    for (TImageViewer* viewer : {sourceImage_, destImage_})
-        viewer->setAttribute(Qt::WA_TransparentForMouseEvents); // the picture area takes the mouse
-    destImage_->installEventFilter(this);
-    destImage_->setMouseTracking(true);
-    sourceImage_->hide();
-    cropArea_ = new TCropArea(destImage_);
-    cropArea_->setObjectName("CropArea");
-    busyIndicator_ = new TBusyIndicator(pictureArea_);
-    connect(destImage_, &TImageViewer::Painted, this, &TMainForm::DestImagePaint);
-    connect(sourceImage_, &TImageViewer::Painted, this, &TMainForm::SourceImagePaint);
-    connect(destImage_, &TImageViewer::ViewportPositionChanged, this,
-            [this] { header_->UpdatePCLabel(header_->TrackBar1()->Value()); });
-    connect(destImage_, &TImageViewer::ViewportPositionChanged, this, &TMainForm::PlaceCropArea);
-    return pictureArea_;
+TImageViewer* TMainForm::SourceImage() const {
+    return pictureArea_->SourceImage();
+}
+TImageViewer* TMainForm::DestImage() const {
+    return pictureArea_->DestImage();
 }
 
-void TMainForm::BuildPopupMenu() {
-    popupMenu_ = new QMenu(this);
-    popupMenu_->setObjectName("PopupMenu1");
-    connect(popupMenu_->addAction(tr("&Open image")), &QAction::triggered, this,
-            [this] { OpenNewPicture(QString()); });
-    connect(popupMenu_->addAction(tr("&Save image as...")), &QAction::triggered, this,
-            &TMainForm::SavePicture);
-    connect(popupMenu_->addAction(tr("&Quit")), &QAction::triggered, qApp, &QApplication::quit);
+QWidget* TMainForm::BuildPictureArea() {
+    auto* area = pictureArea_ = new TPictureArea(*header_, this);
+    connect(header_->ZoomButton2(), &THeaderButton::Clicked, area, &TPictureArea::ZoomButton2Click);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Pressed, area,
+            &TPictureArea::BeforeAfterButtonMouseDown);
+    connect(header_->BeforeAfterButton(), &THeaderButton::Released, area,
+            &TPictureArea::BeforeAfterButtonMouseUp);
+    connect(header_->CropButton(), &THeaderButton::Clicked, area, &TPictureArea::CropButtonClick);
+    connect(header_->TrackBar1(), &TFloatSlider::Tracking, area, &TPictureArea::TrackBar1Tracking);
+    connect(header_->TrackBar1(), &TFloatSlider::Changed, area, &TPictureArea::TrackBar1Change);
+    connect(area, &TPictureArea::PopupMenuWanted, this,
+            [this](QPoint at) { popupMenu_->popup(at); });
+    connect(area, &TPictureArea::PictureDropped, this, &TMainForm::PictureAreaDrop);
+    return area;
+}
+
+QWidget* TMainForm::BuildSidePanel() {
+    tabControl_ = new TSlidingStack(this);
+    tabControl_->setObjectName("TabControl1");
+    gallery_ = new TGalleryPage(tabControl_);
+    gallery_->setObjectName("MainTab");
+    auto resultSize = [this] { return QSize(ResultPicture().Width(), ResultPicture().Height()); };
+    parameters_ = new TParametersPage(previewBitmap_, resultSize, tabControl_);
+    parameters_->setObjectName("ParametersTab");
+    tabControl_->addWidget(gallery_);
+    tabControl_->addWidget(parameters_);
+    return tabControl_;
+}
+
+void TMainForm::ConnectSidePanel() {
+    connect(gallery_, &TGalleryPage::EffectChosen, this, &TMainForm::EffectThumbnailClick);
+    connect(gallery_, &TGalleryPage::SurfaceDrawingChosen, this,
+            [this] { filters_->SurfaceDrawing(); });
+    TParametersPage* page = parameters_;
+    connect(page, &TParametersPage::ParameterChanged, this, &TMainForm::EnableUpdatePreviewTimer);
+    connect(page->DrawButton(), &QPushButton::clicked, this, &TMainForm::DrawButtonClick);
+    connect(page->BackButton(), &QPushButton::clicked, this, &TMainForm::Back_ButtonClick);
+    // Every click on "Custom brushes" runs the loader, also when it is already checked.
+    connect(page->BrushButton(TBrushSet::Custom), &QRadioButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
+    connect(page->LoadBrushesButton(), &QPushButton::clicked, this,
+            &TMainForm::LoadBrushesButtonClick);
+    connect(page, &TParametersPage::PreviewAnchorMoved, this, &TMainForm::InnerShadowMouseDown);
+    connect(page, &TParametersPage::PreviewDragReleased, this,
+            &TMainForm::EnableUpdatePreviewTimer);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -224,23 +225,17 @@ void TMainForm::FormCreate() {
     tabControl_->setCurrentWidget(gallery_);
 
     TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
-    destImage_->Bitmap().Assign(sample);
-    sourceImage_->Bitmap() = std::move(sample);
-    destImage_->raise();
-    busyIndicator_->raise();
+    TBitmap result;
+    result.Assign(sample);
+    pictureArea_->ShowPictures(std::move(sample), std::move(result));
 
     // Fire each slider's change handler once: the value labels show the design-time values and
     // the preview timer starts (with no effect chosen its first firing does nothing).
     for (int k = 0; k < 5; ++k)
         emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
 
-    AppendHistory(sourceImage_->Bitmap(), destImage_->Bitmap());
+    AppendHistory(SourcePicture(), ResultPicture());
     history_.UndoIndex = history_.Length();
-}
-
-void TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result) {
-    history_.Push(source, result);
-    RefreshGlows();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -249,8 +244,7 @@ void TMainForm::showEvent(QShowEvent* event) {
         panelOpened_ = true;
         // The viewers know their size only now: fit the picture, then open the panel.
         QTimer::singleShot(0, this, [this] {
-            destImage_->BestFit();
-            sourceImage_->SetBitmapScale(destImage_->BitmapScale());
+            pictureArea_->FitToView();
             OpenSidePanel();
         });
     }
@@ -270,176 +264,11 @@ void TMainForm::OpenSidePanel() {
     panelAnimation_->start();
 }
 
-// --- TEffectView --------------------------------------------------------------------------
-
-TBitmap& TMainForm::SourcePicture() {
-    return sourceImage_->Bitmap();
-}
-TBitmap& TMainForm::ResultPicture() {
-    return destImage_->Bitmap();
-}
-TSliderValues TMainForm::SliderValues() const {
-    return parameters_->SliderValues();
-}
-bool TMainForm::StartFromBlankCanvas() const {
-    return parameters_->CheckBox1()->isChecked();
-}
-TBrushSet TMainForm::CheckedBrushSet() const {
-    return parameters_->CheckedBrushSet();
-}
-
-void TMainForm::InnerShadowMouseDown() {
-    filters_->RefreshPreviewSquare();
-}
-
-void TMainForm::SetPreviewSquareVisible(bool visible) {
-    parameters_->InnerShadow()->setVisible(visible);
-}
-void TMainForm::RepaintPreview() {
-    parameters_->InnerShadow()->update();
-}
-
-void TMainForm::SetProgressLabel(bool visible, const QString& text) {
-    progressLabel_->setText(text);
-    progressLabel_->setVisible(visible);
-}
-
-void TMainForm::SetProgressBar(bool visible, double value) {
-    progressBar_->setValue(int(value));
-    progressBar_->setVisible(visible);
-}
-
-void TMainForm::SetBusy(bool busy) {
-    busyIndicator_->SetBusy(busy);
-}
-
-void TMainForm::SetSourceImageVisible(bool visible) {
-    sourceImage_->RealignContent();
-    sourceImage_->setVisible(visible);
-}
-
-void TMainForm::SetDestImageVisible(bool visible) {
-    destImage_->RealignContent();
-    destImage_->setVisible(visible);
-}
-
-void TMainForm::RepaintResult() {
-    destImage_->RealignContent();
-}
-
-void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
-    // Only the completion of a full run comes here: its pair becomes the one on display.
-    AppendHistory(source, result);
-    history_.UndoIndex = history_.Length() - 1;
-}
-
-void TMainForm::ShowRunError(const QString& message) {
-    QMessageBox::critical(this, tr("Pictomill"),
-                          tr("The effect could not be finished:\n%1").arg(message));
-}
-
-// --- Handlers -----------------------------------------------------------------------------
-
-void TMainForm::EffectThumbnailClick(EffectId id) {
-    tabControl_->SlideTo(parameters_, true);
-    parameters_->Parameters(0)->setFocus();
-    filters_->CurrentEffect = id;
-    parameters_->LoadParamLabels(QLatin1String(FindEffect(id)->Title));
-    EnableUpdatePreviewTimer();
-}
-
-void TMainForm::Back_ButtonClick() {
-    tabControl_->SlideTo(gallery_, false);
-}
-
-void TMainForm::DrawButtonClick() {
-    SetDestImageVisible(true);
-    filters_->Process(false);
-}
-
-void TMainForm::EnableUpdatePreviewTimer() {
-    // Enabling a running timer does not restart its countdown.
-    if (!updatePreviewTimer_.isActive())
-        updatePreviewTimer_.start();
-}
-
-void TMainForm::UpdatePreviewTimerTimer() {
-    updatePreviewTimer_.stop();
-    UpdatePreview();
-}
-
-void TMainForm::UpdatePreview() {
-    filters_->Process(true);
-    parameters_->InnerShadow()->update();
-}
-
-QString TMainForm::PictureFilter() {
-    return tr("Images (*.jpg *.png *.bmp *.tif)");
-}
-
-bool TMainForm::LoadBrushesButtonClick() {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(), PictureFilter());
-    if (files.isEmpty())
-        return false; // cancelled: the radio buttons stay as the user left them
-    try {
-        TCustomBrushes brushes = LoadCustomBrushes(files);
-        repository_.ReplaceBrushes(std::move(brushes.Atlas));
-        filters_->NumberOfCustomBrushes = brushes.Count;
-        parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
-        return true;
-    } catch (const RasterError& error) {
-        // The previous set stays in force.
-        QMessageBox::critical(
-            this, tr("Load Custom Brushes"),
-            tr("The brushes could not be loaded.\n%1").arg(QString::fromStdString(error.what())));
-        return false;
-    }
-}
-
-void TMainForm::RefreshGlows() {
-    UndoButton()->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
-    RedoButton()->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
-}
-
-void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
-    destImage_->Bitmap() = std::move(pair.second);
-    sourceImage_->Bitmap() = std::move(pair.first);
-    destImage_->RealignContent();
-    sourceImage_->RealignContent();
-}
-
-void TMainForm::UndoButtonClick() {
-    ShowHistoryPair(history_.Undo());
-}
-void TMainForm::RedoButtonClick() {
-    ShowHistoryPair(history_.Redo());
-}
-
-// --- Keys and the preview region ------------------------------------------------------------
+// --- Keys ---------------------------------------------------------------------------------
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
         return FormKeyDown(static_cast<QKeyEvent*>(event));
-    if (watched == pictureArea_ && PictureAreaEvent(event))
-        return true;
-    if (watched == destImage_ && DestImageEvent(event))
-        return true;
-    if (parameters_ && watched == parameters_->Content()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            PresentedScrollBox2MouseDown(static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::MouseMove:
-            PresentedScrollBox2MouseMove(static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::MouseButtonRelease:
-            PresentedScrollBox2MouseUp(static_cast<QMouseEvent*>(event));
-            break;
-        default:
-            break;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -457,48 +286,6 @@ bool TMainForm::FormKeyDown(QKeyEvent* event) {
         return true;
     }
     return false;
-}
-
-bool TMainForm::InsideInnerShadow(QPointF at) const {
-    const QRect square = parameters_->InnerShadow()->geometry();
-    return at.x() > square.left() && at.x() < square.left() + square.width() &&
-           at.y() > square.top() && at.y() < square.top() + square.height();
-}
-
-void TMainForm::PresentedScrollBox2MouseDown(QMouseEvent* event) {
-    CanDrag = false;
-    parameters_->Content()->setCursor(Qt::SizeAllCursor);
-    if (InsideInnerShadow(event->position())) {
-        CanDrag = true;
-        if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
-            PreviewOldPoint = event->position();
-    }
-}
-
-void TMainForm::PresentedScrollBox2MouseMove(QMouseEvent* event) {
-    const QPointF at = event->position();
-    parameters_->Content()->setCursor(InsideInnerShadow(at) ? Qt::SizeAllCursor : Qt::ArrowCursor);
-    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !CanDrag ||
-        !InsideInnerShadow(at))
-        return;
-    // The picture follows the mouse: the region moves the other way, kept on the result picture.
-    const double maxX = ResultPicture().Width() - PreviewSide;
-    const double maxY = ResultPicture().Height() - PreviewSide;
-    double x = PreviewAnchor.x() - at.x() + PreviewOldPoint.x();
-    x = x < 0 ? 0 : x;
-    x = x > maxX ? maxX : x;
-    double y = PreviewAnchor.y() - at.y() + PreviewOldPoint.y();
-    y = y < 0 ? 0 : y;
-    y = y > maxY ? maxY : y;
-    PreviewAnchor = QPointF(x, y);
-    PreviewOldPoint = at;
-    InnerShadowMouseDown();
-}
-
-void TMainForm::PresentedScrollBox2MouseUp(QMouseEvent*) {
-    CanDrag = false;
-    parameters_->Content()->setCursor(Qt::ArrowCursor);
-    EnableUpdatePreviewTimer();
 }
 
 } // namespace pictomill

@@ -1,8 +1,11 @@
 #pragma once
-// TMainForm: the main window. It owns the pictures (the source and result viewers and the
-// preview square's bitmap), the side panel with the effect gallery and the parameter page, the
-// header bar with undo and redo, the status bar, and the edit history; and it is the effect
-// host's view of the window.
+// TMainForm: the main window. It holds the picture area (the source and result viewers), the
+// preview square's bitmap, the side panel with the effect gallery and the parameter page, the
+// header bar with undo and redo, the File menu and pop-up menu with their shared actions, the
+// status bar, and the edit history; and it is the effect host's view of the window.
+//
+// main_form.cpp builds the window; main_form_view.cpp serves the effect host and the history;
+// main_form_pictures.cpp opens and saves pictures and loads brushes.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.
@@ -18,21 +21,20 @@
 #include "effects/filters.h"
 #include "effects/repository.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QWheelEvent;
 class QPropertyAnimation;
 
 namespace pictomill {
 
-class TBusyIndicator;
-class TCropArea;
 class TGalleryPage;
 class THeaderBar;
 class THeaderButton;
 class TImageViewer;
 class TParametersPage;
+class TPictureArea;
 class TSlidingStack;
 
 class TMainForm : public QMainWindow, public TEffectView {
@@ -46,7 +48,7 @@ public:
     TBitmap& SourcePicture() override;
     TBitmap& ResultPicture() override;
     TBitmap& PreviewBitmap() override { return previewBitmap_; }
-    QPointF PreviewAnchorPoint() const override { return PreviewAnchor; }
+    QPointF PreviewAnchorPoint() const override;
     TSliderValues SliderValues() const override;
     bool StartFromBlankCanvas() const override;
     TBrushSet CheckedBrushSet() const override;
@@ -64,34 +66,21 @@ public:
     // The window's parts, for its own wiring and for tests.
     TFilters& Filters() { return *filters_; }
     TEditHistory& History() { return history_; }
-    TImageViewer* SourceImage() const { return sourceImage_; }
-    TImageViewer* DestImage() const { return destImage_; }
+    TPictureArea* SourceImageContainer() const { return pictureArea_; }
+    // The picture area's viewers; SourcePicture and ResultPicture are their bitmaps.
+    TImageViewer* SourceImage() const;
+    TImageViewer* DestImage() const;
     TGalleryPage* Gallery() const { return gallery_; }
     TParametersPage* ParametersPage() const { return parameters_; }
     TSlidingStack* TabControl1() const { return tabControl_; }
     THeaderBar* HeaderToolBar() const { return header_; }
     THeaderButton* UndoButton() const;
     THeaderButton* RedoButton() const;
-    QWidget* SourceImageContainer() const { return pictureArea_; }
-    TCropArea* CropArea() const { return cropArea_; }
     QMenu* PopupMenu1() const { return popupMenu_; }
     QProgressBar* ProgressBar() const { return progressBar_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QTimer& UpdatePreviewTimer() { return updatePreviewTimer_; }
-
-    // The region of the source the preview square shows (top-left corner, source pixels).
-    QPointF PreviewAnchor{180, 20};
-    QPointF PreviewOldPoint{180, 20};
-    bool CanDrag = false;
-    // A picture is being opened: the picture area ignores pointer moves meanwhile.
-    bool Busy = false;
-    // The crop tool is on.
-    bool Cropping = false;
-    // Last pointer position of a pan drag, or the anchor corner of the crop rectangle.
-    QPointF OldPoint{0, 0};
-    // The crop's corners in pixels of the result picture.
-    QPointF CropStart, CropEnd;
 
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
@@ -100,13 +89,14 @@ public:
 
     // Handlers, named after the control and event they answer.
     void EffectThumbnailClick(EffectId id);
+    // Starts a full run; does nothing at all while one works.
     void DrawButtonClick();
     void Back_ButtonClick();
     void UndoButtonClick();
     void RedoButtonClick();
     void UpdatePreviewTimerTimer();
     void UpdatePreview();
-    // A press on the preview square: it shows the source at PreviewAnchor again.
+    // The preview region moved: the square shows the source at its anchor again.
     void InnerShadowMouseDown();
     void EnableUpdatePreviewTimer();
     // The custom-brush loader: asks for pictures and makes them the custom brush set. Returns
@@ -118,72 +108,50 @@ public:
     // Opening and saving pictures.
     void OpenNewPicture(QString F);
     void SavePicture();
-    // A dropped file opens when its name, lower-cased, ends in jpg, png, bmp, tif or jpeg.
-    static bool AcceptsDroppedName(const QString& name);
-
-    // The viewers and the zoom.
-    void TrackBar1Tracking(double value);
-    void TrackBar1Change();
-    void ZoomButton2Click();
-    void DestImagePaint();
-    void SourceImagePaint();
-    void BeforeAfterButtonMouseDown();
-    void BeforeAfterButtonMouseUp();
-    void CropButtonClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildMenus();
+    // Building the window.
+    void UseStandardDialogs();
+    void createActions();
+    // Enables the actions that have something to act on.
+    void updateActions();
+    void BuildCentralWidget();
     QWidget* BuildHeaderBar();
-    void BuildPopupMenu();
-    void AppendHistory(const TBitmap& source, const TBitmap& result);
-    bool PictureAreaEvent(QEvent* event);
-    bool DestImageEvent(QEvent* event);
-    void SourceImageContainerMouseDown(QMouseEvent* event);
-    void SourceImageContainerMouseMove(QMouseEvent* event);
-    void SourceImageContainerMouseUp(QMouseEvent* event);
-    void SourceImageContainerMouseWheel(QWheelEvent* event);
-    void DestImageMouseDown(QMouseEvent* event);
-    void DestImageMouseMove(QMouseEvent* event);
-    void DestImageMouseUp(QMouseEvent* event);
-    void OpenPopupMenu(QPointF at, QWidget* source);
-    QPointF DestImagePicturePoint(QPointF at) const;
-    void PlaceCropArea();
-    bool InsideDestImage(QPointF at) const;
     QWidget* BuildPictureArea();
+    QWidget* BuildSidePanel();
+    void ConnectSidePanel();
     void BuildStatusBar();
     void FormCreate();
+    void OpenSidePanel();
+
     bool FormKeyDown(QKeyEvent* event);
+    void AppendHistory(const TBitmap& source, const TBitmap& result);
     void RefreshGlows();
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
-    void PresentedScrollBox2MouseDown(QMouseEvent* event);
-    void PresentedScrollBox2MouseMove(QMouseEvent* event);
-    void PresentedScrollBox2MouseUp(QMouseEvent* event);
-    bool InsideInnerShadow(QPointF at) const;
-    void OpenSidePanel();
+    // A picture dropped on the picture area.
+    void PictureAreaDrop(const QString& file);
 
     TRepository& repository_;
     std::unique_ptr<TFilters> filters_;
     TEditHistory history_;
     TBitmap previewBitmap_;
 
-    TImageViewer* sourceImage_ = nullptr;
-    TImageViewer* destImage_ = nullptr;
-    TBusyIndicator* busyIndicator_ = nullptr;
-    QWidget* pictureArea_ = nullptr;
+    TPictureArea* pictureArea_ = nullptr;
     TSlidingStack* tabControl_ = nullptr;
     TGalleryPage* gallery_ = nullptr;
     TParametersPage* parameters_ = nullptr;
     THeaderBar* header_ = nullptr;
-    TCropArea* cropArea_ = nullptr;
-    QRectF cropAreaContent_; // the crop rectangle in the result viewer's content coordinates
+    QAction* openAct_ = nullptr;
+    QAction* saveAct_ = nullptr;
+    QAction* quitAct_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
     QTimer updatePreviewTimer_;
     QPropertyAnimation* panelAnimation_ = nullptr;
     bool panelOpened_ = false;

@@ -3,20 +3,23 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "effects/preview_square.h"
 #include "float_slider.h"
 #include "inner_shadow.h"
 #include "raster/numeric.h"
+#include "side_panel.h"
 
 namespace pictomill {
 
 namespace {
 
-constexpr int PanelWidth = 290;
 // The sliders before any effect is chosen.
 constexpr std::array<double, 5> DesignTimeValues = {22, 105, 155, 12, 220};
 
@@ -29,8 +32,10 @@ QPushButton* MakeButton(const QString& text, QWidget* parent, QRect geometry) {
 
 } // namespace
 
-TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent)
-    : QWidget(parent) {
+TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSize()> resultSize,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , resultSize_(std::move(resultSize)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scrollBox_ = new QScrollArea(this);
@@ -43,6 +48,8 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, QWidget* parent)
     content_ = new QWidget;
     content_->setFixedSize(PanelWidth, 920);
     content_->setMouseTracking(true);
+    // The preview square takes no mouse input: the content around it runs the region drag.
+    content_->installEventFilter(this);
     scrollBox_->setWidget(content_);
     layout->addWidget(scrollBox_);
 
@@ -147,6 +154,70 @@ TBrushSet TParametersPage::CheckedBrushSet() const {
         if (brushButtons_[k]->isChecked())
             return TBrushSet(k);
     return TBrushSet::OilPainting;
+}
+
+// --- Dragging the preview region -------------------------------------------------------------
+
+bool TParametersPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            PresentedScrollBox2MouseDown(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            PresentedScrollBox2MouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            PresentedScrollBox2MouseUp(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TParametersPage::InsideInnerShadow(QPointF at) const {
+    const QRect square = innerShadow_->geometry();
+    return at.x() > square.left() && at.x() < square.left() + square.width() &&
+           at.y() > square.top() && at.y() < square.top() + square.height();
+}
+
+void TParametersPage::PresentedScrollBox2MouseDown(QMouseEvent* event) {
+    CanDrag = false;
+    content_->setCursor(Qt::SizeAllCursor);
+    if (InsideInnerShadow(event->position())) {
+        CanDrag = true;
+        if (event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
+            PreviewOldPoint = event->position();
+    }
+}
+
+void TParametersPage::PresentedScrollBox2MouseMove(QMouseEvent* event) {
+    const QPointF at = event->position();
+    content_->setCursor(InsideInnerShadow(at) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !CanDrag ||
+        !InsideInnerShadow(at))
+        return;
+    // The picture follows the mouse: the region moves the other way, kept on the result picture.
+    // The lower bound is applied first, so a picture smaller than the square pins the region at
+    // a negative corner rather than at 0.
+    const QSize result = resultSize_();
+    const double maxX = result.width() - PreviewSide;
+    const double maxY = result.height() - PreviewSide;
+    const double x =
+        std::min(std::max(PreviewAnchor.x() - at.x() + PreviewOldPoint.x(), 0.0), maxX);
+    const double y =
+        std::min(std::max(PreviewAnchor.y() - at.y() + PreviewOldPoint.y(), 0.0), maxY);
+    PreviewAnchor = QPointF(x, y);
+    PreviewOldPoint = at;
+    emit PreviewAnchorMoved();
+}
+
+void TParametersPage::PresentedScrollBox2MouseUp(QMouseEvent*) {
+    CanDrag = false;
+    content_->setCursor(Qt::ArrowCursor);
+    emit PreviewDragReleased();
 }
 
 } // namespace pictomill

@@ -2,9 +2,15 @@
 // TParametersPage: the side panel's second page. The chosen effect's title, the preview square,
 // five labelled sliders (0..255) with their values in per cent, Draw and Back, and the options of
 // the painting effects: "Start from blank canvas" and the brush sets.
+//
+// The page also owns the region the preview square shows: dragging the square's picture moves
+// the region's anchor the other way, kept on the result picture, whose size the window supplies.
 
+#include <QPointF>
+#include <QSize>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "effects/effect_catalogue.h"
 #include "effects/effect_view.h"
@@ -13,6 +19,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -26,7 +33,9 @@ class TParametersPage : public QWidget {
     Q_OBJECT
 
 public:
-    TParametersPage(const TBitmap& previewBitmap, QWidget* parent = nullptr);
+    // resultSize gives the size of the result picture, which bounds the preview region.
+    TParametersPage(const TBitmap& previewBitmap, std::function<QSize()> resultSize,
+                    QWidget* parent = nullptr);
 
     // Title, labels and slider values of the effect with this title, and the options it shows;
     // a title that matches no effect changes nothing more than hiding the options.
@@ -51,11 +60,31 @@ public:
     // "47%": value x 100 / 255, rounded to the nearest integer, halves to even.
     static QString PercentText(double value);
 
+    // The region of the source the preview square shows (top-left corner, source pixels).
+    QPointF PreviewAnchor{180, 20};
+    // Where the pointer last stood during a drag of the square's picture.
+    QPointF PreviewOldPoint{180, 20};
+    // A press inside the square started a drag.
+    bool CanDrag = false;
+
 signals:
     // A slider was released or set by code: the preview should follow.
     void ParameterChanged();
+    // The drag moved PreviewAnchor: the square should show the source there again.
+    void PreviewAnchorMoved();
+    // The drag ended: the preview should follow.
+    void PreviewDragReleased();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void PresentedScrollBox2MouseDown(QMouseEvent* event);
+    void PresentedScrollBox2MouseMove(QMouseEvent* event);
+    void PresentedScrollBox2MouseUp(QMouseEvent* event);
+    bool InsideInnerShadow(QPointF at) const;
+
+    std::function<QSize()> resultSize_;
     QScrollArea* scrollBox_;
     QWidget* content_;
     QLabel* title_;

@@ -24,15 +24,12 @@ using namespace pictomill;
 
 namespace {
 
-TBitmap Filled(int width, int height, TAlphaColor color) {
-    TBitmap bitmap(width, height);
+TAlphaColor PixelAt(const TBitmap& bitmap, int x, int y) {
     TBitmapData data;
-    bitmap.Map(TMapAccess::Write, data);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            data.SetPixel(x, y, color);
+    bitmap.Map(TMapAccess::Read, data);
+    const TAlphaColor color = data.GetPixel(x, y);
     bitmap.Unmap(data);
-    return bitmap;
+    return color;
 }
 
 int RedAt(const TBitmap& bitmap) {
@@ -163,6 +160,27 @@ private slots:
         QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
     }
 
+    // A Draw while a full run works is ignored whole: the result viewer stays as it was.
+    void drawDuringAFullRunChangesNothing_data() {
+        QTest::addColumn<int>("effect");
+        QTest::newRow("painting 2") << int(EffectId::Painting2);
+        QTest::newRow("pen and ink 1") << int(EffectId::PenAndInk1);
+    }
+    void drawDuringAFullRunChangesNothing() {
+        QFETCH(int, effect);
+        form_->EffectThumbnailClick(EffectId(effect));
+        form_->UpdatePreviewTimer().stop();
+        QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
+        form_->DrawButtonClick();
+        QVERIFY(form_->Filters().FullRunActive());
+        form_->DestImage()->hide(); // as if the user now held before/after
+        form_->DrawButtonClick();
+        QVERIFY(!form_->DestImage()->isVisible());
+        QVERIFY(form_->Filters().FullRunActive());
+        form_->Filters().Cancel = true; // the run itself is not what this test is about
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    }
+
     void escapeSetsCancelAndAltOpensTheFileMenu() {
         form_->activateWindow();
         QTest::keyClick(form_.get(), Qt::Key_Escape);
@@ -172,10 +190,29 @@ private slots:
         form_->FileMenu()->close();
     }
 
+    void bothMenusOfferTheSameActions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("open") << "OpenImageMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("save") << "SaveMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("quit") << "QuitMenuItem" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    }
+    void bothMenusOfferTheSameActions() {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, shortcut);
+        const QList<QAction*> named = form_->findChildren<QAction*>(name);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.first()->shortcut(), shortcut);
+        QVERIFY(named.first()->isEnabled());
+        QVERIFY(form_->FileMenu()->actions().contains(named.first()));
+        QVERIFY(form_->PopupMenu1()->actions().contains(named.first()));
+    }
+
     void draggingThePreviewStopsAtThePicturesEdge() {
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
-        QWidget* content = form_->ParametersPage()->Content();
-        form_->PreviewAnchor = QPointF(600, 20);
+        TParametersPage* page = form_->ParametersPage();
+        QWidget* content = page->Content();
+        page->PreviewAnchor = QPointF(600, 20);
         const QPoint inside(240, 180); // inside the square at (5, 40)
         QTest::mousePress(content, Qt::LeftButton, {}, inside);
         // Dragging left by 100 pixels moves the region right by 100, but no further than the
@@ -184,111 +221,15 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, to, content->mapToGlobal(to), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(content, &move);
-        QCOMPARE(form_->PreviewAnchor.x(), 936.0 - 280);
-        QCOMPARE(form_->PreviewAnchor.y(), 25.0);
+        QCOMPARE(page->PreviewAnchor.x(), 936.0 - 280);
+        QCOMPARE(page->PreviewAnchor.y(), 25.0);
+        // The square shows the source from the new corner at once.
+        for (const QPoint at : {QPoint(0, 0), QPoint(279, 140)})
+            QCOMPARE(PixelAt(form_->PreviewBitmap(), at.x(), at.y()),
+                     PixelAt(form_->SourcePicture(), 656 + at.x(), 25 + at.y()));
         QTest::mouseRelease(content, Qt::LeftButton, {}, inside);
-        QVERIFY(!form_->CanDrag);
+        QVERIFY(!page->CanDrag);
         QVERIFY(form_->UpdatePreviewTimer().isActive());
-    }
-};
-
-class EditHistoryTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    // Pair k holds pictures of red level 40 k (source) and 40 k + 20 (result).
-    void undoAndRedoWalkThePairs() {
-        TEditHistory history;
-        auto push = [&](int k) {
-            history.Push(Filled(16, 16, MakeOpaqueColor(40 * k, 0, 0)),
-                         Filled(16, 16, MakeOpaqueColor(40 * k + 20, 0, 0)));
-        };
-        auto shows = [](const std::pair<TBitmap, TBitmap>& pair) {
-            return (RedAt(pair.first) + 5) / 40;
-        };
-
-        push(0);
-        history.UndoIndex = history.Length(); // as after start-up: 1
-        QCOMPARE(shows(history.Undo()), 0);
-        QCOMPARE(history.UndoIndex, 0);
-        QCOMPARE(shows(history.Redo()), 0); // k clamped to the only pair
-        QCOMPARE(history.UndoIndex, 1);
-
-        push(1); // an effect run: the new pair is on display
-        history.UndoIndex = history.Length() - 1;
-        QCOMPARE(shows(history.Undo()), 0);
-        QCOMPARE(shows(history.Redo()), 1);
-        QCOMPARE(shows(history.Redo()), 1);
-        QCOMPARE(history.UndoIndex, 2);
-        QCOMPARE(shows(history.Undo()), 1);
-        QCOMPARE(history.UndoIndex, 1);
-        QCOMPARE(shows(history.Undo()), 0);
-
-        // Undo then a new run: the new pair goes after all the others.
-        push(2);
-        history.UndoIndex = history.Length() - 1;
-        QCOMPARE(history.Length(), 3);
-        QCOMPARE(shows(history.Pair(1)), 1);
-    }
-
-    void glowsFollowThePosition() {
-        TEditHistory history;
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.Push(Filled(4, 4, Colors::Black), Filled(4, 4, Colors::Black));
-        history.UndoIndex = 1;
-        QVERIFY(history.UndoGlows());
-        QVERIFY(history.RedoGlows());
-        history.UndoIndex = 2;
-        QVERIFY(!history.RedoGlows());
-        history.UndoIndex = 0;
-        QVERIFY(!history.UndoGlows());
-    }
-
-    void snapshotsComeBackOpaque() {
-        TEditHistory history;
-        history.Push(Filled(8, 8, 0x00000000u), Filled(8, 8, 0x80402010u));
-        const auto pair = history.Pair(0);
-        TBitmapData data;
-        pair.second.Map(TMapAccess::Read, data);
-        QCOMPARE(AlphaOf(data.GetPixel(3, 3)), 255);
-        pair.second.Unmap(data);
-    }
-};
-
-class FloatSliderTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void settingAValueRaisesTrackingThenChangeOnlyWhenItDiffers() {
-        TFloatSlider slider(0, 255, 0);
-        QStringList events;
-        connect(&slider, &TFloatSlider::Tracking, this, [&](double) { events << "tracking"; });
-        connect(&slider, &TFloatSlider::Changed, this, [&](double) { events << "change"; });
-        slider.SetValue(12.7);
-        QCOMPARE(events, (QStringList{"tracking", "change"}));
-        slider.SetValue(12.7);
-        QCOMPARE(events.size(), 2);
-        slider.SetValue(400);
-        QCOMPARE(slider.Value(), 255.0);
-    }
-
-    void stepsRoundHalvesToEven_data() {
-        QTest::addColumn<double>("frequency");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("whole numbers") << 1.0 << 127.5 << 128.0;
-        QTest::newRow("whole numbers, even") << 1.0 << 126.5 << 126.0;
-        QTest::newRow("zoom step") << 0.01 << 1.04 << double(float(1.04));
-        QTest::newRow("zoom below min") << 0.01 << 0.02 << double(float(0.1));
-    }
-    void stepsRoundHalvesToEven() {
-        QFETCH(double, frequency);
-        QFETCH(double, value);
-        QFETCH(double, expected);
-        TFloatSlider slider(frequency == 1.0 ? 0 : 0.1, frequency == 1.0 ? 255 : 10, frequency);
-        slider.SetValue(value);
-        QCOMPARE(slider.Value(), expected);
     }
 };
 
@@ -299,10 +240,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
     {
-        FloatSliderTest slider;
-        status |= QTest::qExec(&slider, argc, argv);
-        EditHistoryTest history;
-        status |= QTest::qExec(&history, argc, argv);
         MainFormTest form;
         status |= QTest::qExec(&form, argc, argv);
         status |= RunPictureAreaTests(argc, argv);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,8 @@
 #include "app/header_bar.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
+#include "app/picture_area.h"
+#include "app/zoom_control.h"
 #include "raster/picture_file.h"
 
 using namespace pictomill;
@@ -43,6 +46,7 @@ private:
     }
 
     QString PCLabel() const { return form_->HeaderToolBar()->PCLabel()->text(); }
+    TPictureArea* Area() const { return form_->SourceImageContainer(); }
 
 private slots:
     void initTestCase() { repository_ = new TRepository(); }
@@ -78,7 +82,7 @@ private slots:
 
     void wheelNotchesZoomByFourPerCent() {
         ViewersOf900By600();
-        form_->ZoomButton2Click();
+        Area()->ZoomButton2Click();
         QCOMPARE(PCLabel(), QStringLiteral("100%"));
         QWidget* area = form_->SourceImageContainer();
         auto notch = [area](int delta) {
@@ -93,7 +97,7 @@ private slots:
             shown << PCLabel();
         }
         QCOMPARE(shown, (QStringList{"103%", "107%", "112%"}));
-        form_->ZoomButton2Click();
+        Area()->ZoomButton2Click();
         shown.clear();
         for (int i = 0; i < 3; ++i) {
             notch(-120);
@@ -129,22 +133,22 @@ private slots:
         form_->OpenNewPicture(Picture(QStringLiteral("crop.png"), 1000, 1400));
         form_->HeaderToolBar()->TrackBar1()->SetValue(0.5);
         form_->DestImage()->repaint();
-        form_->CropButtonClick();
-        QVERIFY(form_->Cropping);
+        Area()->CropButtonClick();
+        QVERIFY(Area()->Cropping);
         QWidget* viewer = form_->DestImage();
         // A right press only opens the menu.
         QTest::mousePress(viewer, Qt::RightButton, {}, QPoint(100, 100));
         QTRY_VERIFY(form_->PopupMenu1()->isVisible());
         form_->PopupMenu1()->close();
-        QVERIFY(!form_->CropArea()->isVisible());
+        QVERIFY(!Area()->CropArea()->isVisible());
         // Content 500 wide in a 900-wide view: offset (500 - 900) / 2 = -200. Content 700 high
         // in a 600-high view, centred: the viewport stands at y = 50.
         QTest::mousePress(viewer, Qt::LeftButton, {}, QPoint(300, 100));
         QTest::mouseMove(viewer, QPoint(250, 40));
         QTest::mouseRelease(viewer, Qt::LeftButton, {}, QPoint(250, 40));
-        QVERIFY(!form_->Cropping);
-        QCOMPARE(form_->CropStart, QPointF(100, 180));
-        QCOMPARE(form_->CropEnd, QPointF(200, 300));
+        QVERIFY(!Area()->Cropping);
+        QCOMPARE(Area()->CropStart, QPointF(100, 180));
+        QCOMPARE(Area()->CropEnd, QPointF(200, 300));
         QCOMPARE(form_->DestImage()->Bitmap().Width(), 100);
         QCOMPARE(form_->DestImage()->Bitmap().Height(), 120);
         QCOMPARE(form_->SourceImage()->Bitmap().Width(), 100);
@@ -168,7 +172,7 @@ private slots:
         form_->OpenNewPicture(notes);
         QCOMPARE(errors_.size(), 1);
         QVERIFY(errors_.first().contains(notes));
-        QVERIFY(!form_->Busy);
+        QVERIFY(!Area()->Busy);
         QCOMPARE(form_->SourceImage()->Bitmap().Width(), 936);
         QCOMPARE(form_->History().Length(), 1);
     }
@@ -191,7 +195,7 @@ private slots:
     void droppedNamesAreTestedByTheirEnding() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        QCOMPARE(TMainForm::AcceptsDroppedName(name), accepted);
+        QCOMPARE(TPictureArea::AcceptsDroppedName(name), accepted);
     }
 
     void aDropOpensTheFirstFileOnly() {
@@ -205,10 +209,13 @@ private slots:
         QApplication::sendEvent(area, &enter);
         QVERIFY(enter.isAccepted());
         QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
         QCOMPARE(form_->SourceImage()->Bitmap().Width(), 300);
         QCOMPARE(form_->History().Length(), 2);
+        QVERIFY(form_->Filters().Cancel); // the drop stops a run, as Escape would
     }
 
     void savingWritesTheResultInTheFormatOfItsName() {
@@ -229,18 +236,85 @@ private slots:
     }
 
     void beforeAfterShowsTheSourceWhilePressed() {
-        form_->BeforeAfterButtonMouseDown();
+        Area()->BeforeAfterButtonMouseDown();
         QVERIFY(form_->SourceImage()->isVisible());
         QVERIFY(!form_->DestImage()->isVisible());
-        form_->BeforeAfterButtonMouseUp();
+        Area()->BeforeAfterButtonMouseUp();
         QVERIFY(!form_->SourceImage()->isVisible());
         QVERIFY(form_->DestImage()->isVisible());
     }
 };
 
+// The picture area on its own, with a zoom control that only remembers what it was told.
+class LonePictureAreaTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct TRecordingZoom : TZoomControl {
+        double value = 1;
+        bool cropping = false;
+        double ZoomValue() const override { return value; }
+        void SetZoomValue(double v) override { value = v; }
+        void UpdatePCLabel(double) override {}
+        void HeaderToolBarMouseEnter() override {}
+        void SetCropping(bool on) override { cropping = on; }
+    };
+    QTemporaryDir dir_;
+
+private slots:
+    void aRightPressAsksForTheMenuBesideThePointer() {
+        TRecordingZoom zoom;
+        TPictureArea area(zoom);
+        area.resize(400, 300);
+        QSignalSpy wanted(&area, &TPictureArea::PopupMenuWanted);
+        QTest::mousePress(&area, Qt::RightButton, {}, QPoint(100, 60));
+        QCOMPARE(wanted.size(), 1);
+        QCOMPARE(wanted.first().first().toPoint(), area.mapToGlobal(QPoint(110, 70)));
+
+        // With the crop tool on, a right press on the area outside the picture does nothing.
+        area.CropButtonClick();
+        QVERIFY(zoom.cropping);
+        QTest::mousePress(&area, Qt::RightButton, {}, QPoint(100, 60));
+        QCOMPARE(wanted.size(), 1);
+    }
+
+    void onlyTheFirstDroppedFileCounts_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("picture first") << QStringList{"a.png", "b.jpg"} << false << "a.png";
+        QTest::newRow("text first") << QStringList{"notes.txt", "b.jpg"} << false << "";
+        QTest::newRow("not a local file") << QStringList{"a.png"} << true << "";
+    }
+    void onlyTheFirstDroppedFileCounts() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, remote);
+        QFETCH(QString, opened);
+        TRecordingZoom zoom;
+        TPictureArea area(zoom);
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << (remote ? QUrl(QStringLiteral("https://example.org/") + name)
+                            : QUrl::fromLocalFile(dir_.filePath(name)));
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &enter);
+        QCOMPARE(enter.isAccepted(), !opened.isEmpty());
+
+        QSignalSpy dropped(&area, &TPictureArea::PictureDropped);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &drop);
+        QCOMPARE(dropped.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QCOMPARE(dropped.first().first().toString(), dir_.filePath(opened));
+    }
+};
+
 int RunPictureAreaTests(int argc, char** argv) {
     PictureAreaTest test;
-    return QTest::qExec(&test, argc, argv);
+    LonePictureAreaTest lone;
+    return QTest::qExec(&test, argc, argv) | QTest::qExec(&lone, argc, argv);
 }
 
 #include "picture_area_test.moc"

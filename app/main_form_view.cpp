@@ -1,0 +1,161 @@
+// TMainForm as the effect host's view, the handlers that start runs and previews, and the edit
+// history's buttons.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+
+#include "float_slider.h"
+#include "gallery_page.h"
+#include "header_button.h"
+#include "image_viewer.h"
+#include "inner_shadow.h"
+#include "main_form.h"
+#include "parameters_page.h"
+#include "picture_area.h"
+#include "sliding_stack.h"
+
+namespace pictomill {
+
+namespace {
+
+// The undo and redo icons glow white when there is a pair to step to, grey otherwise.
+const QColor GlowWhite(0xFF, 0xFF, 0xFF);
+const QColor GlowGrey(0x80, 0x80, 0x80);
+
+} // namespace
+
+// --- TEffectView --------------------------------------------------------------------------
+
+TBitmap& TMainForm::SourcePicture() {
+    return SourceImage()->Bitmap();
+}
+TBitmap& TMainForm::ResultPicture() {
+    return DestImage()->Bitmap();
+}
+QPointF TMainForm::PreviewAnchorPoint() const {
+    return parameters_->PreviewAnchor;
+}
+TSliderValues TMainForm::SliderValues() const {
+    return parameters_->SliderValues();
+}
+bool TMainForm::StartFromBlankCanvas() const {
+    return parameters_->CheckBox1()->isChecked();
+}
+TBrushSet TMainForm::CheckedBrushSet() const {
+    return parameters_->CheckedBrushSet();
+}
+
+void TMainForm::SetPreviewSquareVisible(bool visible) {
+    parameters_->InnerShadow()->setVisible(visible);
+}
+void TMainForm::RepaintPreview() {
+    parameters_->InnerShadow()->update();
+}
+
+void TMainForm::SetProgressLabel(bool visible, const QString& text) {
+    progressLabel_->setText(text);
+    progressLabel_->setVisible(visible);
+}
+
+void TMainForm::SetProgressBar(bool visible, double value) {
+    progressBar_->setValue(int(value));
+    progressBar_->setVisible(visible);
+}
+
+void TMainForm::SetBusy(bool busy) {
+    pictureArea_->SetBusy(busy);
+}
+
+void TMainForm::SetSourceImageVisible(bool visible) {
+    pictureArea_->SetSourceImageVisible(visible);
+}
+
+void TMainForm::SetDestImageVisible(bool visible) {
+    pictureArea_->SetDestImageVisible(visible);
+}
+
+void TMainForm::RepaintResult() {
+    DestImage()->RealignContent();
+}
+
+void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
+    // Only the completion of a full run comes here: its pair becomes the one on display.
+    AppendHistory(source, result);
+    history_.UndoIndex = history_.Length() - 1;
+}
+
+void TMainForm::ShowRunError(const QString& message) {
+    QMessageBox::critical(this, tr("Pictomill"),
+                          tr("The effect could not be finished:\n%1").arg(message));
+}
+
+// --- Runs and previews --------------------------------------------------------------------
+
+void TMainForm::EffectThumbnailClick(EffectId id) {
+    tabControl_->SlideTo(parameters_, true);
+    parameters_->Parameters(0)->setFocus();
+    filters_->CurrentEffect = id;
+    parameters_->LoadParamLabels(QLatin1String(FindEffect(id)->Title));
+    EnableUpdatePreviewTimer();
+}
+
+void TMainForm::Back_ButtonClick() {
+    tabControl_->SlideTo(gallery_, false);
+}
+
+void TMainForm::DrawButtonClick() {
+    // The host ignores a second full run; the window must not act on it either, or the result
+    // viewer would show in the middle of a before/after comparison.
+    if (filters_->FullRunActive())
+        return;
+    SetDestImageVisible(true);
+    filters_->Process(false);
+}
+
+void TMainForm::InnerShadowMouseDown() {
+    filters_->RefreshPreviewSquare();
+}
+
+void TMainForm::EnableUpdatePreviewTimer() {
+    // Enabling a running timer does not restart its countdown.
+    if (!updatePreviewTimer_.isActive())
+        updatePreviewTimer_.start();
+}
+
+void TMainForm::UpdatePreviewTimerTimer() {
+    updatePreviewTimer_.stop();
+    UpdatePreview();
+}
+
+void TMainForm::UpdatePreview() {
+    filters_->Process(true);
+    parameters_->InnerShadow()->update();
+}
+
+// --- The edit history ---------------------------------------------------------------------
+
+void TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result) {
+    history_.Push(source, result);
+    RefreshGlows();
+}
+
+void TMainForm::RefreshGlows() {
+    UndoButton()->SetGlow(history_.UndoGlows() ? GlowWhite : GlowGrey);
+    RedoButton()->SetGlow(history_.RedoGlows() ? GlowWhite : GlowGrey);
+}
+
+void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
+    pictureArea_->ShowPictures(std::move(pair.first), std::move(pair.second));
+    updateActions();
+}
+
+void TMainForm::UndoButtonClick() {
+    ShowHistoryPair(history_.Undo());
+}
+void TMainForm::RedoButtonClick() {
+    ShowHistoryPair(history_.Redo());
+}
+
+} // namespace pictomill

@@ -1,0 +1,118 @@
+#pragma once
+// TPictureArea: where the pictures show. The source and result viewers lie on top of each other
+// at one zoom and scroll position, the result usually on show. The area pans them with the left
+// button, zooms them with the wheel, shows the source while before/after is held, runs the crop
+// tool over the result viewer and opens picture files, also dropped ones.
+//
+// The zoom slider belongs to the header bar, reached through TZoomControl. The pop-up menu and
+// what a drop means to a run in progress belong to the window: the area only signals them.
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include "raster/bitmap.h"
+
+class QMouseEvent;
+class QWheelEvent;
+
+namespace pictomill {
+
+class TBusyIndicator;
+class TCropArea;
+class TImageViewer;
+class TZoomControl;
+
+class TPictureArea : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPictureArea(TZoomControl& zoom, QWidget* parent = nullptr);
+
+    TImageViewer* SourceImage() const { return sourceImage_; }
+    TImageViewer* DestImage() const { return destImage_; }
+    TCropArea* CropArea() const { return cropArea_; }
+
+    // A picture is being opened: pointer moves are ignored meanwhile.
+    bool Busy = false;
+    // The crop tool is on.
+    bool Cropping = false;
+    // A left press inside the result viewer started a pan.
+    bool CanDrag = false;
+    // Last pointer position of a pan, or the anchor corner of the crop rectangle.
+    QPointF OldPoint{0, 0};
+    // The crop's corners in pixels of the result picture.
+    QPointF CropStart, CropEnd;
+
+    // Shows another pair of pictures at the zoom and position there are.
+    void ShowPictures(TBitmap source, TBitmap result);
+    // Makes the picture in `file` the new source and its copy the result, both fitted to the
+    // area. An empty name keeps the source and still starts the result afresh from it. Throws
+    // RasterError when the file cannot be read; the pictures then stay as they were.
+    void OpenPicture(const QString& file);
+    // Fits the result to the area and the source to the same scale (the viewers know their size
+    // only once the window shows).
+    void FitToView();
+
+    void SetBusy(bool busy);
+    void SetSourceImageVisible(bool visible);
+    void SetDestImageVisible(bool visible);
+
+    // A dropped file opens when its name, lower-cased, ends in jpg, png, bmp, tif or jpeg.
+    static bool AcceptsDroppedName(const QString& name);
+
+    // Handlers, named after the control and event they answer.
+    void TrackBar1Tracking(double value);
+    void TrackBar1Change();
+    void ZoomButton2Click();
+    void DestImagePaint();
+    void SourceImagePaint();
+    void BeforeAfterButtonMouseDown();
+    void BeforeAfterButtonMouseUp();
+    void CropButtonClick();
+
+signals:
+    // A right press: the pop-up menu should open at this global position.
+    void PopupMenuWanted(QPoint global);
+    // A picture file was dropped on the area (the first of the dropped files).
+    void PictureDropped(const QString& file);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SourceImageContainerMouseDown(QMouseEvent* event);
+    void SourceImageContainerMouseMove(QMouseEvent* event);
+    void SourceImageContainerMouseUp(QMouseEvent* event);
+    void SourceImageContainerMouseWheel(QWheelEvent* event);
+    bool DestImageEvent(QEvent* event);
+    void DestImageMouseDown(QMouseEvent* event);
+    void DestImageMouseMove(QMouseEvent* event);
+    void DestImageMouseUp(QMouseEvent* event);
+    void CropBothPictures();
+    void EndCropTool();
+    void OpenPopupMenu(QPointF at, QWidget* source);
+    QPointF DestImagePicturePoint(QPointF at) const;
+    void PlaceCropArea();
+    bool InsideDestImage(QPointF at) const;
+    // The first dropped file when it is one the area opens, else an empty name.
+    static QString DroppedPicture(const QDropEvent* event);
+
+    TZoomControl& zoom_;
+    TImageViewer* sourceImage_;
+    TImageViewer* destImage_;
+    TCropArea* cropArea_;
+    TBusyIndicator* busyIndicator_;
+    QRectF cropAreaContent_; // the crop rectangle in the result viewer's content coordinates
+};
+
+} // namespace pictomill
