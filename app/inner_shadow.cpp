@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "effects/preview_square.h"
+
 namespace pictomill {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr double Radius = 25;
 TInnerShadow::TInnerShadow(const TBitmap& picture, QWidget* parent)
     : QWidget(parent)
     , picture_(picture) {
-    setFixedSize(280, 280);
+    setFixedSize(PreviewSide, PreviewSide);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -27,6 +27,7 @@
 #include "brush_sets.h"
 #include "effect_random.h"
 #include "filters.h"
+#include "preview_square.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/rect.h"
@@ -289,8 +290,8 @@ void WritePreviewNotice(TBitmap& preview) {
     canvas.Font.Size = 16;
     canvas.Font.Weight = QFont::DemiBold;
     for (int k = 0; k < 10; ++k)
-        canvas.FillText(RectF(0, 28 * k, 280, 28 * k + 28), QStringLiteral("preview not available"),
-                        0.8, Qt::AlignCenter);
+        canvas.FillText(RectF(0, 28 * k, PreviewSide, 28 * k + 28),
+                        QStringLiteral("preview not available"), 0.8, Qt::AlignCenter);
     canvas.EndScene();
 }
 

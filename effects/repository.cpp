@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include "preview_square.h"
 #include "raster/raster_error.h"
 
 namespace pictomill {
@@ -21,7 +22,7 @@ TBitmap LoadBuiltIn(const char* name, int width, int height) {
 
 TRepository::TRepository()
     : pencilTexture_(LoadBuiltIn("pencil_texture.png", 512, 166))
-    , transparentImage_(280, 280)
+    , transparentImage_(PreviewSide, PreviewSide)
     , waterColorTexture2_(LoadBuiltIn("watercolor_paper.png", 1562, 1279))
     , paperTable_(waterColorTexture2_)
     , defaultBrushes_(LoadBuiltIn("oil_brushes.png", 2048, 1536))
