@@ -1,46 +1,12 @@
 #pragma once
-// The effects as the rest of the program knows them: number, title, renderer name, slider labels
-// and defaults, how the five slider values (floats, 0..255) become the integer parameters T1..T5
-// of the effect's pixel routine, and the effect's preview and full run. Each effect declares its
-// own entry beside its code; this table lists them in gallery order, and the window, the
-// renderer, the host and the tests all read it.
+// The effects in gallery order, as the window, the renderer, the host and the tests read them.
 
 #include <QString>
-#include <array>
 #include <span>
 
+#include "effect_info.h"
+
 namespace pictomill {
-
-class TFilters;
-
-enum class EffectId : int {
-    None = 0,
-    PencilSketch1 = 1,
-    Painting1 = 2,
-    PencilSketch2 = 3,
-    PenAndInk1 = 4,
-    Painting2 = 5,
-};
-
-using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
-using TEffectParameters = std::array<int, 5>; // T1..T5
-
-struct TEffectInfo {
-    EffectId Id;
-    const char* Title;     // as the gallery shows it: "Pencil Sketch 1"
-    const char* ShortName; // as the renderer accepts it: "pencil1"
-    std::array<const char*, 5> ParamLabels;
-    TSliderValues Defaults;
-    bool ShowsBlankCanvasOption = false; // CheckBox1
-    bool ShowsBrushSets = false;         // BrushesGroupBox
-    // T1..T5 for the slider values. Products and quotients are taken in double precision
-    // before Floor; integer division comes after Floor.
-    TEffectParameters (*Parameters)(const TSliderValues& p) = nullptr;
-    // The two modes, started by the host on the user-interface thread once it has marked the
-    // run's start (see TFilters). A full run may return before it ends, leaving a worker.
-    void (*Preview)(TFilters& host, const TEffectParameters& T) = nullptr;
-    void (*FullRun)(TFilters& host, const TEffectParameters& T) = nullptr;
-};
 
 // Every effect, in gallery order.
 std::span<const TEffectInfo> Effects();

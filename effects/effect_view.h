@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "brush_sets.h"
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 
 namespace pictomill {

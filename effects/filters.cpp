@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "direction_table.h"
+#include "effect_catalogue.h"
 #include "preview_square.h"
 #include "surface_drawing.h"
 

@@ -31,19 +31,14 @@
 #include <memory>
 #include <vector>
 
-#include "effect_catalogue.h"
-#include "effect_view.h"
-#include "repository.h"
-#include "run_context.h"
+#include "effect_host.h"
+#include "effect_info.h"
 
 class QThread;
 
 namespace pictomill {
 
-// The two kinds of worker a run may start.
-enum class TWorker { FullRun, Preview };
-
-class TFilters : public QObject {
+class TFilters : public QObject, public TEffectHost {
     Q_OBJECT
 
 public:
@@ -69,41 +64,25 @@ public:
     void SurfaceDrawing();
 
     // Refreshes the preview square: PreviewBitmap shows the source at PreviewAnchorPoint again.
-    void RefreshPreviewSquare();
+    void RefreshPreviewSquare() override;
 
     // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
-    void ReportProgress(int done, int total);
+    void ReportProgress(int done, int total) override;
 
     bool FullRunActive() const { return fullRunWorker_ != nullptr; }
     // A full run or a preview is working on a thread of its own.
     bool WorkersActive() const { return fullRunWorker_ != nullptr || !previewWorkers_.empty(); }
 
-    // --- What the effect units use; user-interface thread unless said otherwise ----------------
-
-    TEffectView& View() { return view_; }
-    const TRepository& Repository() const { return repository_; }
-
-    // The context a kernel of this run reports through: progress and canvas shows handed to the
-    // user-interface thread (a full run's canvas to the result viewer, a preview's to the
-    // preview square), and for a full run the Cancel flag. Safe to use from the run's worker.
-    TRunContext RunContext(bool Preview);
-
-    // Runs step on the user-interface thread and waits for it; inline when already there. An
-    // exception thrown by step is raised again in the caller. Any thread.
-    void Synchronize(const std::function<void()>& step);
-
-    // Starts a worker. body gets the run's context (RunContext of its mode); a preview worker's
-    // also obeys Cancel and a flag of its own that the next preview worker raises. An exception
-    // escaping body ends the run with a message instead of taking the program down.
-    void StartWorker(TWorker kind, std::function<void(const TRunContext&)> body);
-
-    // Ends the progress display, stops the busy indicator and shows the result viewer.
-    void EndRunDisplay();
-
-    // Shows a full run's canvas in the result viewer: only `changed` is copied when the result
-    // picture still holds what the run showed last (it started as the picture the run works on);
-    // anything else (a picture opened, an undo, a crop meanwhile) gets the whole canvas.
-    void ShowRunCanvas(const TBitmap& canvas, const QRect& changed);
+    // TEffectHost: what the effect units use (see effect_host.h).
+    TEffectView& View() override { return view_; }
+    const TRepository& Repository() const override { return repository_; }
+    int CustomBrushCount() const override { return NumberOfCustomBrushes; }
+    std::atomic<bool>& CancelFlag() override { return Cancel; }
+    TRunContext RunContext(bool Preview) override;
+    void Synchronize(const std::function<void()>& step) override;
+    void StartWorker(TWorker kind, std::function<void(const TRunContext&)> body) override;
+    void EndRunDisplay() override;
+    void ShowRunCanvas(const TBitmap& canvas, const QRect& changed) override;
 
 signals:
     // A full run has returned to Idle: finished, cancelled or failed.

@@ -22,8 +22,8 @@
 #include <memory>
 #include <utility>
 
+#include "effect_host.h"
 #include "effect_random.h"
-#include "filters.h"
 #include "pencil_sketch2.h"
 #include "preview_square.h"
 #include "raster/canvas.h"
@@ -375,9 +375,8 @@ namespace {
 // parameters, the source, the canvas to paint over) was taken on the user-interface thread
 // before. The pencil lines stand for a pass the user-interface thread used to draw itself, so
 // its generator moves on by the numbers they drew, as later Pencil Sketch 2 strokes expect.
-void StartPainting(TFilters& host, const TEffectParameters& P, int MaxLoop,
-                   std::shared_ptr<TBitmap> source, std::shared_ptr<TBitmap> canvas,
-                   TWorker kind) {
+void StartPainting(TEffectHost& host, const TEffectParameters& P, int MaxLoop,
+                   std::shared_ptr<TBitmap> source, std::shared_ptr<TBitmap> canvas, TWorker kind) {
     host.StartWorker(kind, [&host, P, MaxLoop, source, canvas](const TRunContext& run) {
         std::int64_t draws = 0;
         const bool finished = Painting1Kernel(*source, *canvas, P, MaxLoop,
@@ -398,14 +397,14 @@ void StartPainting(TFilters& host, const TEffectParameters& P, int MaxLoop,
             if (finished)
                 view.PushHistory(view.SourcePicture(), view.ResultPicture());
             else
-                host.Cancel = false; // the run has answered Escape itself
+                host.CancelFlag() = false; // the run has answered Escape itself
         });
     });
 }
 
 } // namespace
 
-void Painting1Preview(TFilters& host, const TEffectParameters& P) {
+void Painting1Preview(TEffectHost& host, const TEffectParameters& P) {
     TEffectView& view = host.View();
     const TBitmap& picture = view.SourcePicture();
     const int MaxLoop =
@@ -417,7 +416,7 @@ void Painting1Preview(TFilters& host, const TEffectParameters& P) {
     StartPainting(host, P, MaxLoop, source, std::make_shared<TBitmap>(), TWorker::Preview);
 }
 
-void Painting1FullRun(TFilters& host, const TEffectParameters& P) {
+void Painting1FullRun(TEffectHost& host, const TEffectParameters& P) {
     TEffectView& view = host.View();
     view.SetProgressLabel(true, QStringLiteral("0%"));
     auto source = std::make_shared<TBitmap>();

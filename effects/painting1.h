@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 #include "run_context.h"
 #include "texture_table.h"
@@ -32,8 +32,8 @@ int PreviewMaxLoop(int MaxLoop, int pictureArea, int previewArea);
 // P1 x 100 + 100 drops, P2 x 5 + 5 ray budget, P3 x 2 + 4 vertices, P4 div 3, P5 as it stands.
 TEffectParameters Painting1Parameters(const TSliderValues& p);
 // Both modes paint on a worker: a preview on one of its own that a newer preview supersedes.
-void Painting1Preview(TFilters& host, const TEffectParameters& P);
-void Painting1FullRun(TFilters& host, const TEffectParameters& P);
+void Painting1Preview(TEffectHost& host, const TEffectParameters& P);
+void Painting1FullRun(TEffectHost& host, const TEffectParameters& P);
 
 inline constexpr TEffectInfo Painting1Effect{
     .Id = EffectId::Painting1,

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "brush_sets.h"
+#include "effect_host.h"
 #include "effect_random.h"
-#include "filters.h"
 #include "preview_square.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
@@ -308,12 +308,12 @@ void PrepareCanvas(TBitmap& canvas, const TBitmap& source, bool blank) {
 
 } // namespace
 
-void Painting2Preview(TFilters& host, const TEffectParameters&) {
+void Painting2Preview(TEffectHost& host, const TEffectParameters&) {
     host.RefreshPreviewSquare();
     WritePreviewNotice(host.View().PreviewBitmap());
 }
 
-void Painting2FullRun(TFilters& host, const TEffectParameters& T) {
+void Painting2FullRun(TEffectHost& host, const TEffectParameters& T) {
     TEffectView& view = host.View();
     view.SetProgressLabel(true, QStringLiteral("0%"));
     view.SetProgressBar(true, 0);
@@ -332,7 +332,7 @@ void Painting2FullRun(TFilters& host, const TEffectParameters& T) {
             TBitmap cell;
             host.Synchronize([&] {
                 const TBrushAtlas brushes = BrushSetAtlas(
-                    host.Repository(), host.View().CheckedBrushSet(), host.NumberOfCustomBrushes);
+                    host.Repository(), host.View().CheckedBrushSet(), host.CustomBrushCount());
                 cell = CopyBrushCell(brushes.Atlas, pick(brushes.Count));
             });
             return cell;
@@ -343,7 +343,7 @@ void Painting2FullRun(TFilters& host, const TEffectParameters& T) {
             if (finished)
                 v.ResultPicture() = std::move(*canvas);
             else
-                host.Cancel = false; // the run has answered Escape itself
+                host.CancelFlag() = false; // the run has answered Escape itself
             host.ReportProgress(101, 100);
             v.RepaintResult();
             // Finished or cancelled, the history gets the painting on display.

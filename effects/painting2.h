@@ -4,7 +4,7 @@
 #include <QRect>
 #include <functional>
 
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 #include "run_context.h"
 
@@ -52,8 +52,8 @@ TStrokeSizes StrokeSizes(const TEffectParameters& T);
 // T1..T5 as the sliders stand.
 TEffectParameters Painting2Parameters(const TSliderValues& p);
 // A preview writes a notice instead of painting; the full run paints on a worker.
-void Painting2Preview(TFilters& host, const TEffectParameters& T);
-void Painting2FullRun(TFilters& host, const TEffectParameters& T);
+void Painting2Preview(TEffectHost& host, const TEffectParameters& T);
+void Painting2FullRun(TEffectHost& host, const TEffectParameters& T);
 
 inline constexpr TEffectInfo Painting2Effect{
     .Id = EffectId::Painting2,

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "filters.h"
+#include "effect_host.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/rect.h"
@@ -216,7 +216,7 @@ namespace {
 
 // The conversion, then its frame and the end of the progress display on the user-interface
 // thread, where the frame's canvas may be drawn.
-void BW(TFilters& host, TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run) {
+void BW(TEffectHost& host, TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run) {
     BWKernel(SourceBmp, T[0], T[1], run);
     host.Synchronize([&] {
         DrawInkFrame(SourceBmp);
@@ -226,12 +226,12 @@ void BW(TFilters& host, TBitmap& SourceBmp, const TEffectParameters& T, const TR
 
 } // namespace
 
-void PenAndInk1Preview(TFilters& host, const TEffectParameters& T) {
+void PenAndInk1Preview(TEffectHost& host, const TEffectParameters& T) {
     host.RefreshPreviewSquare();
     BW(host, host.View().PreviewBitmap(), T, host.RunContext(true));
 }
 
-void PenAndInk1FullRun(TFilters& host, const TEffectParameters& T) {
+void PenAndInk1FullRun(TEffectHost& host, const TEffectParameters& T) {
     TEffectView& view = host.View();
     view.SetProgressLabel(true, QStringLiteral("0%"));
     view.ResultPicture().Assign(view.SourcePicture());

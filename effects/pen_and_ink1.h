@@ -1,7 +1,7 @@
 #pragma once
 // Pen and Ink 1: its catalogue entry and its conversion, BW.
 
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 #include "run_context.h"
 
@@ -20,8 +20,8 @@ void DrawInkFrame(TBitmap& bitmap);
 // T1 and T2 as the sliders stand; the other sliders are unused.
 TEffectParameters PenAndInk1Parameters(const TSliderValues& p);
 // The preview square converted in place; the full run on a worker, shown as it goes.
-void PenAndInk1Preview(TFilters& host, const TEffectParameters& T);
-void PenAndInk1FullRun(TFilters& host, const TEffectParameters& T);
+void PenAndInk1Preview(TEffectHost& host, const TEffectParameters& T);
+void PenAndInk1FullRun(TEffectHost& host, const TEffectParameters& T);
 
 inline constexpr TEffectInfo PenAndInk1Effect{
     .Id = EffectId::PenAndInk1,

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "effect_host.h"
 #include "effect_random.h"
-#include "filters.h"
 #include "raster/canvas.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
@@ -166,7 +166,7 @@ namespace {
 
 // Sketches SourceBmp into DestBmp; on cancel the result viewer shows what it held before and the
 // run's display ends. Returns whether the sketch was finished.
-bool PencilSketch(TFilters& host, const TBitmap& SourceBmp, TBitmap& DestBmp,
+bool PencilSketch(TEffectHost& host, const TBitmap& SourceBmp, TBitmap& DestBmp,
                   const TEffectParameters& T, const TRunContext& run) {
     if (PencilSketchKernel(SourceBmp, DestBmp, T, host.Repository().PencilTexture(), run))
         return true;
@@ -179,7 +179,7 @@ bool PencilSketch(TFilters& host, const TBitmap& SourceBmp, TBitmap& DestBmp,
 
 } // namespace
 
-void PencilSketch1Preview(TFilters& host, const TEffectParameters& T) {
+void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T) {
     TEffectView& view = host.View();
     TBitmap& preview = view.PreviewBitmap();
     const int a = preview.Width();
@@ -204,7 +204,7 @@ void PencilSketch1Preview(TFilters& host, const TEffectParameters& T) {
     view.SetPreviewSquareVisible(true);
 }
 
-void PencilSketch1FullRun(TFilters& host, const TEffectParameters& T) {
+void PencilSketch1FullRun(TEffectHost& host, const TEffectParameters& T) {
     TEffectView& view = host.View();
     view.SetSourceImageVisible(false);
     view.SetProgressLabel(true, QStringLiteral("0%"));

@@ -3,7 +3,7 @@
 
 #include <QSizeF>
 
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 #include "run_context.h"
 
@@ -22,8 +22,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
 // T1..T4 as the sliders stand; T5 = Floor(P5 / 2.56), the per cent of colour kept (0..99).
 TEffectParameters PencilSketch1Parameters(const TSliderValues& p);
 // The preview square sketched in place; the full run on a worker, fitted, turned and back.
-void PencilSketch1Preview(TFilters& host, const TEffectParameters& T);
-void PencilSketch1FullRun(TFilters& host, const TEffectParameters& T);
+void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T);
+void PencilSketch1FullRun(TEffectHost& host, const TEffectParameters& T);
 
 inline constexpr TEffectInfo PencilSketch1Effect{
     .Id = EffectId::PencilSketch1,

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "direction_table.h"
+#include "effect_host.h"
 #include "effect_random.h"
-#include "filters.h"
 #include "raster/numeric.h"
 
 namespace pictomill {
@@ -200,7 +200,7 @@ TEffectParameters PencilSketch2Parameters(const TSliderValues& p) {
     return {Floor(p[0]), Floor(p[1]), Floor(p[2] * 1.5), Floor(p[3]), Floor(p[4]) / 3};
 }
 
-void PencilSketch2Preview(TFilters& host, const TEffectParameters& T) {
+void PencilSketch2Preview(TEffectHost& host, const TEffectParameters& T) {
     host.RefreshPreviewSquare();
     TEffectView& view = host.View();
     TBitmap SourceBmp;
@@ -210,7 +210,7 @@ void PencilSketch2Preview(TFilters& host, const TEffectParameters& T) {
     view.PreviewBitmap() = std::move(DestBmp);
 }
 
-void PencilSketch2FullRun(TFilters& host, const TEffectParameters& T) {
+void PencilSketch2FullRun(TEffectHost& host, const TEffectParameters& T) {
     // The whole full run happens here, on the user-interface thread, and cannot be cancelled.
     TEffectView& view = host.View();
     view.SetProgressLabel(true, QStringLiteral("0%"));

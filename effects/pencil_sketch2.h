@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effect_catalogue.h"
+#include "effect_info.h"
 #include "raster/bitmap.h"
 #include "run_context.h"
 
@@ -25,8 +25,8 @@ std::int64_t SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffe
 // T3 = Floor(P3 x 1.5) and T5 = Floor(P5) div 3; the others as the sliders stand.
 TEffectParameters PencilSketch2Parameters(const TSliderValues& p);
 // Both modes run on the user-interface thread; the full run cannot be cancelled.
-void PencilSketch2Preview(TFilters& host, const TEffectParameters& T);
-void PencilSketch2FullRun(TFilters& host, const TEffectParameters& T);
+void PencilSketch2Preview(TEffectHost& host, const TEffectParameters& T);
+void PencilSketch2FullRun(TEffectHost& host, const TEffectParameters& T);
 
 inline constexpr TEffectInfo PencilSketch2Effect{
     .Id = EffectId::PencilSketch2,
