@@ -1,12 +1,12 @@
 #include "bitmap.h"
 
-#include <QColorSpace>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "pixel_memory.h"
 #include "raster_error.h"
 
 namespace pictomill {
@@ -19,15 +19,15 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-QImage AllocateImage(int width, int height) {
+// zeroed: every pixel transparent black; otherwise the caller overwrites every pixel.
+QImage AllocateImage(int width, int height, bool zeroed = true) {
     CheckBitmapSize(width, height);
     if (width == 0 || height == 0)
         return QImage(width, height, PixelFormat);
-    QImage image(width, height, PixelFormat);
+    QImage image = AllocatePixels(width, height, zeroed);
     if (image.isNull())
         throw RasterError("cannot create a " + SizeText(width, height) +
                           " picture: not enough memory");
-    image.fill(0u);
     return image;
 }
 
@@ -55,15 +55,21 @@ TBitmap::TBitmap(int width, int height)
 
 TBitmap::TBitmap(const QImage& image) {
     CheckBitmapSize(image.width(), image.height());
-    image_ = image.convertToFormat(PixelFormat);
-    if (image_.isNull() && !image.isNull())
+    // Opaque 32-bit pixels (0xFFRRGGBB) are already our words; anything else is converted first.
+    const bool ours =
+        image.format() == QImage::Format_RGB32 || image.format() == PixelFormat || image.isNull();
+    const QImage converted = ours ? image : image.convertToFormat(PixelFormat);
+    if (converted.isNull() && !image.isNull())
         throw RasterError("cannot convert a " + SizeText(image.width(), image.height()) +
                           " picture: not enough memory");
-    // Pixels are plain sRGB words here; a colour profile carried along would only resurface,
-    // stale, in every file written from this bitmap.
-    image_.setColorSpace(QColorSpace());
-    width_ = image_.width();
-    height_ = image_.height();
+    // Only the pixels come along, into memory of our own: a colour profile or a comment of the
+    // file it was read from would resurface, stale, in every file written from this bitmap.
+    width_ = image.width();
+    height_ = image.height();
+    image_ = AllocateImage(width_, height_, false);
+    const std::size_t rowBytes = std::size_t(width_) * sizeof(TAlphaColor);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(image_.scanLine(y), converted.constScanLine(y), rowBytes);
 }
 
 TBitmap::TBitmap(TBitmap&& other) noexcept
@@ -98,14 +104,11 @@ void TBitmap::Assign(const TBitmap& source) {
         CopyFromBitmap(source); // reuse our buffer: no allocation for the common same-size copy
         return;
     }
-    QImage copy = source.image_.copy();
-    if (copy.isNull() && !source.image_.isNull())
-        throw RasterError("cannot copy a " + SizeText(source.Width(), source.Height()) +
-                          " picture: not enough memory");
-    image_ = std::move(copy);
+    image_ = AllocateImage(source.Width(), source.Height(), false);
     width_ = source.width_;
     height_ = source.height_;
     Touch();
+    CopyFromBitmap(source);
 }
 
 bool TBitmap::Map(TMapAccess access, TBitmapData& data) {

@@ -1,4 +1,7 @@
+#include <QColorSpace>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "raster/bitmap.h"
 #include "raster/raster_error.h"
@@ -105,6 +108,59 @@ TEST(Bitmap, WritesNeverReachAnExportedImage) {
     data.SetPixel(1, 1, Colors::White);
     bitmap.Unmap(data);
     EXPECT_EQ(exported.pixel(1, 1), Colors::Grey);
+}
+
+TEST(Bitmap, AdoptedPicturesBringOnlyTheirPixels) {
+    // A decoded file's comment or colour profile must not ride along into files written later.
+    QImage opaque(3, 2, QImage::Format_RGB32);
+    opaque.fill(0xFF102030u);
+    opaque.setText(QStringLiteral("Comment"), QStringLiteral("written by some other program"));
+    opaque.setColorSpace(QColorSpace::DisplayP3);
+    const TBitmap adopted(opaque);
+    EXPECT_TRUE(adopted.Image().textKeys().isEmpty());
+    EXPECT_FALSE(adopted.Image().colorSpace().isValid());
+    EXPECT_TRUE(SameBitmap(MakeFilled(3, 2, 0xFF102030u), adopted));
+
+    QImage straight(1, 1, QImage::Format_ARGB32); // not premultiplied
+    straight.setPixel(0, 0, 0x80FF0000u);
+    EXPECT_EQ(PixelAt(TBitmap(straight), 0, 0), 0x80800000u) << "stored premultiplied";
+}
+
+TEST(Bitmap, LargeBitmapsAreCreatedClearAndCopiedWhole) {
+    // Photographs take the huge-page path; it must behave as the small one does.
+    TBitmap large(3000, 2000);
+    for (QPoint p : {QPoint(0, 0), QPoint(2999, 1999), QPoint(1500, 1000)})
+        EXPECT_EQ(PixelAt(large, p.x(), p.y()), Colors::TransparentBlack);
+    const TBitmap gradient = MakeGradient(3000, 2000);
+    large.Assign(gradient);
+    TBitmap copy;
+    copy.Assign(gradient);
+    EXPECT_TRUE(SameBitmap(gradient, large));
+    EXPECT_TRUE(SameBitmap(gradient, copy));
+}
+
+TEST(Bitmap, EveryWriteGivesANewContentStamp) {
+    TBitmap bitmap = MakeFilled(4, 4, Colors::Grey);
+    std::vector<std::uint64_t> stamps{bitmap.ContentStamp()};
+    auto expectNew = [&](const char* what) {
+        for (std::uint64_t earlier : stamps)
+            EXPECT_NE(bitmap.ContentStamp(), earlier) << what;
+        stamps.push_back(bitmap.ContentStamp());
+    };
+    {
+        const TScopedBitmapData read(std::as_const(bitmap));
+        EXPECT_EQ(bitmap.ContentStamp(), stamps.back()) << "a read view writes nothing";
+    }
+    { TScopedBitmapData write(bitmap, TMapAccess::Write); }
+    expectNew("a writable view");
+    bitmap.CopyFromBitmap(MakeFilled(4, 4, Colors::White));
+    expectNew("a copy into it");
+    bitmap.Assign(MakeGradient(5, 5));
+    expectNew("an assignment of another size");
+    bitmap = MakeFilled(5, 5, Colors::Grey);
+    expectNew("a move into it");
+    bitmap.SetSize(2, 2);
+    expectNew("a new size");
 }
 
 TEST(Bitmap, WholeCopyNeedsEqualSizes) {
