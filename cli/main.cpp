@@ -5,11 +5,14 @@
 // 130 stopped by Ctrl-C (nothing written).
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "effects/custom_brushes.h"
 #include "effects/filters.h"
@@ -74,11 +77,35 @@ void RunEffect(TFilters& filters, const TRenderOptions& options) {
         QCoreApplication::exec();
 }
 
+// Where a rendering's time went, for --timings: wall-clock seconds of each stage and the
+// process's peak resident memory.
+class TStageClock {
+public:
+    TStageClock() { clock_.start(); }
+    // Ends the current stage under `name`.
+    void Lap(const char* name) { laps_.emplace_back(name, clock_.restart() / 1000.0); }
+    void Print() const {
+        QStringList parts;
+        for (const auto& [name, seconds] : laps_)
+            parts << QStringLiteral("%1 %2 s").arg(QLatin1String(name)).arg(seconds, 0, 'f', 3);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        parts << QStringLiteral("peak memory %1 MB").arg(usage.ru_maxrss / 1024);
+        std::fprintf(stderr, "pictomill-render: %s\n",
+                     qPrintable(parts.join(QStringLiteral(", "))));
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::vector<std::pair<const char*, double>> laps_;
+};
+
 int Render(const TRenderOptions& options) {
     if (const auto problem = OutputProblem(options.Output)) {
         PrintError(*problem);
         return ExitFailed;
     }
+    TStageClock clock;
     TRepository repository;
     TTerminalView view(repository, LoadPicture(options.Input), options);
     TFilters filters(view, repository);
@@ -89,10 +116,13 @@ int Render(const TRenderOptions& options) {
         filters.NumberOfCustomBrushes = brushes.Count;
     }
 
+    clock.Lap("decode");
+
     cancelFlag = &filters.Cancel;
     if (!interrupted) // Ctrl-C may already have come while the picture was being read
         RunEffect(filters, options);
     cancelFlag = nullptr;
+    clock.Lap("effect");
 
     if (interrupted)
         return ExitInterrupted;
@@ -101,6 +131,9 @@ int Render(const TRenderOptions& options) {
         return ExitFailed;
     }
     SavePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    clock.Lap("encode");
+    if (options.Timings)
+        clock.Print();
     return ExitWritten;
 }
 

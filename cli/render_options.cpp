@@ -60,7 +60,7 @@ QString RenderUsage() {
     return QStringLiteral(
                "usage: pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview]\n"
                "                        [--anchor X,Y] [--brushes SET] [--custom-brushes FILE...]\n"
-               "                        [--paint-over] [--quiet] INPUT OUTPUT\n"
+               "                        [--paint-over] [--quiet] [--timings] INPUT OUTPUT\n"
                "\n"
                "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
                "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...).\n"
@@ -76,6 +76,8 @@ QString RenderUsage() {
                "                  paint with brushes made from these pictures (at most 240)\n"
                "  --paint-over    paint over the picture instead of a blank canvas\n"
                "  --quiet         no progress bar\n"
+               "  --timings       print decode, effect and encode times and the peak memory\n"
+               "                  on standard error\n"
                "\n"
                "Ctrl-C stops the rendering, writes nothing and exits 130.\n")
         .arg(AvailableEffects());
@@ -101,6 +103,8 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             options.StartFromBlankCanvas = false;
         } else if (arg == QLatin1String("--quiet")) {
             options.Quiet = true;
+        } else if (arg == QLatin1String("--timings")) {
+            options.Timings = true;
         } else if (arg == QLatin1String("--sample")) {
             positional << QLatin1String(SamplePicturePath); // stands where INPUT would
         } else if (arg == QLatin1String("--effect")) {

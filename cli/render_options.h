@@ -2,7 +2,7 @@
 // The renderer's command line:
 //   pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview] [--anchor X,Y]
 //                    [--brushes SET] [--custom-brushes FILE...] [--paint-over] [--quiet]
-//                    INPUT OUTPUT
+//                    [--timings] INPUT OUTPUT
 // --custom-brushes takes the arguments after it up to the next option; when that leaves fewer
 // than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT.
 // INPUT may be --sample, the built-in sample picture.
@@ -28,7 +28,8 @@ struct TRenderOptions {
     QStringList CustomBrushes; // pictures to load as the custom set (which they then select)
     bool StartFromBlankCanvas = true;
     bool Quiet = false;
-    QString Input; // a file, or SamplePicturePath for --sample
+    bool Timings = false; // decode, effect and encode times and peak memory on stderr
+    QString Input;        // a file, or SamplePicturePath for --sample
     QString Output;
 };
 

@@ -38,15 +38,35 @@ bool NameEndsWith(const QString& file, const char* ending) {
     return QFileInfo(file).fileName().toLower().endsWith(QLatin1String(ending));
 }
 
+bool IsOpaque(const TBitmap& bitmap) {
+    const TScopedBitmapData data(bitmap);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const TAlphaColor* row = data.GetScanline(y);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (AlphaOf(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// The picture as a writer for an opaque format takes it. An opaque bitmap's words already are
+// 0xFFRRGGBB, so the writer reads them where they lie; translucent pixels are first turned into
+// straight colour, as Qt's conversion does.
+QImage OpaqueImage(const TBitmap& bitmap) {
+    const QImage& image = bitmap.Image();
+    if (!IsOpaque(bitmap))
+        return image.convertToFormat(QImage::Format_RGB32);
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                  QImage::Format_RGB32);
+}
+
 QByteArray Encode(const TBitmap& bitmap, const QString& file) {
     const QByteArray format = WriteFormatFor(file);
     if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
                                                     "use .jpg or .png"));
-    QImage image = bitmap.Image();
     // Opaque formats have no alpha to keep; JPEG would otherwise flatten premultiplied words.
-    if (format == "jpeg")
-        image = image.convertToFormat(QImage::Format_RGB32);
+    const QImage image = format == "jpeg" ? OpaqueImage(bitmap) : bitmap.Image();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -120,7 +140,7 @@ QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
-    if (!writer.write(bitmap.Image().convertToFormat(QImage::Format_RGB32)))
+    if (!writer.write(OpaqueImage(bitmap)))
         throw RasterError("cannot encode a picture as JPEG: " + writer.errorString().toStdString());
     return bytes;
 }
