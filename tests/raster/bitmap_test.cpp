@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "raster/bitmap.h"
+#include "raster/pixel_memory.h"
 #include "raster/raster_error.h"
 #include "raster/rect.h"
 #include "support/bitmap_fixtures.h"
@@ -137,6 +138,19 @@ TEST(Bitmap, LargeBitmapsAreCreatedClearAndCopiedWhole) {
     copy.Assign(gradient);
     EXPECT_TRUE(SameBitmap(gradient, large));
     EXPECT_TRUE(SameBitmap(gradient, copy));
+}
+
+TEST(Bitmap, AReleasedLargeBufferServesTheNextPictureCleared) {
+    std::uint64_t kept = 0;
+    {
+        const TBitmap dirty = MakeFilled(2000, 1500, Colors::White);
+        kept = PixelMemoryStats().KeptBytes;
+    }
+    EXPECT_GT(PixelMemoryStats().KeptBytes, kept) << "the buffer is kept, not returned";
+    const TBitmap next(2000, 1500); // takes the white buffer back
+    EXPECT_EQ(PixelMemoryStats().KeptBytes, kept);
+    for (QPoint p : {QPoint(0, 0), QPoint(1999, 1499), QPoint(1000, 700)})
+        EXPECT_EQ(PixelAt(next, p.x(), p.y()), Colors::TransparentBlack);
 }
 
 TEST(Bitmap, EveryWriteGivesANewContentStamp) {
