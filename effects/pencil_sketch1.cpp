@@ -74,20 +74,27 @@ QSizeF FitWithin(int width, int height) {
     return QSizeF(w, h);
 }
 
-bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
-                        const TBitmap& texture, const TRunContext& run) {
+namespace {
+
+// The last two rows and columns take no sketch (a result lands up and left of its pixel).
+void ClearUnsketchedBorder(TBitmapData& dst, int W, int H) {
+    for (int y = 0; y < H; ++y) {
+        TAlphaColor* row = dst.GetScanline(y);
+        const int from = y >= H - 2 ? 0 : std::max(0, W - 2);
+        std::fill(row + from, row + W, Colors::TransparentBlack);
+    }
+}
+
+// Sketches the W x H picture of src into dst, which may be the same pixels: a result lands one
+// row up and one column left of the pixel it is made from, on pixels no later step reads (row
+// y - 1 was last read by this row's own earlier pixels, and left to right at that). Every pixel
+// the sketch does not draw ends transparent black, as on a cleared bitmap.
+bool Sketch(const TBitmapData& src, TBitmapData& dst, int W, int H, const TEffectParameters& T,
+            const TBitmap& texture, const TRunContext& run) {
     const int T1 = T[0], T2 = T[1], T3 = T[2], T4 = T[3], T5 = T[4];
     EffectRandom::TLocalGenerator random;
     random.Reseed(EffectRandom::DefaultSeed);
     bool keepRow = false;
-
-    dest.SetWidth(source.Width());
-    dest.SetHeight(source.Height());
-    const int W = source.Width();
-    const int H = source.Height();
-
-    const TScopedBitmapData src(source);
-    TScopedBitmapData dst(dest, TMapAccess::Write);
     const TToneColumns tones(texture);
     const int texH = texture.Height();
 
@@ -139,6 +146,8 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
                         return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100;
                     };
                     out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
+                } else {
+                    out[x - 1] = Colors::TransparentBlack;
                 }
             } else {
                 // Edge: the left neighbour darkened by 2 x T2 and by both edge strengths.
@@ -151,11 +160,30 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
                     const int g3 = ((100 - T5) * (vR + vG + vB)) / 3;
                     out[x - 1] = MakeOpaqueColor((T5 * vR + g3) / 100, (T5 * vG + g3) / 100,
                                                  (T5 * vB + g3) / 100);
+                } else {
+                    out[x - 1] = Colors::TransparentBlack;
                 }
             }
         }
     }
+    ClearUnsketchedBorder(dst, W, H);
     return true;
+}
+
+} // namespace
+
+bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                        const TBitmap& texture, const TRunContext& run) {
+    dest.SetSize(source.Width(), source.Height());
+    const TScopedBitmapData src(source);
+    TScopedBitmapData dst(dest, TMapAccess::Write);
+    return Sketch(src, dst, source.Width(), source.Height(), T, texture, run);
+}
+
+bool PencilSketchInPlace(TBitmap& picture, const TEffectParameters& T, const TBitmap& texture,
+                         const TRunContext& run) {
+    TScopedBitmapData pixels(picture, TMapAccess::ReadWrite);
+    return Sketch(pixels, pixels, picture.Width(), picture.Height(), T, texture, run);
 }
 
 TEffectParameters PencilSketch1Parameters(const TSliderValues& p) {
@@ -164,11 +192,11 @@ TEffectParameters PencilSketch1Parameters(const TSliderValues& p) {
 
 namespace {
 
-// Sketches SourceBmp into DestBmp; on cancel the result viewer shows what it held before and the
-// run's display ends. Returns whether the sketch was finished.
-bool PencilSketch(TEffectHost& host, const TBitmap& SourceBmp, TBitmap& DestBmp,
-                  const TEffectParameters& T, const TRunContext& run) {
-    if (PencilSketchKernel(SourceBmp, DestBmp, T, host.Repository().PencilTexture(), run))
+// Sketches the turned picture in its own pixels; on cancel the result viewer shows what it held
+// before and the run's display ends. Returns whether the sketch was finished.
+bool PencilSketch(TEffectHost& host, TBitmap& picture, const TEffectParameters& T,
+                  const TRunContext& run) {
+    if (PencilSketchInPlace(picture, T, host.Repository().PencilTexture(), run))
         return true;
     host.Synchronize([&host] {
         host.EndRunDisplay();
@@ -185,12 +213,11 @@ void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T) {
     const int a = preview.Width();
     const int b = preview.Height();
     host.RefreshPreviewSquare();
-    TBitmap sketch;
-    sketch.Assign(preview);
     view.SetPreviewSquareVisible(false);
 
-    preview.Rotate(TurnAngle);
-    PencilSketch(host, preview, sketch, T, host.RunContext(true));
+    TBitmap sketch = std::move(preview);
+    sketch.Rotate(TurnAngle);
+    PencilSketch(host, sketch, T, host.RunContext(true));
     host.ReportProgress(101, 100);
     sketch.Rotate(-TurnAngle);
 
@@ -226,10 +253,8 @@ void PencilSketch1FullRun(TEffectHost& host, const TEffectParameters& T) {
         if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))
             ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
         SourceBmp.Rotate(TurnAngle);
-        TBitmap DestBmp; // the sketch resizes (and so clears) it: no copy of the picture needed
-
-        if (PencilSketch(host, SourceBmp, DestBmp, T, run)) {
-            SourceBmp = TBitmap(); // freed before the turn back, which needs the most memory
+        if (PencilSketch(host, SourceBmp, T, run)) {
+            TBitmap DestBmp = std::move(SourceBmp);
             DestBmp.RotateKeepingCentre(-TurnAngle, fitted);
             host.Synchronize([&] {
                 host.View().ResultPicture() = std::move(DestBmp);

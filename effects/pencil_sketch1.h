@@ -13,11 +13,16 @@ namespace pictomill {
 // precision and kept as single floats, as the sizes are everywhere else in this effect).
 QSizeF FitWithin(int width, int height);
 
-// Sketches source into dest (resized to source's size, cleared) with parameters T1..T5. Reseeds
-// the calling thread's generator. Returns false if the run's cancel flag stopped it before a row;
+// Sketches source into dest (given source's size) with parameters T1..T5; pixels the sketch does
+// not draw (the last two rows and columns, transparent ones) end transparent black. Reseeds the
+// calling thread's generator. Returns false if the run's cancel flag stopped it before a row;
 // rows already done stay in dest.
 bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                         const TBitmap& texture, const TRunContext& run);
+// The same sketch made in the picture's own pixels, which saves a picture-sized bitmap; a
+// cancelled sketch leaves the picture half drawn.
+bool PencilSketchInPlace(TBitmap& picture, const TEffectParameters& T, const TBitmap& texture,
+                         const TRunContext& run);
 
 // T1..T4 as the sliders stand; T5 = Floor(P5 / 2.56), the per cent of colour kept (0..99).
 TEffectParameters PencilSketch1Parameters(const TSliderValues& p);

@@ -99,6 +99,12 @@ protected:
         return Sketch(source, T, Texture());
     }
 
+    static TBitmap Copy(const TBitmap& bitmap) {
+        TBitmap copy;
+        copy.Assign(bitmap);
+        return copy;
+    }
+
     static inline TRepository* repository = nullptr;
 };
 
@@ -114,6 +120,20 @@ TEST_F(PencilSketchKernelTest, MatchesTheReferenceBitForBit) {
         EXPECT_TRUE(SameBitmap(ReferenceSketch(scene, T, Texture()), Sketch(scene, T)))
             << "T1 " << T[0] << " T2 " << T[1] << " T3 " << T[2] << " T4 " << T[3] << " T5 "
             << T[4];
+}
+
+TEST_F(PencilSketchKernelTest, SketchingInPlaceGivesTheSameBytes) {
+    // A turned scene has transparent corners and anti-aliased edges, where a result lands on a
+    // pixel that still held the picture; a small one has nothing but border.
+    TBitmap turned = MakeScene(48, 36);
+    turned.Rotate(30);
+    const TBitmap small = MakeScene(2, 7);
+    const TBitmap* sources[] = {&turned, &small};
+    for (const TBitmap* source : sources) {
+        TBitmap inPlace = Copy(*source);
+        ASSERT_TRUE(PencilSketchInPlace(inPlace, {12, 100, 140, 12, 99}, Texture(), TRunContext()));
+        EXPECT_TRUE(SameBitmap(Sketch(*source, {12, 100, 140, 12, 99}), inPlace));
+    }
 }
 
 TEST_F(PencilSketchKernelTest, SameInputGivesSameBytes) {
