@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "direction_table.h"
 #include "effect_catalogue.h"
 #include "preview_square.h"
 #include "surface_drawing.h"
@@ -29,9 +28,7 @@ QString FailureText(std::exception_ptr failure) {
 TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* parent)
     : QObject(parent)
     , view_(view)
-    , repository_(repository) {
-    DirectionTable(); // filled here, before any effect can run, and only read afterwards
-}
+    , repository_(repository) {}
 
 TFilters::~TFilters() {
     Cancel = true;
