@@ -109,25 +109,31 @@ public:
 
 private:
     // The drop loop reads fully transparent pixels as transparent white; the pencil lines read
-    // the source as it came.
+    // the source as it came. A picture without such pixels (every photograph) is read as it is,
+    // with no picture-sized copy.
     void PrepareSource() {
         W_ = source_.Width();
         H_ = source_.Height();
-        dropSource_.Assign(source_);
-        TScopedBitmapData data(dropSource_, TMapAccess::ReadWrite);
-        if (!data.IsMapped())
-            return;
-        for (int y = 0; y < H_; ++y) {
-            TAlphaColor* row = data.GetScanline(y);
-            for (int x = 0; x < W_; ++x) {
-                if (AlphaOf(row[x]) == 0) {
-                    row[x] = 0x00FFFFFFu;
-                    TranspBmp_ = true;
-                } else {
-                    anyVisible_ = true;
-                }
+        dropSource_ = &source_;
+        if (!source_.IsEmpty()) {
+            const TScopedBitmapData data(source_);
+            for (int y = 0; y < H_; ++y) {
+                const TAlphaColor* row = data.GetScanline(y);
+                for (int x = 0; x < W_; ++x)
+                    (AlphaOf(row[x]) == 0 ? TranspBmp_ : anyVisible_) = true;
             }
         }
+        if (!TranspBmp_)
+            return;
+        transparentWhite_.Assign(source_);
+        TScopedBitmapData data(transparentWhite_, TMapAccess::ReadWrite);
+        for (int y = 0; y < H_; ++y) {
+            TAlphaColor* row = data.GetScanline(y);
+            for (int x = 0; x < W_; ++x)
+                if (AlphaOf(row[x]) == 0)
+                    row[x] = 0x00FFFFFFu;
+        }
+        dropSource_ = &transparentWhite_;
     }
 
     void PrepareCanvas(TBitmap& canvas) {
@@ -148,7 +154,7 @@ private:
 
     TDrop PlaceDrop(int loop) {
         TDrop drop;
-        const TScopedBitmapData src(std::as_const(dropSource_));
+        const TScopedBitmapData src(*dropSource_);
         const TScopedBitmapData dst(std::as_const(DestBmp_));
         if (TranspBmp_) {
             do {
@@ -188,7 +194,7 @@ private:
     // drop's centre in the picture, less a third of how far the canvas still is from it; a step
     // across an edge (too different for this stage of the run) cuts the budget to 43 %.
     void GrowRays(TDrop& drop, int loop) {
-        const TScopedBitmapData src(std::as_const(dropSource_));
+        const TScopedBitmapData src(*dropSource_);
         const TScopedBitmapData dst(std::as_const(DestBmp_));
         drop.minx = W_;
         drop.miny = H_;
@@ -339,7 +345,8 @@ private:
     int W_ = 0, H_ = 0;
     bool TranspBmp_ = false;
     bool anyVisible_ = false;
-    TBitmap dropSource_, DestBmp_, TempBmp_;
+    const TBitmap* dropSource_ = nullptr; // the source, or transparentWhite_
+    TBitmap transparentWhite_, DestBmp_, TempBmp_;
     std::vector<TVertex> rays_; // (cos, sin) of each ray's direction, as singles
     EffectRandom::TLocalGenerator random_;
 };
