@@ -68,6 +68,9 @@ public:
         , run_(run) {
         PrepareSource();
         PrepareCanvas(canvas);
+        // How the paper shifts a drop's colour, for each paper level: (P4 x (mean - t)) div 255.
+        for (int t = 0; t < 256; ++t)
+            shades_[std::size_t(t)] = (P_[3] * (texture_.Mean() - t)) / 255;
         TempBmp_.Assign(DestBmp_);
         random_.Reseed(EffectRandom::DefaultSeed);
         const int n = DropVertexCount(P_[2]);
@@ -289,21 +292,32 @@ private:
                                       corner(drop.minx, drop.miny), corner(drop.minx, drop.MaxY)}));
         const int w = texture_.Width() - 1;
         const int h = texture_.Height() - 1;
+        // The fade of every whole distance from the centre the box holds: at most fade / 2.
+        fades_.resize(std::size_t(fade / 2 + 2));
+        for (std::size_t d = 0; d < fades_.size(); ++d)
+            fades_[d] = std::min(90, int(d) * 100 / fade);
         // Each pixel depends only on itself, so the box is walked row by row, the way the
-        // pixels and the paper lie in memory.
+        // pixels and the paper lie in memory; the paper column and the distance from the centre
+        // are stepped along, not computed afresh.
         for (int q = drop.miny; q <= drop.MaxY; ++q) {
-            for (int c = drop.minx; c <= drop.MaxX; ++c) {
+            const std::uint8_t* paper = texture_.Row(q % h);
+            const int dq2 = (q - drop.y) * (q - drop.y);
+            int dc = drop.minx - drop.x;
+            int distance = FloorSqrt(dq2 + dc * dc); // floor(sqrt(dq2 + dc2)), kept exact
+            int u = (drop.minx + drop.r) % w;
+            for (int c = drop.minx; c <= drop.MaxX; ++c, ++dc, u = (u + 1 == w ? 0 : u + 1)) {
+                const int d2 = dq2 + dc * dc;
+                while (distance * distance > d2)
+                    --distance;
+                while ((distance + 1) * (distance + 1) <= d2)
+                    ++distance;
                 const TAlphaColor tp = temp.GetPixel(c, q);
                 const TAlphaColor dp = dest.GetPixel(c, q);
                 if (RedOf(tp) == RedOf(dp) || GreenOf(tp) == GreenOf(dp) ||
                     BlueOf(tp) == BlueOf(dp))
                     continue;
-                const int t = texture_.At((c + drop.r) % w, q % h);
-                const int s = (P_[3] * (texture_.Mean() - t)) / 255;
-                const int f = std::clamp(
-                    (FloorSqrt((q - drop.y) * (q - drop.y) + (c - drop.x) * (c - drop.x)) * 100) /
-                        fade,
-                    0, 90);
+                const int s = shades_[paper[u]];
+                const int f = fades_[std::size_t(distance)];
                 auto mix = [&](int paint, int canvasChannel) {
                     return (f * canvasChannel + (100 - f) * Clamp255(paint + s)) / 100;
                 };
@@ -346,6 +360,8 @@ private:
     bool TranspBmp_ = false;
     bool anyVisible_ = false;
     const TBitmap* dropSource_ = nullptr; // the source, or transparentWhite_
+    std::array<int, 256> shades_{};
+    std::vector<int> fades_; // of the drop being textured
     TBitmap transparentWhite_, DestBmp_, TempBmp_;
     std::vector<TVertex> rays_; // (cos, sin) of each ray's direction, as singles
     EffectRandom::TLocalGenerator random_;

@@ -20,6 +20,7 @@ public:
     int Height() const { return height_; }
     int Mean() const { return mean_; }
     int At(int column, int row) const { return red_[std::size_t(row) * width_ + column]; }
+    const std::uint8_t* Row(int row) const { return red_.data() + std::size_t(row) * width_; }
 
 private:
     int width_ = 0;
