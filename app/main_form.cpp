@@ -267,15 +267,19 @@ void TMainForm::OpenSidePanel() {
 // --- Keys ---------------------------------------------------------------------------------
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
+    // Only keys meant for this window: an open menu or a dialog is a window of its own and keeps
+    // its keys, so Escape closes it and Alt moves in it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && !QApplication::activePopupWidget())
         return FormKeyDown(static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
 bool TMainForm::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        // Not consumed: the menu bar's keyboard mode also ends with Escape.
         filters_->Cancel = true;
-        return true;
+        return false;
     }
     // Alt with another key opens the File menu, as a click on it would.
     if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt &&

@@ -190,6 +190,27 @@ private slots:
         form_->FileMenu()->close();
     }
 
+    // An open menu keeps its keys: Escape closes it instead of going to the window.
+    void escapeClosesAnOpenMenu_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("File menu") << false;
+        QTest::newRow("pop-up menu") << true;
+    }
+    void escapeClosesAnOpenMenu() {
+        QFETCH(bool, popup);
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        QMenu* menu = popup ? form_->PopupMenu1() : form_->FileMenu();
+        menu->popup(form_->mapToGlobal(QPoint(100, 100)));
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        // Back in the window, Escape still stops a run.
+        form_->Filters().Cancel = false;
+        QTest::keyClick(form_.get(), Qt::Key_Escape);
+        QVERIFY(form_->Filters().Cancel);
+    }
+
     void bothMenusOfferTheSameActions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QKeySequence>("shortcut");
