@@ -20,6 +20,7 @@ THeaderBar::THeaderBar(QWidget* parent)
     setObjectName("HeaderToolBar");
     setFixedHeight(55);
     setAttribute(Qt::WA_StyledBackground);
+    setMouseTracking(true);
 
     open_ = AddButton("OpenButton", tr("Open new source image"), 25, 64);
     zoom_ = AddButton("ZoomButton2", tr("Zoom level"), 95, 89);
@@ -37,7 +38,8 @@ THeaderBar::THeaderBar(QWidget* parent)
     pcLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
 
-    // The zoom slider hangs under the zoom button, hidden until the pointer enters the button.
+    // The zoom slider hangs under the zoom button, hidden until the pointer enters the button. It
+    // reaches below the bar, so it belongs to the bar's parent and stands above the pictures.
     trackBar_ = new TFloatSlider(0.1, 10, 0.01, parentWidget());
     trackBar_->setObjectName("TrackBar1");
     trackBar_->SetValue(1);
@@ -57,7 +59,8 @@ THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, i
     button->setObjectName(name);
     button->setFixedSize(width, 32);
     button->move(x, Top);
-    button->installEventFilter(this);
+    connect(button, &THeaderButton::Entered, this, [this, button] { ButtonMouseEnter(button); });
+    connect(button, &THeaderButton::Left, this, [this, button] { ButtonMouseLeave(button); });
     return button;
 }
 
@@ -82,6 +85,11 @@ void THeaderBar::enterEvent(QEnterEvent*) {
     HeaderToolBarMouseEnter();
 }
 
+void THeaderBar::mouseMoveEvent(QMouseEvent*) {
+    if (trackBar_->isVisible() || zoom_->Highlighted())
+        HeaderToolBarMouseEnter();
+}
+
 void THeaderBar::HeaderToolBarMouseEnter() {
     zoom_->SetHighlighted(false);
     pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
@@ -91,7 +99,9 @@ void THeaderBar::HeaderToolBarMouseEnter() {
 void THeaderBar::ZoomButton2MouseEnter() {
     zoom_->SetHighlighted(true);
     pcLabel_->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
-    const QPoint below = zoom_->mapTo(parentWidget(), QPoint(0, zoom_->height() + 4));
+    // Right under the button, so the pointer reaches it from the button without crossing the
+    // bar's background, which would hide it again.
+    const QPoint below = zoom_->mapTo(trackBar_->parentWidget(), QPoint(0, zoom_->height()));
     trackBar_->setGeometry(below.x(), below.y(), 150, 17);
     trackBar_->show();
     trackBar_->raise();
@@ -102,23 +112,21 @@ void THeaderBar::SetCropping(bool cropping) {
     crop_->SetHighlighted(cropping);
 }
 
-bool THeaderBar::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = qobject_cast<THeaderButton*>(watched);
-    if (!button)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Enter) {
-        if (button == zoom_) {
-            ZoomButton2MouseEnter();
-        } else {
-            button->SetHighlighted(true);
-            emit ButtonEntered();
-        }
-    } else if (event->type() == QEvent::Leave && button != zoom_) {
-        emit ButtonLeft();
-        if (!(button == crop_ && cropping_))
-            button->SetHighlighted(false);
+void THeaderBar::ButtonMouseEnter(THeaderButton* button) {
+    if (button == zoom_) {
+        ZoomButton2MouseEnter();
+        return;
     }
-    return QWidget::eventFilter(watched, event);
+    button->SetHighlighted(true);
+    emit ButtonEntered();
+}
+
+void THeaderBar::ButtonMouseLeave(THeaderButton* button) {
+    if (button == zoom_)
+        return;
+    emit ButtonLeft();
+    if (!(button == crop_ && cropping_))
+        button->SetHighlighted(false);
 }
 
 } // namespace pictomill

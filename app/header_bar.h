@@ -53,11 +53,14 @@ signals:
 
 protected:
     void enterEvent(QEnterEvent* event) override;
+    // Moves over the bar's own background (its buttons keep theirs).
+    void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     THeaderButton* AddButton(const QString& name, const QString& hint, int x, int width);
+    void ButtonMouseEnter(THeaderButton* button);
+    void ButtonMouseLeave(THeaderButton* button);
 
     THeaderButton* open_;
     THeaderButton* zoom_;

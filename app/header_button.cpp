@@ -46,6 +46,7 @@ void THeaderButton::paintEvent(QPaintEvent*) {
 }
 
 void THeaderButton::mousePressEvent(QMouseEvent* event) {
+    SetInside(true); // a press is over the button, whether an enter event came first or not
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         emit Pressed();
 }
@@ -56,12 +57,28 @@ void THeaderButton::mouseReleaseEvent(QMouseEvent* event) {
         emit Clicked();
 }
 
+void THeaderButton::mouseMoveEvent(QMouseEvent* event) {
+    // While pressed the button holds the mouse and gets no leave event until the release.
+    if (event->buttons() != Qt::NoButton)
+        SetInside(rect().contains(event->position().toPoint()));
+}
+
 void THeaderButton::enterEvent(QEnterEvent*) {
-    emit Entered();
+    SetInside(true);
 }
 
 void THeaderButton::leaveEvent(QEvent*) {
-    emit Left();
+    SetInside(false);
+}
+
+void THeaderButton::SetInside(bool inside) {
+    if (inside == inside_)
+        return;
+    inside_ = inside;
+    if (inside)
+        emit Entered();
+    else
+        emit Left();
 }
 
 namespace Icons {

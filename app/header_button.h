@@ -2,6 +2,9 @@
 // THeaderButton: a black button of the header bar with rounded corners and a vector icon. Under
 // the pointer it turns white with a black icon. The undo and redo buttons give their icon a soft
 // glow, white when there is something to step to and grey otherwise.
+//
+// Entered and Left follow the pointer also while a press holds the mouse: dragging off the button
+// leaves it then, not only at the release.
 
 #include <QColor>
 #include <QPainterPath>
@@ -34,13 +37,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     QPainterPath icon_; // in a 24 x 24 box
     QPointF iconOrigin_{-1, -1};
+    // Entered and Left each once per crossing, whether the mouse is held or not.
+    void SetInside(bool inside);
+
     bool highlighted_ = false;
+    bool inside_ = false;
     QColor glow_;
 };
 

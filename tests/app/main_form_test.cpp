@@ -255,6 +255,7 @@ private slots:
 };
 
 int RunPictureAreaTests(int argc, char** argv);
+int RunHeaderBarTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -264,6 +265,7 @@ int main(int argc, char** argv) {
         MainFormTest form;
         status |= QTest::qExec(&form, argc, argv);
         status |= RunPictureAreaTests(argc, argv);
+        status |= RunHeaderBarTests(argc, argv);
     }
     return status;
 }
