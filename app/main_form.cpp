@@ -234,7 +234,9 @@ void TMainForm::FormCreate() {
     for (int k = 0; k < 5; ++k)
         emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
 
-    AppendHistory(SourcePicture(), ResultPicture());
+    // A snapshot that fails here is a failed start, reported by the program's main routine.
+    history_.Push(SourcePicture(), ResultPicture());
+    RefreshGlows();
     history_.UndoIndex = history_.Length();
 }
 

@@ -129,7 +129,10 @@ private:
     void OpenSidePanel();
 
     bool FormKeyDown(QKeyEvent* event);
-    void AppendHistory(const TBitmap& source, const TBitmap& result);
+    // Appends a pair and says whether it could be stored; when not, reports whatFailed and why.
+    bool AppendHistory(const TBitmap& source, const TBitmap& result, const QString& whatFailed);
+    static QString SnapshotError(const std::exception& error);
+    void StepHistory(std::pair<TBitmap, TBitmap> (TEditHistory::*step)());
     void RefreshGlows();
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
     // A picture dropped on the picture area.

@@ -43,7 +43,9 @@ void TMainForm::OpenNewPicture(QString F) {
     EnableUpdatePreviewTimer();
     if (gallery_->width() < CollapsedPanel)
         OpenSidePanel();
-    AppendHistory(SourcePicture(), ResultPicture()); // UndoIndex stays where it is
+    // UndoIndex stays where it is.
+    AppendHistory(SourcePicture(), ResultPicture(),
+                  tr("The picture is open, but it could not be kept in the edit history."));
     updateActions();
 }
 

@@ -160,6 +160,21 @@ private slots:
         QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
     }
 
+    // A pair that cannot be stored (here an empty result, which JPEG cannot hold; in use, memory
+    // running out) is reported; the pictures stay on show and the history as it was.
+    void aSnapshotThatFailsIsReportedAndTheHistoryStays() {
+        QStringList errors;
+        form_->ReportError = [&errors](const QString& message) { errors << message; };
+        form_->DestImage()->Bitmap() = TBitmap();
+        form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QLatin1String("history")));
+        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->History().UndoIndex, 1);
+        QCOMPARE(form_->SourcePicture().Width(), 936);
+        QCOMPARE(form_->UndoButton()->Glow(), QColor(0x80, 0x80, 0x80));
+    }
+
     // A Draw while a full run works is ignored whole: the result viewer stays as it was.
     void drawDuringAFullRunChangesNothing_data() {
         QTest::addColumn<int>("effect");
