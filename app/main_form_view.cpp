@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <new>
 
+#include "edge_scroll_area.h"
 #include "float_slider.h"
 #include "gallery_page.h"
 #include "header_button.h"
@@ -96,6 +97,7 @@ void TMainForm::ShowRunError(const QString& message) {
 // --- Runs and previews --------------------------------------------------------------------
 
 void TMainForm::EffectThumbnailClick(EffectId id) {
+    parameters_->PresentedScrollBox2()->ScrollToTop();
     tabControl_->SlideTo(parameters_, true);
     parameters_->Parameters(0)->setFocus();
     filters_->CurrentEffect = id;
@@ -104,6 +106,7 @@ void TMainForm::EffectThumbnailClick(EffectId id) {
 }
 
 void TMainForm::Back_ButtonClick() {
+    gallery_->PresentedScrollBox1()->ScrollToTop();
     tabControl_->SlideTo(gallery_, false);
 }
 

@@ -22,10 +22,10 @@ class QLabel;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 
 namespace pictomill {
 
+class TEdgeScrollArea;
 class TFloatSlider;
 class TInnerShadow;
 
@@ -56,6 +56,7 @@ public:
     QPushButton* LoadBrushesButton() const { return loadBrushes_; }
     // The scrolling content whose mouse events drag the preview region.
     QWidget* Content() const { return content_; }
+    TEdgeScrollArea* PresentedScrollBox2() const { return scrollBox_; }
 
     // "47%": value x 100 / 255, rounded to the nearest integer, halves to even.
     static QString PercentText(double value);
@@ -85,7 +86,7 @@ private:
     bool InsideInnerShadow(QPointF at) const;
 
     std::function<QSize()> resultSize_;
-    QScrollArea* scrollBox_;
+    TEdgeScrollArea* scrollBox_;
     QWidget* content_;
     QLabel* title_;
     TInnerShadow* innerShadow_;
