@@ -7,6 +7,7 @@
 
 #include "float_slider.h"
 #include "header_button.h"
+#include "icons.h"
 
 namespace pictomill {
 

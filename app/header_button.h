@@ -52,15 +52,4 @@ private:
     QColor glow_;
 };
 
-// The icons, each in a 24 x 24 box.
-namespace Icons {
-QPainterPath Undo();
-QPainterPath Redo();
-QPainterPath Open();
-QPainterPath Zoom();
-QPainterPath BeforeAfter();
-QPainterPath Crop();
-QPainterPath Share();
-} // namespace Icons
-
 } // namespace pictomill
