@@ -5,6 +5,8 @@
 #include <array>
 
 #include "edge_scroll_area.h"
+#include "fading_button.h"
+#include "icons.h"
 #include "side_panel.h"
 #include "thumbnail.h"
 
@@ -21,6 +23,11 @@ TGalleryPage::TGalleryPage(QWidget* parent)
     header->setFixedHeight(44);
     header->setAlignment(Qt::AlignCenter);
     layout->addWidget(header);
+    hideTabButton_ = new TFadingButton(Icons::PanelAway(), HidePanelOpacity, header);
+    hideTabButton_->setObjectName("HideTabButton");
+    hideTabButton_->setFixedSize(HidePanelSide, HidePanelSide);
+    hideTabButton_->move(6, (header->height() - HidePanelSide) / 2);
+    hideTabButton_->setToolTip(tr("Hide the panel"));
 
     scrollBox_ = new TEdgeScrollArea(this);
     scrollBox_->setObjectName("PresentedScrollBox1");

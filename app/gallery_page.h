@@ -1,7 +1,8 @@
 #pragma once
 // TGalleryPage: the side panel's first page, the effect gallery. A header strip with the title
-// "Effects", then, in a scrolling area, three section bars and the effect thumbnails. Four more
-// thumbnails exist hidden; the one that runs the surface drawing is kept wired for completeness.
+// "Effects" and the button that collapses the panel, then, in a scrolling area, three section bars
+// and the effect thumbnails. Four more thumbnails exist hidden; the one that runs the surface
+// drawing is kept wired for completeness.
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 namespace pictomill {
 
 class TEdgeScrollArea;
+class TFadingButton;
 class TThumbnail;
 
 class TGalleryPage : public QWidget {
@@ -22,6 +24,8 @@ public:
     // Pencil3 .. Pencil6, never shown.
     TThumbnail* HiddenThumbnail(int k) const { return hidden_[std::size_t(k - 3)]; }
     TEdgeScrollArea* PresentedScrollBox1() const { return scrollBox_; }
+    // Collapses the side panel; on the header, beside the title.
+    TFadingButton* HideTabButton() const { return hideTabButton_; }
 
 signals:
     void EffectChosen(EffectId id);
@@ -33,6 +37,7 @@ private:
                       QPoint at);
 
     TEdgeScrollArea* scrollBox_ = nullptr;
+    TFadingButton* hideTabButton_ = nullptr;
     std::vector<std::pair<EffectId, TThumbnail*>> thumbnails_;
     std::vector<TThumbnail*> hidden_;
 };

@@ -1,6 +1,7 @@
 #include "header_bar.h"
 
 #include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <cmath>
 #include <map>
@@ -13,7 +14,8 @@ namespace pictomill {
 
 namespace {
 constexpr int Top = 11;
-constexpr int RightMargin = 30;
+const QColor HelpYellow(0xFF, 0xCB, 0x03);
+const QColor HelpBlue(0x00, 0x34, 0xFC);
 } // namespace
 
 THeaderBar::THeaderBar(QWidget* parent)
@@ -29,8 +31,18 @@ THeaderBar::THeaderBar(QWidget* parent)
     crop_ = AddButton("CropButton", tr("Crop image"), 260, 64);
     undo_ = AddButton("UndoButton", tr("Undo"), 330, 64);
     redo_ = AddButton("RedoButton", tr("Redo"), 400, 64);
+    // The right-hand buttons stand where the window's resize handler puts them.
+    help_ = AddButton("HelpButton", tr("Help"), 0, 64);
+    coffee_ = AddButton("CoffeeButton", tr("A cup of coffee?"), 0, 64);
     share_ = AddButton("ShareButton", tr("Save image"), 0, 64);
     zoom_->SetIconOrigin(QPointF(5, 4));
+    help_->SetInk(HelpYellow, HelpBlue);
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(14);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 170));
+    setGraphicsEffect(shadow);
 
     pcLabel_ = new QLabel(QStringLiteral("100%"), zoom_);
     pcLabel_->setObjectName("PCLabel");
@@ -55,6 +67,8 @@ THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, i
         {"CropButton", Icons::Crop},
         {"UndoButton", Icons::Undo},
         {"RedoButton", Icons::Redo},
+        {"HelpButton", Icons::Help},
+        {"CoffeeButton", Icons::Coffee},
         {"ShareButton", Icons::Share}};
     auto* button = new THeaderButton(icons.at(name)(), hint, this);
     button->setObjectName(name);
@@ -63,10 +77,6 @@ THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, i
     connect(button, &THeaderButton::Entered, this, [this, button] { ButtonMouseEnter(button); });
     connect(button, &THeaderButton::Left, this, [this, button] { ButtonMouseLeave(button); });
     return button;
-}
-
-void THeaderBar::resizeEvent(QResizeEvent*) {
-    share_->move(width() - RightMargin - share_->width(), Top);
 }
 
 double THeaderBar::ZoomValue() const {
@@ -119,12 +129,17 @@ void THeaderBar::ButtonMouseEnter(THeaderButton* button) {
         return;
     }
     button->SetHighlighted(true);
-    emit ButtonEntered();
+    if (button != help_)
+        emit ButtonEntered();
 }
 
 void THeaderBar::ButtonMouseLeave(THeaderButton* button) {
     if (button == zoom_)
         return;
+    if (button == help_) {
+        button->SetHighlighted(false);
+        return;
+    }
     emit ButtonLeft();
     if (!(button == crop_ && cropping_))
         button->SetHighlighted(false);

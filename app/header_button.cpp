@@ -19,6 +19,12 @@ void THeaderButton::SetHighlighted(bool highlighted) {
     update();
 }
 
+void THeaderButton::SetInk(QColor normal, QColor highlighted) {
+    ink_ = normal;
+    highlightedInk_ = highlighted;
+    update();
+}
+
 void THeaderButton::SetGlow(QColor colour) {
     glow_ = colour;
     update();
@@ -40,9 +46,10 @@ void THeaderButton::paintEvent(QPaintEvent*) {
             p.strokePath(icon_, QPen(halo, i * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
     }
-    const QColor ink = highlighted_ ? Qt::black : QColor(0xF8, 0xF8, 0xF8);
+    const QColor ink = highlighted_ ? highlightedInk_ : ink_;
     p.fillPath(icon_, ink);
-    p.strokePath(icon_, QPen(highlighted_ ? Qt::black : Qt::white, 0.5));
+    // The thin outline is white on the black button; on the white one it takes the icon's colour.
+    p.strokePath(icon_, QPen(highlighted_ ? ink : QColor(Qt::white), 0.5));
 }
 
 void THeaderButton::mousePressEvent(QMouseEvent* event) {

@@ -20,6 +20,10 @@ public:
     // Where the 24 x 24 icon stands; centred unless set.
     void SetIconOrigin(QPointF origin) { iconOrigin_ = origin; }
 
+    // The icon's colour in the button's two looks; near-white on black and black on white unless
+    // set.
+    void SetInk(QColor normal, QColor highlighted);
+
     void SetHighlighted(bool highlighted);
     bool Highlighted() const { return highlighted_; }
     // An invalid colour means no glow.
@@ -47,6 +51,8 @@ private:
     // Entered and Left each once per crossing, whether the mouse is held or not.
     void SetInside(bool inside);
 
+    QColor ink_{0xF8, 0xF8, 0xF8};
+    QColor highlightedInk_{Qt::black};
     bool highlighted_ = false;
     bool inside_ = false;
     QColor glow_;

@@ -111,6 +111,98 @@ QPainterPath Share() {
     return Stroke(tray, 2.0).united(Stroke(arrow, 2.2));
 }
 
+QPainterPath Help() {
+    // A question mark in a ring.
+    QPainterPath ring;
+    ring.addEllipse(QPointF(12, 12), 10, 10);
+    QPainterPath hook;
+    hook.moveTo(8.6, 9.2);
+    hook.cubicTo(8.6, 5.6, 15.4, 5.6, 15.4, 9.2);
+    hook.cubicTo(15.4, 11.8, 12, 11.6, 12, 14.4);
+    QPainterPath dot;
+    dot.addEllipse(QPointF(12, 17.6), 1.4, 1.4);
+    return Stroke(ring, 2.0).united(Stroke(hook, 2.2)).united(dot);
+}
+
+QPainterPath Coffee() {
+    // A steaming cup on a saucer.
+    QPainterPath cup;
+    cup.moveTo(4, 10);
+    cup.lineTo(17, 10);
+    cup.lineTo(16, 17);
+    cup.cubicTo(15.6, 19, 14.4, 20, 12.5, 20);
+    cup.lineTo(8.5, 20);
+    cup.cubicTo(6.6, 20, 5.4, 19, 5, 17);
+    cup.closeSubpath();
+    QPainterPath handle;
+    handle.moveTo(16.6, 12);
+    handle.cubicTo(21, 11.4, 21, 16.6, 16, 16.4);
+    QPainterPath saucer;
+    saucer.moveTo(2.5, 22);
+    saucer.lineTo(19.5, 22);
+    QPainterPath steam;
+    for (double x : {8.0, 12.5}) {
+        steam.moveTo(x, 7.5);
+        steam.cubicTo(x - 1.6, 5.8, x + 1.6, 4.2, x, 2.5);
+    }
+    return cup.united(Stroke(handle, 1.8)).united(Stroke(saucer, 1.8)).united(Stroke(steam, 1.4));
+}
+
+QPainterPath Minimise() {
+    QPainterPath bar;
+    bar.moveTo(6, 12);
+    bar.lineTo(18, 12);
+    return Stroke(bar, 2.0);
+}
+
+QPainterPath Maximise() {
+    QPainterPath frame;
+    frame.addRect(QRectF(6, 6, 12, 12));
+    return Stroke(frame, 2.0);
+}
+
+QPainterPath Restore() {
+    // Two windows, the front one lower left.
+    QPainterPath front;
+    front.addRect(QRectF(5, 9, 10, 10));
+    QPainterPath back;
+    back.moveTo(9, 9);
+    back.lineTo(9, 5);
+    back.lineTo(19, 5);
+    back.lineTo(19, 15);
+    back.lineTo(15, 15);
+    return Stroke(front, 2.0).united(Stroke(back, 1.6));
+}
+
+QPainterPath Close() {
+    QPainterPath cross;
+    cross.moveTo(6.5, 6.5);
+    cross.lineTo(17.5, 17.5);
+    cross.moveTo(17.5, 6.5);
+    cross.lineTo(6.5, 17.5);
+    return Stroke(cross, 2.0);
+}
+
+QPainterPath PanelAway() {
+    // Two chevrons pointing right: the panel leaves towards the window's edge.
+    QPainterPath chevrons;
+    for (double x : {6.0, 12.5}) {
+        chevrons.moveTo(x, 6);
+        chevrons.lineTo(x + 6, 12);
+        chevrons.lineTo(x, 18);
+    }
+    return Stroke(chevrons, 2.2);
+}
+
+QPainterPath PanelBack() {
+    // One chevron pointing left: the panel comes back from the edge.
+    QPainterPath chevron;
+    chevron.moveTo(15, 5);
+    chevron.lineTo(8, 12);
+    chevron.lineTo(15, 19);
+    return Stroke(chevron, 2.6);
+}
+
 } // namespace Icons
 
 } // namespace pictomill

@@ -16,5 +16,17 @@ QPainterPath Zoom();
 QPainterPath BeforeAfter();
 QPainterPath Crop();
 QPainterPath Share();
+QPainterPath Help();
+QPainterPath Coffee();
+
+// The window's own minimise, maximise, restore and close buttons.
+QPainterPath Minimise();
+QPainterPath Maximise();
+QPainterPath Restore();
+QPainterPath Close();
+
+// Collapsing the side panel, and the drawer handle that brings it back.
+QPainterPath PanelAway();
+QPainterPath PanelBack();
 
 } // namespace pictomill::Icons

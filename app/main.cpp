@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
     try {
         pictomill::TRepository repository;
         pictomill::TMainForm mainForm(repository);
+        // The window is built with its content hidden; show both.
         mainForm.showMaximized();
+        mainForm.MainLayout()->show();
+        mainForm.FormResize();
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

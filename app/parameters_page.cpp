@@ -11,7 +11,9 @@
 
 #include "edge_scroll_area.h"
 #include "effects/preview_square.h"
+#include "fading_button.h"
 #include "float_slider.h"
+#include "icons.h"
 #include "inner_shadow.h"
 #include "raster/numeric.h"
 #include "side_panel.h"
@@ -63,6 +65,12 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     title_->setObjectName("EffectNameLabel");
     title_->setGeometry(0, 10, PanelWidth, 24);
     title_->setAlignment(Qt::AlignCenter);
+    // After the title, which spans the page: the button lies over it.
+    hideParamTab_ = new TFadingButton(Icons::PanelAway(), HidePanelOpacity, content_);
+    hideParamTab_->setObjectName("HideParamTab");
+    hideParamTab_->setFixedSize(HidePanelSide, HidePanelSide);
+    hideParamTab_->move(6, 5);
+    hideParamTab_->setToolTip(tr("Hide the panel"));
 
     innerShadow_ = new TInnerShadow(previewBitmap, content_);
     innerShadow_->setObjectName("InnerShadow");

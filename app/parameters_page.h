@@ -26,6 +26,7 @@ class QRadioButton;
 namespace pictomill {
 
 class TEdgeScrollArea;
+class TFadingButton;
 class TFloatSlider;
 class TInnerShadow;
 
@@ -57,6 +58,8 @@ public:
     // The scrolling content whose mouse events drag the preview region.
     QWidget* Content() const { return content_; }
     TEdgeScrollArea* PresentedScrollBox2() const { return scrollBox_; }
+    // Collapses the side panel; at the page's top left.
+    TFadingButton* HideParamTab() const { return hideParamTab_; }
 
     // "47%": value x 100 / 255, rounded to the nearest integer, halves to even.
     static QString PercentText(double value);
@@ -88,6 +91,7 @@ private:
     std::function<QSize()> resultSize_;
     TEdgeScrollArea* scrollBox_;
     QWidget* content_;
+    TFadingButton* hideParamTab_;
     QLabel* title_;
     TInnerShadow* innerShadow_;
     std::array<QLabel*, 5> labels_{};

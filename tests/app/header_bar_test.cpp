@@ -9,7 +9,9 @@
 #include "app/header_button.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
+#include "app/menu_bar.h"
 #include "app/picture_area.h"
+#include "shown_window.h"
 
 using namespace pictomill;
 
@@ -42,9 +44,7 @@ private slots:
     void cleanupTestCase() { delete repository_; }
     void init() {
         form_ = std::make_unique<TMainForm>(*repository_);
-        form_->resize(1200, 800);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
     }
     void cleanup() { form_.reset(); }
 
@@ -64,13 +64,65 @@ private slots:
                  static_cast<QWidget*>(zoom));
     }
 
-    // Once shown, the slider hides when the pointer moves over the header's own background.
-    void theZoomSliderHidesOverTheHeaderBackground() {
+    // Once shown, the slider hides when the pointer moves over the header's own background or
+    // comes onto the menu bar.
+    void theZoomSliderHidesOverTheHeaderAndTheMenuBar_data() {
+        QTest::addColumn<bool>("menuBar");
+        QTest::newRow("header background") << false;
+        QTest::newRow("menu bar") << true;
+    }
+    void theZoomSliderHidesOverTheHeaderAndTheMenuBar() {
+        QFETCH(bool, menuBar);
         Header()->ZoomButton2MouseEnter();
         QVERIFY(Slider()->isVisible());
-        SendMouseMove(Header(), QPoint(Header()->width() / 2, 5), Qt::NoButton);
+        if (menuBar) {
+            QEnterEvent enter(QPointF(300, 20), QPointF(300, 20), QPointF(300, 20));
+            QApplication::sendEvent(form_->MenuBar1(), &enter);
+        } else {
+            SendMouseMove(Header(), QPoint(Header()->width() / 2, 5), Qt::NoButton);
+        }
         QVERIFY(!Slider()->isVisible());
         QVERIFY(!Header()->ZoomButton2()->Highlighted());
+    }
+
+    // The help icon is yellow on black, and blue once the button turns white.
+    void theHelpIconChangesColourUnderThePointer_data() {
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("at rest") << false << QColor(0xFF, 0xCB, 0x03);
+        QTest::newRow("under the pointer") << true << QColor(0x00, 0x34, 0xFC);
+    }
+    void theHelpIconChangesColourUnderThePointer() {
+        QFETCH(bool, entered);
+        QFETCH(QColor, ink);
+        THeaderButton* help = Header()->HelpButton();
+        if (entered) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(help, &enter);
+        }
+        QCOMPARE(help->Highlighted(), entered);
+        const QImage shot = help->grab().toImage();
+        QVERIFY(shot.pixelColor(help->width() / 2, 2) ==
+                (entered ? QColor(Qt::white) : QColor(Qt::black)));
+        bool found = false;
+        for (int y = 0; y < shot.height() && !found; ++y)
+            for (int x = 0; x < shot.width() && !found; ++x)
+                found = shot.pixelColor(x, y) == ink;
+        QVERIFY(found);
+    }
+
+    // The crop button stays white while the crop tool is on, and turns black when left after it.
+    void theCropButtonStaysLitWhileCropping() {
+        THeaderButton* crop = Header()->CropButton();
+        QTest::mouseClick(crop, Qt::LeftButton);
+        QVERIFY(form_->SourceImageContainer()->Cropping);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(crop, &leave);
+        QVERIFY(crop->Highlighted());
+        QTest::mouseClick(crop, Qt::LeftButton); // the tool ends
+        QVERIFY(!form_->SourceImageContainer()->Cropping);
+        QApplication::sendEvent(crop, &leave);
+        QVERIFY(!crop->Highlighted());
     }
 
     // Dragging off the before/after button with the button held ends the comparison at once.

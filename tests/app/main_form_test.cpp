@@ -24,6 +24,7 @@
 #include "app/sliding_stack.h"
 #include "app/thumbnail.h"
 #include "raster/picture_file.h"
+#include "shown_window.h"
 
 using namespace pictomill;
 
@@ -65,9 +66,7 @@ private slots:
     void cleanupTestCase() { delete repository_; }
     void init() {
         form_ = std::make_unique<TMainForm>(*repository_);
-        form_->resize(1200, 800);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
     }
     void cleanup() { form_.reset(); }
 
@@ -346,6 +345,7 @@ private slots:
 
 int RunPictureAreaTests(int argc, char** argv);
 int RunHeaderBarTests(int argc, char** argv);
+int RunWindowChromeTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -356,6 +356,7 @@ int main(int argc, char** argv) {
         status |= QTest::qExec(&form, argc, argv);
         status |= RunPictureAreaTests(argc, argv);
         status |= RunHeaderBarTests(argc, argv);
+        status |= RunWindowChromeTests(argc, argv);
     }
     return status;
 }
