@@ -1,9 +1,16 @@
 // pictomill: the desktop program.
+//
+// The windows come in this order: the splash window, shown at once and kept on top; the main
+// window, built hidden behind it (with the texture and brush repository its effect host needs
+// from the start); the translation table's holder. The splash window's animation and timer then
+// start, and the timer hands over.
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include "app_style.h"
+#include "dialogs/languages_form.h"
+#include "dialogs/splash_form.h"
 #include "effects/repository.h"
 #include "main_form.h"
 #include "raster/raster_error.h"
@@ -13,12 +20,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyAppStyle(app);
     try {
+        pictomill::TSplashForm splashForm;
+        splashForm.Present();
         pictomill::TRepository repository;
         pictomill::TMainForm mainForm(repository);
-        // The window is built with its content hidden; show both.
-        mainForm.showMaximized();
-        mainForm.MainLayout()->show();
-        mainForm.FormResize();
+        pictomill::TLanguagesForm languagesForm;
+        splashForm.MainForm = &mainForm;
+        splashForm.LanguagesForm = &languagesForm;
+        splashForm.Start();
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

@@ -346,6 +346,7 @@ private slots:
 int RunPictureAreaTests(int argc, char** argv);
 int RunHeaderBarTests(int argc, char** argv);
 int RunWindowChromeTests(int argc, char** argv);
+int RunSplashFormTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
         status |= RunPictureAreaTests(argc, argv);
         status |= RunHeaderBarTests(argc, argv);
         status |= RunWindowChromeTests(argc, argv);
+        status |= RunSplashFormTests(argc, argv);
     }
     return status;
 }
