@@ -1,9 +1,8 @@
 // pictomill: the desktop program.
 //
-// The windows come in this order: the splash window, shown at once and kept on top; the main
-// window, built hidden behind it (with the texture and brush repository its effect host needs
-// from the start); the translation table's holder. The splash window's animation and timer then
-// start, and the timer hands over.
+// The windows come in this order: the splash window, on screen at once and kept on top; the
+// main window, built hidden behind it (with the texture and brush repository its effect host
+// needs from the start); the translation table's holder. The splash window's timer hands over.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +26,6 @@ int main(int argc, char** argv) {
         pictomill::TLanguagesForm languagesForm;
         splashForm.MainForm = &mainForm;
         splashForm.LanguagesForm = &languagesForm;
-        splashForm.Start();
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

@@ -133,6 +133,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     Timer1.setInterval(HandOverMs);
     connect(&Timer1, &QTimer::timeout, this, &TSplashForm::Timer1Timer);
+    Timer1.start();
 }
 
 void TSplashForm::Present() {
@@ -143,11 +144,7 @@ void TSplashForm::Present() {
     while (!windowHandle()->isExposed() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     repaint();
-}
-
-void TSplashForm::Start() {
     clock_->start();
-    Timer1.start();
 }
 
 TSplashFrame TSplashForm::FrameAt(int ms) {

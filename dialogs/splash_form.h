@@ -4,9 +4,9 @@
 // window is built, hidden, behind it. Then its timer hands over: it hides itself, brings the main
 // window onto the screen maximised with its content, and has the translation table loaded.
 //
-// Building the main window holds the program's only thread for a moment, so the window first
-// shows its opening frame (Present) and runs its animation and timer only from Start, once the
-// other windows are built: the user sees the whole animation, not the end of it.
+// Building the main window holds the program's only thread for a moment, so Present puts the
+// opening frame on screen before anything else is built; the animation keeps to the clock
+// through the pause, so that its fade-out still ends as the timer fires.
 //
 // What it shows, later layers over earlier ones: the background card Fond (opacity 0.9, with a
 // drop shadow), on it the version text Label1 and its blurred shadow Label2, then the title's
@@ -55,12 +55,11 @@ public:
     QPointer<TMainForm> MainForm;
     QPointer<TLanguagesForm> LanguagesForm;
 
-    // Shows the window and has its opening frame painted on screen before returning.
+    // Shows the window, has its opening frame painted on screen before returning, and starts
+    // the animation.
     void Present();
-    // Starts the animation and the timer.
-    void Start();
 
-    // Fires once, 3.5 s after Start.
+    // Fires once, 3.5 s after creation.
     QTimer Timer1;
     // The hand-over.
     void Timer1Timer();

@@ -83,8 +83,6 @@ private slots:
         splash.LanguagesForm = &languages;
         splash.Present();
         QVERIFY(splash.isVisible());
-        QVERIFY(!splash.Timer1.isActive());
-        splash.Start();
         QVERIFY(splash.Timer1.isActive());
         QCOMPARE(splash.Timer1.interval(), 3500);
         QCOMPARE(splash.size(), QSize(420, 424));
