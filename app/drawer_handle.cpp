@@ -47,9 +47,17 @@ TDrawerHandle::TDrawerHandle(QWidget* parent)
         hover_->addAnimation(animation);
     }
     connect(hover_, &QAbstractAnimation::finished, this, [this] {
-        if (hover_->direction() == QAbstractAnimation::Backward)
+        if (hover_->direction() == QAbstractAnimation::Backward && pulsing_)
             pulse_->start();
     });
+}
+
+void TDrawerHandle::SetPulsing(bool pulsing) {
+    pulsing_ = pulsing;
+    if (!pulsing)
+        pulse_->stop();
+    else if (pulse_->state() != QAbstractAnimation::Running && isVisible() && !underMouse())
+        pulse_->start();
 }
 
 void TDrawerHandle::SetOpacity(double opacity) {
@@ -79,8 +87,7 @@ void TDrawerHandle::SlideX(int from, int to, int ms, const QEasingCurve& easing)
 }
 
 void TDrawerHandle::showEvent(QShowEvent*) {
-    if (pulse_->state() != QAbstractAnimation::Running && !underMouse())
-        pulse_->start();
+    SetPulsing(pulsing_);
 }
 
 void TDrawerHandle::paintEvent(QPaintEvent*) {

@@ -35,6 +35,9 @@ public:
     double Scale() const { return scale_; }
     void SetScale(double scale);
 
+    // Whether the handle pulses while the pointer is away. It need not while the open panel
+    // covers it.
+    void SetPulsing(bool pulsing);
     // Where the pointer's arrival moves the handle from and to (MoveXAnim and MoveYAnim).
     void SetMoveRange(QPoint start, QPoint stop);
     // Slides the handle horizontally from x = from to x = to over ms (FloatAnimation9), with the
@@ -58,6 +61,7 @@ private:
     void Hover(bool entering);
 
     QPainterPath icon_;
+    bool pulsing_ = true;
     double opacity_ = RestingOpacity;
     double scale_ = 1;
     QPropertyAnimation* pulse_;

@@ -33,6 +33,8 @@ void TPanelSlider::SetWidth(int width) {
         return;
     width_ = width;
     panel_.setFixedWidth(width);
+    // Once the panel covers the handle's visible half, its pulse would only wake the processor.
+    handle_.SetPulsing(width < TDrawerHandle::EdgeOverlap);
 }
 
 void TPanelSlider::Run(int from, int to, int delayMs) {
