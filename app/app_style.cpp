@@ -41,6 +41,18 @@ void ApplyAppStyle(QApplication& app) {
         #DrawButton { background: #2f6fc0; }
         #DrawButton:hover { background: #3d8ee8; }
         #Back_Button:hover { background: #4a4a4a; }
+        #PresentedScrollBox1 QScrollBar:vertical, #PresentedScrollBox2 QScrollBar:vertical {
+            background: #262626; width: 10px; margin: 0; }
+        #PresentedScrollBox1 QScrollBar::handle:vertical, #PresentedScrollBox2 QScrollBar::handle:vertical {
+            background: #5c5c5c; min-height: 40px; border-radius: 4px; margin: 2px; }
+        #PresentedScrollBox1 QScrollBar::handle:vertical:hover, #PresentedScrollBox2 QScrollBar::handle:vertical:hover {
+            background: #7a7a7a; }
+        #PresentedScrollBox1 QScrollBar::add-line, #PresentedScrollBox1 QScrollBar::sub-line,
+        #PresentedScrollBox2 QScrollBar::add-line, #PresentedScrollBox2 QScrollBar::sub-line {
+            height: 0; }
+        #PresentedScrollBox1 QScrollBar::add-page, #PresentedScrollBox1 QScrollBar::sub-page,
+        #PresentedScrollBox2 QScrollBar::add-page, #PresentedScrollBox2 QScrollBar::sub-page {
+            background: none; }
         QStatusBar { background: #1a1a1a; color: #e0e0e0; }
         QProgressBar { background: #333; border: none; border-radius: 5px; }
         QProgressBar::chunk { background: #3d8ee8; border-radius: 5px; }
