@@ -89,6 +89,9 @@ void TMainForm::UseStandardDialogs() {
     ReportError = [this](const QString& message) {
         QMessageBox::critical(this, tr("Pictomill"), message);
     };
+    ShowHelpMessage = [this](const QString& text) {
+        QMessageBox::information(this, tr("Pictomill"), text);
+    };
 }
 
 // The menus and the pop-up menu offer the same actions, built once so that shortcuts and enabled

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QStringList>
 
 #include "drawer_handle.h"
@@ -42,9 +41,6 @@ void TMainForm::BuildFrame() {
     new TFrameGrips(*this);
     formLayout_ = std::make_unique<TFormLayout>(
         TFormParts{this, mainLayout_, menuBar_, header_, pictureArea_, tabControl_, drawerHandle_});
-    ShowHelpMessage = [this](const QString& text) {
-        QMessageBox::information(this, QStringLiteral("Pictomill"), text);
-    };
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
