@@ -335,8 +335,8 @@ bool TMainForm::FormKeyDown(QKeyEvent* event) {
     // Alt with another key opens the File menu, as a click on it would.
     if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt &&
         !event->isAutoRepeat()) {
-        fileMenu_->popup(
-            menuBar_->mapToGlobal(menuBar_->actionGeometry(fileMenu_->menuAction()).bottomLeft()));
+        // Through the menu bar, so its title shows open and the arrow keys move to the others.
+        menuBar_->setActiveAction(fileMenu_->menuAction());
         return true;
     }
     return false;
