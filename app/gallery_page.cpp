@@ -1,19 +1,16 @@
 #include "gallery_page.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <array>
 
+#include "edge_scroll_area.h"
+#include "fading_button.h"
+#include "icons.h"
 #include "side_panel.h"
 #include "thumbnail.h"
 
 namespace pictomill {
-
-namespace {
-constexpr int ScrollBarZone = 50; // the scroll bar shows when the pointer is this near the edge
-} // namespace
 
 TGalleryPage::TGalleryPage(QWidget* parent)
     : QWidget(parent) {
@@ -26,20 +23,18 @@ TGalleryPage::TGalleryPage(QWidget* parent)
     header->setFixedHeight(44);
     header->setAlignment(Qt::AlignCenter);
     layout->addWidget(header);
+    hideTabButton_ = new TFadingButton(Icons::PanelAway(), HidePanelOpacity, header);
+    hideTabButton_->setObjectName("HideTabButton");
+    hideTabButton_->setFixedSize(HidePanelSide, HidePanelSide);
+    hideTabButton_->move(6, (header->height() - HidePanelSide) / 2);
+    hideTabButton_->setToolTip(tr("Hide the panel"));
 
-    scrollBox_ = new QScrollArea(this);
+    scrollBox_ = new TEdgeScrollArea(this);
     scrollBox_->setObjectName("PresentedScrollBox1");
-    scrollBox_->setFrameShape(QFrame::NoFrame);
-    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName("GalleryContent");
     content->setFixedSize(PanelWidth, 560);
-    content->setMouseTracking(true);
     scrollBox_->setWidget(content);
-    scrollBox_->viewport()->setMouseTracking(true);
-    scrollBox_->viewport()->installEventFilter(this);
-    content->installEventFilter(this);
     layout->addWidget(scrollBox_);
 
     AddSection(content, 0, tr("Pencil sketch effects"));
@@ -83,8 +78,6 @@ void TGalleryPage::AddThumbnail(QWidget* content, EffectId id, const char* resou
     auto* thumbnail = new TThumbnail(picture, hint, content);
     thumbnail->setObjectName(QLatin1String(FindEffect(id)->ShortName));
     thumbnail->move(at);
-    thumbnail->setMouseTracking(true);
-    thumbnail->installEventFilter(this);
     connect(thumbnail, &TThumbnail::Clicked, this, [this, id] { emit EffectChosen(id); });
     thumbnails_.emplace_back(id, thumbnail);
 }
@@ -94,18 +87,6 @@ TThumbnail* TGalleryPage::Thumbnail(EffectId id) const {
         if (effect == id)
             return thumbnail;
     return nullptr;
-}
-
-bool TGalleryPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        // The scroll bar shows only while the pointer is near the gallery's right edge.
-        const QPoint at =
-            scrollBox_->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        scrollBox_->setVerticalScrollBarPolicy(at.x() > scrollBox_->width() - ScrollBarZone
-                                                   ? Qt::ScrollBarAsNeeded
-                                                   : Qt::ScrollBarAlwaysOff);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pictomill

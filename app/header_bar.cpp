@@ -1,18 +1,21 @@
 #include "header_bar.h"
 
 #include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <cmath>
 #include <map>
 
 #include "float_slider.h"
 #include "header_button.h"
+#include "icons.h"
 
 namespace pictomill {
 
 namespace {
 constexpr int Top = 11;
-constexpr int RightMargin = 30;
+const QColor HelpYellow(0xFF, 0xCB, 0x03);
+const QColor HelpBlue(0x00, 0x34, 0xFC);
 } // namespace
 
 THeaderBar::THeaderBar(QWidget* parent)
@@ -20,6 +23,7 @@ THeaderBar::THeaderBar(QWidget* parent)
     setObjectName("HeaderToolBar");
     setFixedHeight(55);
     setAttribute(Qt::WA_StyledBackground);
+    setMouseTracking(true);
 
     open_ = AddButton("OpenButton", tr("Open new source image"), 25, 64);
     zoom_ = AddButton("ZoomButton2", tr("Zoom level"), 95, 89);
@@ -27,8 +31,18 @@ THeaderBar::THeaderBar(QWidget* parent)
     crop_ = AddButton("CropButton", tr("Crop image"), 260, 64);
     undo_ = AddButton("UndoButton", tr("Undo"), 330, 64);
     redo_ = AddButton("RedoButton", tr("Redo"), 400, 64);
+    // The right-hand buttons stand where the window's resize handler puts them.
+    help_ = AddButton("HelpButton", tr("Help"), 0, 64);
+    coffee_ = AddButton("CoffeeButton", tr("A cup of coffee?"), 0, 64);
     share_ = AddButton("ShareButton", tr("Save image"), 0, 64);
     zoom_->SetIconOrigin(QPointF(5, 4));
+    help_->SetInk(HelpYellow, HelpBlue);
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(14);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 170));
+    setGraphicsEffect(shadow);
 
     pcLabel_ = new QLabel(QStringLiteral("100%"), zoom_);
     pcLabel_->setObjectName("PCLabel");
@@ -37,7 +51,8 @@ THeaderBar::THeaderBar(QWidget* parent)
     pcLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
 
-    // The zoom slider hangs under the zoom button, hidden until the pointer enters the button.
+    // The zoom slider hangs under the zoom button, hidden until the pointer enters the button. It
+    // reaches below the bar, so it belongs to the bar's parent and stands above the pictures.
     trackBar_ = new TFloatSlider(0.1, 10, 0.01, parentWidget());
     trackBar_->setObjectName("TrackBar1");
     trackBar_->SetValue(1);
@@ -52,17 +67,16 @@ THeaderButton* THeaderBar::AddButton(const QString& name, const QString& hint, i
         {"CropButton", Icons::Crop},
         {"UndoButton", Icons::Undo},
         {"RedoButton", Icons::Redo},
+        {"HelpButton", Icons::Help},
+        {"CoffeeButton", Icons::Coffee},
         {"ShareButton", Icons::Share}};
     auto* button = new THeaderButton(icons.at(name)(), hint, this);
     button->setObjectName(name);
     button->setFixedSize(width, 32);
     button->move(x, Top);
-    button->installEventFilter(this);
+    connect(button, &THeaderButton::Entered, this, [this, button] { ButtonMouseEnter(button); });
+    connect(button, &THeaderButton::Left, this, [this, button] { ButtonMouseLeave(button); });
     return button;
-}
-
-void THeaderBar::resizeEvent(QResizeEvent*) {
-    share_->move(width() - RightMargin - share_->width(), Top);
 }
 
 double THeaderBar::ZoomValue() const {
@@ -82,6 +96,11 @@ void THeaderBar::enterEvent(QEnterEvent*) {
     HeaderToolBarMouseEnter();
 }
 
+void THeaderBar::mouseMoveEvent(QMouseEvent*) {
+    if (trackBar_->isVisible() || zoom_->Highlighted())
+        HeaderToolBarMouseEnter();
+}
+
 void THeaderBar::HeaderToolBarMouseEnter() {
     zoom_->SetHighlighted(false);
     pcLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 600;"));
@@ -91,7 +110,9 @@ void THeaderBar::HeaderToolBarMouseEnter() {
 void THeaderBar::ZoomButton2MouseEnter() {
     zoom_->SetHighlighted(true);
     pcLabel_->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
-    const QPoint below = zoom_->mapTo(parentWidget(), QPoint(0, zoom_->height() + 4));
+    // Right under the button, so the pointer reaches it from the button without crossing the
+    // bar's background, which would hide it again.
+    const QPoint below = zoom_->mapTo(trackBar_->parentWidget(), QPoint(0, zoom_->height()));
     trackBar_->setGeometry(below.x(), below.y(), 150, 17);
     trackBar_->show();
     trackBar_->raise();
@@ -102,23 +123,26 @@ void THeaderBar::SetCropping(bool cropping) {
     crop_->SetHighlighted(cropping);
 }
 
-bool THeaderBar::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = qobject_cast<THeaderButton*>(watched);
-    if (!button)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::Enter) {
-        if (button == zoom_) {
-            ZoomButton2MouseEnter();
-        } else {
-            button->SetHighlighted(true);
-            emit ButtonEntered();
-        }
-    } else if (event->type() == QEvent::Leave && button != zoom_) {
-        emit ButtonLeft();
-        if (!(button == crop_ && cropping_))
-            button->SetHighlighted(false);
+void THeaderBar::ButtonMouseEnter(THeaderButton* button) {
+    if (button == zoom_) {
+        ZoomButton2MouseEnter();
+        return;
     }
-    return QWidget::eventFilter(watched, event);
+    button->SetHighlighted(true);
+    if (button != help_)
+        emit ButtonEntered();
+}
+
+void THeaderBar::ButtonMouseLeave(THeaderButton* button) {
+    if (button == zoom_)
+        return;
+    if (button == help_) {
+        button->SetHighlighted(false);
+        return;
+    }
+    emit ButtonLeft();
+    if (!(button == crop_ && cropping_))
+        button->SetHighlighted(false);
 }
 
 } // namespace pictomill

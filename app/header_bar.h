@@ -1,9 +1,13 @@
 #pragma once
-// THeaderBar: the toolbar under the menu bar. Black rounded buttons that turn white under the
-// pointer (open, zoom, before/after, crop, undo, redo, and save at the right end), the zoom
-// percentage PCLabel, and the zoom slider TrackBar1, which appears under the zoom button when the
-// pointer enters it and hides again when the pointer enters the bar's background (or the picture
-// area, or the zoom changes).
+// THeaderBar: the toolbar under the menu bar, with a drop shadow over what lies below. Black
+// rounded buttons that turn white under the pointer (open, zoom, before/after, crop, undo and redo
+// from the left; help, coffee and save at the right end, placed by the window as it resizes), the
+// zoom percentage PCLabel, and the zoom slider TrackBar1, which appears under the zoom button when
+// the pointer enters it and hides again when the pointer enters the bar's background (or the
+// menu bar, or the picture area, or the zoom changes).
+//
+// The help button's icon is yellow, and blue while the button is white; entering and leaving it
+// touches nothing else.
 
 #include <QWidget>
 
@@ -28,6 +32,8 @@ public:
     THeaderButton* CropButton() const { return crop_; }
     THeaderButton* UndoButton() const { return undo_; }
     THeaderButton* RedoButton() const { return redo_; }
+    THeaderButton* HelpButton() const { return help_; }
+    THeaderButton* CoffeeButton() const { return coffee_; }
     THeaderButton* ShareButton() const { return share_; }
     TFloatSlider* TrackBar1() const { return trackBar_; }
     QLabel* PCLabel() const { return pcLabel_; }
@@ -46,18 +52,20 @@ public:
     void ZoomButton2MouseEnter();
 
 signals:
-    // A button was entered or left (not the zoom button): the window refreshes the undo and
-    // redo glows, and leaving ends a before/after comparison.
+    // A button was entered or left (not the zoom or help button): the window refreshes the undo
+    // and redo glows, and leaving ends a before/after comparison.
     void ButtonEntered();
     void ButtonLeft();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Moves over the bar's own background (its buttons keep theirs).
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     THeaderButton* AddButton(const QString& name, const QString& hint, int x, int width);
+    void ButtonMouseEnter(THeaderButton* button);
+    void ButtonMouseLeave(THeaderButton* button);
 
     THeaderButton* open_;
     THeaderButton* zoom_;
@@ -65,6 +73,8 @@ private:
     THeaderButton* crop_;
     THeaderButton* undo_;
     THeaderButton* redo_;
+    THeaderButton* help_;
+    THeaderButton* coffee_;
     THeaderButton* share_;
     TFloatSlider* trackBar_;
     QLabel* pcLabel_;

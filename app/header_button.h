@@ -2,6 +2,9 @@
 // THeaderButton: a black button of the header bar with rounded corners and a vector icon. Under
 // the pointer it turns white with a black icon. The undo and redo buttons give their icon a soft
 // glow, white when there is something to step to and grey otherwise.
+//
+// Entered and Left follow the pointer also while a press holds the mouse: dragging off the button
+// leaves it then, not only at the release.
 
 #include <QColor>
 #include <QPainterPath>
@@ -16,6 +19,10 @@ public:
     THeaderButton(QPainterPath icon, const QString& hint, QWidget* parent = nullptr);
     // Where the 24 x 24 icon stands; centred unless set.
     void SetIconOrigin(QPointF origin) { iconOrigin_ = origin; }
+
+    // The icon's colour in the button's two looks; near-white on black and black on white unless
+    // set.
+    void SetInk(QColor normal, QColor highlighted);
 
     void SetHighlighted(bool highlighted);
     bool Highlighted() const { return highlighted_; }
@@ -34,25 +41,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     QPainterPath icon_; // in a 24 x 24 box
     QPointF iconOrigin_{-1, -1};
+    // Entered and Left each once per crossing, whether the mouse is held or not.
+    void SetInside(bool inside);
+
+    QColor ink_{0xF8, 0xF8, 0xF8};
+    QColor highlightedInk_{Qt::black};
     bool highlighted_ = false;
+    bool inside_ = false;
     QColor glow_;
 };
-
-// The icons, each in a 24 x 24 box.
-namespace Icons {
-QPainterPath Undo();
-QPainterPath Redo();
-QPainterPath Open();
-QPainterPath Zoom();
-QPainterPath BeforeAfter();
-QPainterPath Crop();
-QPainterPath Share();
-} // namespace Icons
 
 } // namespace pictomill

@@ -1,9 +1,15 @@
 // pictomill: the desktop program.
+//
+// The windows come in this order: the splash window, on screen at once and kept on top; the
+// main window, built hidden behind it (with the texture and brush repository its effect host
+// needs from the start); the translation table's holder. The splash window's timer hands over.
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include "app_style.h"
+#include "dialogs/languages_form.h"
+#include "dialogs/splash_form.h"
 #include "effects/repository.h"
 #include "main_form.h"
 #include "raster/raster_error.h"
@@ -13,9 +19,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyAppStyle(app);
     try {
+        pictomill::TSplashForm splashForm;
+        splashForm.Present();
         pictomill::TRepository repository;
         pictomill::TMainForm mainForm(repository);
-        mainForm.showMaximized();
+        pictomill::TLanguagesForm languagesForm;
+        splashForm.MainForm = &mainForm;
+        splashForm.LanguagesForm = &languagesForm;
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

@@ -7,20 +7,23 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "drawer_handle.h"
+#include "fading_button.h"
 #include "float_slider.h"
+#include "form_layout.h"
 #include "gallery_page.h"
 #include "header_bar.h"
 #include "header_button.h"
 #include "image_viewer.h"
+#include "menu_bar.h"
+#include "panel_slider.h"
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
@@ -31,8 +34,9 @@ namespace pictomill {
 
 namespace {
 
-constexpr int PanelOpenMs = 500;
 constexpr int PreviewIntervalMs = 100;
+// From the window's creation: the splash window hands over at 3.5 s.
+constexpr int PanelOpensAfterMs = 3600;
 
 QAction* MakeAction(QObject* parent, const QString& text, const char* name, QKeySequence key) {
     auto* action = new QAction(text, parent);
@@ -46,7 +50,9 @@ QAction* MakeAction(QObject* parent, const QString& text, const char* name, QKey
 TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     : QMainWindow(parent)
     , repository_(repository) {
-    setWindowTitle(QStringLiteral("Pictomill"));
+    // No platform frame: the menu bar carries the window's own buttons (see BuildFrame).
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QLatin1String(Caption));
     resize(1200, 800);
     previewBitmap_.Assign(repository_.TransparentImage());
     filters_ = std::make_unique<TFilters>(*this, repository_);
@@ -54,8 +60,8 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
 
     createActions();
     BuildCentralWidget();
-    BuildStatusBar();
     ConnectSidePanel();
+    BuildFrame();
     updatePreviewTimer_.setInterval(PreviewIntervalMs);
     connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
     // Escape and Alt answer wherever the focus is in the window.
@@ -83,10 +89,14 @@ void TMainForm::UseStandardDialogs() {
     ReportError = [this](const QString& message) {
         QMessageBox::critical(this, tr("Pictomill"), message);
     };
+    ShowHelpMessage = [this](const QString& text) {
+        QMessageBox::information(this, tr("Pictomill"), text);
+    };
 }
 
-// The File menu and the pop-up menu offer the same actions, built once so that shortcuts and
-// enabled states agree wherever they show.
+// The menus and the pop-up menu offer the same actions, built once so that shortcuts and enabled
+// states agree wherever they show. The actions also belong to the window itself, so that their
+// shortcuts answer wherever the focus is in it.
 void TMainForm::createActions() {
     openAct_ = MakeAction(this, tr("&Open image"), "OpenImageMenuItem", Qt::CTRL | Qt::Key_O);
     connect(openAct_, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
@@ -94,34 +104,64 @@ void TMainForm::createActions() {
     connect(saveAct_, &QAction::triggered, this, &TMainForm::SavePicture);
     quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", Qt::CTRL | Qt::Key_Q);
     connect(quitAct_, &QAction::triggered, qApp, &QApplication::quit);
+    resizeAct_ = MakeAction(this, tr("&Resize image"), "ResizeMenuItem", Qt::CTRL | Qt::Key_R);
+    connect(resizeAct_, &QAction::triggered, this, [this] {
+        if (resizeCommand_)
+            resizeCommand_();
+    });
+    scalingAct_ = MakeAction(this, tr("Change application scale..."), "ScalingMenuItem", {});
+    connect(scalingAct_, &QAction::triggered, this, [this] {
+        if (scalingCommand_)
+            scalingCommand_();
+    });
+    helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem", {});
+    connect(helpAct_, &QAction::triggered, this, &TMainForm::HelpMenuItemClick);
+    addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_});
 
-    const QList<QAction*> fileActions = {openAct_, saveAct_, quitAct_};
-    fileMenu_ = menuBar()->addMenu(tr("&File"));
-    fileMenu_->addActions(fileActions);
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("PopupMenu1");
-    popupMenu_->addActions(fileActions);
+    popupMenu_->addActions({openAct_, saveAct_, quitAct_});
 }
 
 void TMainForm::updateActions() {
     // Opening is always possible, and so is saving while a full run works: what is saved is the
     // result as it stands. Only an empty result leaves nothing to save.
     saveAct_->setEnabled(!ResultPicture().IsEmpty());
+    resizeAct_->setEnabled(bool(resizeCommand_));
+    scalingAct_->setEnabled(bool(scalingCommand_));
+}
+
+void TMainForm::SetResizeCommand(std::function<void()> command) {
+    resizeCommand_ = std::move(command);
+    updateActions();
+}
+
+void TMainForm::SetScalingCommand(std::function<void()> command) {
+    scalingCommand_ = std::move(command);
+    updateActions();
+}
+
+void TMainForm::SetCoffeeCommand(std::function<void()> command) {
+    coffeeCommand_ = std::move(command);
 }
 
 void TMainForm::BuildCentralWidget() {
-    auto* mainLayout = new QWidget(this);
-    mainLayout->setObjectName("MainLayout");
-    auto* column = new QVBoxLayout(mainLayout);
+    mainLayout_ = new QWidget(this);
+    mainLayout_->setObjectName("MainLayout");
+    auto* column = new QVBoxLayout(mainLayout_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(BuildHeaderBar()); // first: the picture area zooms through it
+    column->addWidget(BuildMenuBar());
+    column->addWidget(BuildHeaderBar()); // before the picture area, which zooms through it
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(BuildPictureArea(), 1);
     row->addWidget(BuildSidePanel());
     column->addLayout(row, 1);
-    setCentralWidget(mainLayout);
+    column->addWidget(BuildStatusBar());
+    // The header's shadow falls on the pictures and the panel: it lies over them.
+    header_->raise();
+    setCentralWidget(mainLayout_);
 }
 
 QWidget* TMainForm::BuildHeaderBar() {
@@ -139,6 +179,11 @@ QWidget* TMainForm::BuildHeaderBar() {
     connect(RedoButton(), &THeaderButton::Clicked, this, &TMainForm::RedoButtonClick);
     connect(header_->OpenButton(), &THeaderButton::Pressed, openAct_, &QAction::trigger);
     connect(header_->ShareButton(), &THeaderButton::Pressed, saveAct_, &QAction::trigger);
+    connect(header_->HelpButton(), &THeaderButton::Clicked, this, &TMainForm::HelpButtonClick);
+    connect(header_->CoffeeButton(), &THeaderButton::Pressed, this, [this] {
+        if (coffeeCommand_)
+            coffeeCommand_();
+    });
     return header_;
 }
 
@@ -147,6 +192,12 @@ THeaderButton* TMainForm::UndoButton() const {
 }
 THeaderButton* TMainForm::RedoButton() const {
     return header_->RedoButton();
+}
+THeaderButton* TMainForm::HelpButton() const {
+    return header_->HelpButton();
+}
+THeaderButton* TMainForm::CoffeeButton() const {
+    return header_->CoffeeButton();
 }
 
 TImageViewer* TMainForm::SourceImage() const {
@@ -169,6 +220,8 @@ QWidget* TMainForm::BuildPictureArea() {
     connect(area, &TPictureArea::PopupMenuWanted, this,
             [this](QPoint at) { popupMenu_->popup(at); });
     connect(area, &TPictureArea::PictureDropped, this, &TMainForm::PictureAreaDrop);
+    drawerHandle_ = new TDrawerHandle(area);
+    connect(drawerHandle_, &TDrawerHandle::Clicked, this, &TMainForm::OpenDrawerCircleClick);
     return area;
 }
 
@@ -201,9 +254,17 @@ void TMainForm::ConnectSidePanel() {
     connect(page, &TParametersPage::PreviewAnchorMoved, this, &TMainForm::InnerShadowMouseDown);
     connect(page, &TParametersPage::PreviewDragReleased, this,
             &TMainForm::EnableUpdatePreviewTimer);
+
+    panelSlider_ = new TPanelSlider(*tabControl_, *pictureArea_, *drawerHandle_, this);
+    for (TFadingButton* hide : {gallery_->HideTabButton(), page->HideParamTab()})
+        connect(hide, &TFadingButton::Clicked, this, &TMainForm::HideTabButtonClick);
 }
 
-void TMainForm::BuildStatusBar() {
+QWidget* TMainForm::BuildStatusBar() {
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("StatusBar");
+    statusBar_->setFixedHeight(22);
+    statusBar_->setSizeGripEnabled(false); // the window's own edges resize it
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName("ProgressBar");
     progressBar_->setRange(0, 100);
@@ -214,15 +275,20 @@ void TMainForm::BuildStatusBar() {
     progressLabel_ = new QLabel(QStringLiteral("0%"), this);
     progressLabel_->setObjectName("ProgressLabel");
     progressLabel_->hide();
-    statusBar()->addWidget(progressBar_);
-    statusBar()->addWidget(progressLabel_);
-    statusBar()->setSizeGripEnabled(false);
+    statusBar_->addWidget(progressBar_);
+    statusBar_->addWidget(progressLabel_);
+    return statusBar_;
 }
 
 void TMainForm::FormCreate() {
     history_.UndoIndex = 0;
-    tabControl_->setFixedWidth(0); // the side panel starts collapsed and slides open when shown
+    // The side panel starts collapsed to nothing and slides open a little after the splash
+    // window hands over.
+    panelSlider_->SetWidth(0);
+    panelSlider_->Run(0, PanelWidth, PanelOpensAfterMs);
     tabControl_->setCurrentWidget(gallery_);
+    // Hidden until the splash window hands over.
+    mainLayout_->hide();
 
     TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
     TBitmap result;
@@ -234,55 +300,43 @@ void TMainForm::FormCreate() {
     for (int k = 0; k < 5; ++k)
         emit parameters_->Parameters(k)->Changed(parameters_->Parameters(k)->Value());
 
-    AppendHistory(SourcePicture(), ResultPicture());
+    // A snapshot that fails here is a failed start, reported by the program's main routine.
+    history_.Push(SourcePicture(), ResultPicture());
+    RefreshGlows();
     history_.UndoIndex = history_.Length();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!panelOpened_) {
-        panelOpened_ = true;
-        // The viewers know their size only now: fit the picture, then open the panel.
-        QTimer::singleShot(0, this, [this] {
-            pictureArea_->FitToView();
-            OpenSidePanel();
-        });
+    if (!fitted_) {
+        fitted_ = true;
+        // The viewers know their size only once shown and laid out.
+        QTimer::singleShot(0, this, [this] { pictureArea_->FitToView(); });
     }
-}
-
-void TMainForm::OpenSidePanel() {
-    if (!panelAnimation_) {
-        panelAnimation_ = new QPropertyAnimation(tabControl_, "maximumWidth", this);
-        connect(panelAnimation_, &QPropertyAnimation::valueChanged, this,
-                [this](const QVariant& v) { tabControl_->setMinimumWidth(v.toInt()); });
-    }
-    panelAnimation_->stop();
-    panelAnimation_->setDuration(PanelOpenMs);
-    panelAnimation_->setEasingCurve(QEasingCurve::OutCubic);
-    panelAnimation_->setStartValue(tabControl_->width());
-    panelAnimation_->setEndValue(PanelWidth);
-    panelAnimation_->start();
 }
 
 // --- Keys ---------------------------------------------------------------------------------
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this)
+    // Only keys meant for this window: an open menu or a dialog is a window of its own and keeps
+    // its keys, so Escape closes it and Alt moves in it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && !QApplication::activePopupWidget())
         return FormKeyDown(static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
 bool TMainForm::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        // Not consumed: the menu bar's keyboard mode also ends with Escape.
         filters_->Cancel = true;
-        return true;
+        return false;
     }
     // Alt with another key opens the File menu, as a click on it would.
     if ((event->modifiers() & Qt::AltModifier) && event->key() != Qt::Key_Alt &&
         !event->isAutoRepeat()) {
-        const QAction* file = fileMenu_->menuAction();
-        fileMenu_->popup(menuBar()->mapToGlobal(
-            menuBar()->actionGeometry(const_cast<QAction*>(file)).bottomLeft()));
+        // Through the menu bar, so its title shows open and the arrow keys move to the others.
+        menuBar_->setActiveAction(fileMenu_->menuAction());
         return true;
     }
     return false;

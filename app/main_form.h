@@ -1,11 +1,18 @@
 #pragma once
 // TMainForm: the main window. It holds the picture area (the source and result viewers), the
 // preview square's bitmap, the side panel with the effect gallery and the parameter page, the
-// header bar with undo and redo, the File menu and pop-up menu with their shared actions, the
-// status bar, and the edit history; and it is the effect host's view of the window.
+// header bar with undo and redo, the menu bar with the File, Edit, Settings and Help menus and the
+// pop-up menu with their shared actions, the status bar, and the edit history; and it is the
+// effect host's view of the window.
 //
-// main_form.cpp builds the window; main_form_view.cpp serves the effect host and the history;
-// main_form_pictures.cpp opens and saves pictures and loads brushes.
+// The window is frameless and wears its own chrome: the menu bar is its title bar, with its own
+// minimise, maximise and close circles, and thin grips along its edges resize it. Everything
+// below the window itself lies in MainLayout, which stays hidden from the window's creation until
+// the splash window hands over; the splash window also first shows the window.
+//
+// main_form.cpp builds the window; main_form_chrome.cpp holds the frame, the help, the side
+// panel's collapsing and the resize handler; main_form_view.cpp serves the effect host and the
+// history; main_form_pictures.cpp opens and saves pictures and loads brushes.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.
@@ -25,17 +32,22 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QPropertyAnimation;
+class QStatusBar;
 
 namespace pictomill {
 
+class TDrawerHandle;
+class TFormLayout;
 class TGalleryPage;
 class THeaderBar;
 class THeaderButton;
 class TImageViewer;
+class TMenuBar;
+class TPanelSlider;
 class TParametersPage;
 class TPictureArea;
 class TSlidingStack;
+struct TProgramSettings;
 
 class TMainForm : public QMainWindow, public TEffectView {
     Q_OBJECT
@@ -43,6 +55,8 @@ class TMainForm : public QMainWindow, public TEffectView {
 public:
     explicit TMainForm(TRepository& repository, QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    static constexpr const char* Caption = "Pictomill 4.00";
 
     // TEffectView
     TBitmap& SourcePicture() override;
@@ -73,19 +87,36 @@ public:
     TGalleryPage* Gallery() const { return gallery_; }
     TParametersPage* ParametersPage() const { return parameters_; }
     TSlidingStack* TabControl1() const { return tabControl_; }
+    TPanelSlider* PanelSlider() const { return panelSlider_; }
+    TDrawerHandle* OpenDrawerCircle() const { return drawerHandle_; }
     THeaderBar* HeaderToolBar() const { return header_; }
     THeaderButton* UndoButton() const;
     THeaderButton* RedoButton() const;
+    THeaderButton* HelpButton() const;
+    THeaderButton* CoffeeButton() const;
+    QWidget* MainLayout() const { return mainLayout_; }
+    TMenuBar* MenuBar1() const { return menuBar_; }
     QMenu* PopupMenu1() const { return popupMenu_; }
+    QStatusBar* StatusBar() const { return statusBar_; }
     QProgressBar* ProgressBar() const { return progressBar_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QTimer& UpdatePreviewTimer() { return updatePreviewTimer_; }
 
+    // The commands whose windows live elsewhere. "Resize image" and "Change application
+    // scale..." stay disabled until given a command; the coffee button's press runs its own.
+    void SetResizeCommand(std::function<void()> command);
+    void SetScalingCommand(std::function<void()> command);
+    void SetCoffeeCommand(std::function<void()> command);
+
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
     std::function<QString()> AskSaveFileName;
     std::function<void(const QString& message)> ReportError;
+    // How the help text is shown; tests replace it.
+    std::function<void(const QString& text)> ShowHelpMessage;
+    // The help message: who to write to, and the signature under it.
+    static QString HelpText(const TProgramSettings& settings);
 
     // Handlers, named after the control and event they answer.
     void EffectThumbnailClick(EffectId id);
@@ -109,9 +140,23 @@ public:
     void OpenNewPicture(QString F);
     void SavePicture();
 
+    // The frame and the side panel.
+    void FormResize();
+    void RepaintViewers();
+    void HelpButtonClick();
+    void HelpMenuItemClick();
+    void HideTabButtonClick();
+    void OpenDrawerCircleClick();
+    void Circle1Click();
+    void Circle2Click();
+    void Circle3Click();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building the window.
@@ -120,16 +165,20 @@ private:
     // Enables the actions that have something to act on.
     void updateActions();
     void BuildCentralWidget();
+    QWidget* BuildMenuBar();
     QWidget* BuildHeaderBar();
     QWidget* BuildPictureArea();
     QWidget* BuildSidePanel();
     void ConnectSidePanel();
-    void BuildStatusBar();
+    QWidget* BuildStatusBar();
+    void BuildFrame();
     void FormCreate();
-    void OpenSidePanel();
 
     bool FormKeyDown(QKeyEvent* event);
-    void AppendHistory(const TBitmap& source, const TBitmap& result);
+    // Appends a pair and says whether it could be stored; when not, reports whatFailed and why.
+    bool AppendHistory(const TBitmap& source, const TBitmap& result, const QString& whatFailed);
+    static QString SnapshotError(const std::exception& error);
+    void StepHistory(std::pair<TBitmap, TBitmap> (TEditHistory::*step)());
     void RefreshGlows();
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
     // A picture dropped on the picture area.
@@ -140,21 +189,32 @@ private:
     TEditHistory history_;
     TBitmap previewBitmap_;
 
+    QWidget* mainLayout_ = nullptr;
+    TMenuBar* menuBar_ = nullptr;
     TPictureArea* pictureArea_ = nullptr;
+    TDrawerHandle* drawerHandle_ = nullptr;
     TSlidingStack* tabControl_ = nullptr;
+    TPanelSlider* panelSlider_ = nullptr;
     TGalleryPage* gallery_ = nullptr;
     TParametersPage* parameters_ = nullptr;
     THeaderBar* header_ = nullptr;
+    std::unique_ptr<TFormLayout> formLayout_;
     QAction* openAct_ = nullptr;
     QAction* saveAct_ = nullptr;
     QAction* quitAct_ = nullptr;
+    QAction* resizeAct_ = nullptr;
+    QAction* scalingAct_ = nullptr;
+    QAction* helpAct_ = nullptr;
+    std::function<void()> resizeCommand_;
+    std::function<void()> scalingCommand_;
+    std::function<void()> coffeeCommand_;
     QMenu* fileMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QTimer updatePreviewTimer_;
-    QPropertyAnimation* panelAnimation_ = nullptr;
-    bool panelOpened_ = false;
+    bool fitted_ = false;
 };
 
 } // namespace pictomill

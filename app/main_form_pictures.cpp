@@ -8,6 +8,7 @@
 #include "effects/custom_brushes.h"
 #include "gallery_page.h"
 #include "main_form.h"
+#include "panel_slider.h"
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
@@ -15,9 +16,6 @@
 namespace pictomill {
 
 namespace {
-
-// A side panel narrower than this counts as closed: opening a picture slides it open.
-constexpr int CollapsedPanel = 20;
 
 QString ErrorText(const RasterError& error) {
     return QString::fromStdString(error.what());
@@ -41,9 +39,11 @@ void TMainForm::OpenNewPicture(QString F) {
     previewBitmap_.Assign(repository_.TransparentImage());
     InnerShadowMouseDown();
     EnableUpdatePreviewTimer();
-    if (gallery_->width() < CollapsedPanel)
-        OpenSidePanel();
-    AppendHistory(SourcePicture(), ResultPicture()); // UndoIndex stays where it is
+    if (panelSlider_->Collapsed())
+        OpenDrawerCircleClick();
+    // UndoIndex stays where it is.
+    AppendHistory(SourcePicture(), ResultPicture(),
+                  tr("The picture is open, but it could not be kept in the edit history."));
     updateActions();
 }
 

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <new>
 
+#include "edge_scroll_area.h"
 #include "float_slider.h"
 #include "gallery_page.h"
 #include "header_button.h"
@@ -82,8 +84,9 @@ void TMainForm::RepaintResult() {
 
 void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
     // Only the completion of a full run comes here: its pair becomes the one on display.
-    AppendHistory(source, result);
-    history_.UndoIndex = history_.Length() - 1;
+    if (AppendHistory(source, result,
+                      tr("The drawing is shown, but it could not be kept in the edit history.")))
+        history_.UndoIndex = history_.Length() - 1;
 }
 
 void TMainForm::ShowRunError(const QString& message) {
@@ -94,6 +97,7 @@ void TMainForm::ShowRunError(const QString& message) {
 // --- Runs and previews --------------------------------------------------------------------
 
 void TMainForm::EffectThumbnailClick(EffectId id) {
+    parameters_->PresentedScrollBox2()->ScrollToTop();
     tabControl_->SlideTo(parameters_, true);
     parameters_->Parameters(0)->setFocus();
     filters_->CurrentEffect = id;
@@ -102,6 +106,7 @@ void TMainForm::EffectThumbnailClick(EffectId id) {
 }
 
 void TMainForm::Back_ButtonClick() {
+    gallery_->PresentedScrollBox1()->ScrollToTop();
     tabControl_->SlideTo(gallery_, false);
 }
 
@@ -136,9 +141,25 @@ void TMainForm::UpdatePreview() {
 
 // --- The edit history ---------------------------------------------------------------------
 
-void TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result) {
-    history_.Push(source, result);
+bool TMainForm::AppendHistory(const TBitmap& source, const TBitmap& result,
+                              const QString& whatFailed) {
+    // A snapshot fails when a picture is too large for JPEG or memory runs out. The pair is then
+    // left out whole, the pictures stay on show, and the user learns that Undo will not come
+    // back to them.
+    try {
+        history_.Push(source, result);
+    } catch (const std::exception& error) {
+        ReportError(whatFailed + QLatin1Char('\n') + SnapshotError(error));
+        return false;
+    }
     RefreshGlows();
+    return true;
+}
+
+QString TMainForm::SnapshotError(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return tr("There is not enough memory.");
+    return QString::fromStdString(error.what());
 }
 
 void TMainForm::RefreshGlows() {
@@ -152,10 +173,23 @@ void TMainForm::ShowHistoryPair(std::pair<TBitmap, TBitmap> pair) {
 }
 
 void TMainForm::UndoButtonClick() {
-    ShowHistoryPair(history_.Undo());
+    StepHistory(&TEditHistory::Undo);
 }
 void TMainForm::RedoButtonClick() {
-    ShowHistoryPair(history_.Redo());
+    StepHistory(&TEditHistory::Redo);
+}
+
+void TMainForm::StepHistory(std::pair<TBitmap, TBitmap> (TEditHistory::*step)()) {
+    // The history decodes a pair before it moves UndoIndex, so a failure moves nothing.
+    std::pair<TBitmap, TBitmap> pair;
+    try {
+        pair = (history_.*step)();
+    } catch (const std::exception& error) {
+        ReportError(tr("The pictures could not be restored from the edit history.\n%1")
+                        .arg(SnapshotError(error)));
+        return;
+    }
+    ShowHistoryPair(std::move(pair));
 }
 
 } // namespace pictomill

@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "edge_scroll_area.h"
 #include "effects/preview_square.h"
+#include "fading_button.h"
 #include "float_slider.h"
+#include "icons.h"
 #include "inner_shadow.h"
 #include "raster/numeric.h"
 #include "side_panel.h"
@@ -22,6 +24,17 @@ namespace {
 
 // The sliders before any effect is chosen.
 constexpr std::array<double, 5> DesignTimeValues = {22, 105, 155, 12, 220};
+
+// Fusion draws an unchecked indicator in the panel's own dark colours, where it all but vanishes:
+// these give it a light ring and an accent mark. The labels keep the panel's text colour.
+void UseIndicatorColours(QAbstractButton* button) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Base, QColor(0x1C, 0x1C, 0x1C));       // the indicator's fill
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));     // its ring, drawn darker
+    palette.setColor(QPalette::Text, QColor(0x5C, 0xAE, 0xFF));       // the mark, drawn darker
+    palette.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8)); // the label
+    button->setPalette(palette);
+}
 
 QPushButton* MakeButton(const QString& text, QWidget* parent, QRect geometry) {
     auto* button = new QPushButton(text, parent);
@@ -38,13 +51,8 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     , resultSize_(std::move(resultSize)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    scrollBox_ = new QScrollArea(this);
+    scrollBox_ = new TEdgeScrollArea(this);
     scrollBox_->setObjectName("PresentedScrollBox2");
-    scrollBox_->setFrameShape(QFrame::NoFrame);
-    // The panel is exactly as wide as the page: a scroll bar would cover the preview square, so
-    // the page scrolls by the wheel alone.
-    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     content_->setFixedSize(PanelWidth, 920);
     content_->setMouseTracking(true);
@@ -57,6 +65,12 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     title_->setObjectName("EffectNameLabel");
     title_->setGeometry(0, 10, PanelWidth, 24);
     title_->setAlignment(Qt::AlignCenter);
+    // After the title, which spans the page: the button lies over it.
+    hideParamTab_ = new TFadingButton(Icons::PanelAway(), HidePanelOpacity, content_);
+    hideParamTab_->setObjectName("HideParamTab");
+    hideParamTab_->setFixedSize(HidePanelSide, HidePanelSide);
+    hideParamTab_->move(6, 5);
+    hideParamTab_->setToolTip(tr("Hide the panel"));
 
     innerShadow_ = new TInnerShadow(previewBitmap, content_);
     innerShadow_->setObjectName("InnerShadow");
@@ -94,6 +108,7 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     blankCanvas_->setObjectName("CheckBox1");
     blankCanvas_->setGeometry(72, 733, 200, 22);
     blankCanvas_->setChecked(true);
+    UseIndicatorColours(blankCanvas_);
     loadBrushes_ = MakeButton(tr("Load Custom Brushes"), content_, QRect(80, 727, 140, 30));
     loadBrushes_->setObjectName("LoadBrushesButton");
     loadBrushes_->hide();
@@ -111,6 +126,7 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     for (std::size_t k = 0; k < sets.size(); ++k) {
         auto* radio = new QRadioButton(tr(sets[k].second), brushes_);
         radio->setObjectName(QLatin1String(sets[k].first));
+        UseIndicatorColours(radio);
         brushLayout->addWidget(radio);
         brushButtons_[k] = radio;
     }

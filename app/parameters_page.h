@@ -22,10 +22,11 @@ class QLabel;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 
 namespace pictomill {
 
+class TEdgeScrollArea;
+class TFadingButton;
 class TFloatSlider;
 class TInnerShadow;
 
@@ -56,6 +57,9 @@ public:
     QPushButton* LoadBrushesButton() const { return loadBrushes_; }
     // The scrolling content whose mouse events drag the preview region.
     QWidget* Content() const { return content_; }
+    TEdgeScrollArea* PresentedScrollBox2() const { return scrollBox_; }
+    // Collapses the side panel; at the page's top left.
+    TFadingButton* HideParamTab() const { return hideParamTab_; }
 
     // "47%": value x 100 / 255, rounded to the nearest integer, halves to even.
     static QString PercentText(double value);
@@ -85,8 +89,9 @@ private:
     bool InsideInnerShadow(QPointF at) const;
 
     std::function<QSize()> resultSize_;
-    QScrollArea* scrollBox_;
+    TEdgeScrollArea* scrollBox_;
     QWidget* content_;
+    TFadingButton* hideParamTab_;
     QLabel* title_;
     TInnerShadow* innerShadow_;
     std::array<QLabel*, 5> labels_{};

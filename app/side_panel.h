@@ -6,4 +6,8 @@ namespace pictomill {
 
 inline constexpr int PanelWidth = 290;
 
+// The square buttons on both pages that collapse the panel: faint until the pointer comes.
+inline constexpr int HidePanelSide = 33;
+inline constexpr double HidePanelOpacity = 0.25;
+
 } // namespace pictomill

@@ -6,9 +6,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include "app/edge_scroll_area.h"
 #include "app/edit_history.h"
 #include "app/float_slider.h"
 #include "app/gallery_page.h"
@@ -16,9 +20,11 @@
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/parameters_page.h"
+#include "app/side_panel.h"
 #include "app/sliding_stack.h"
 #include "app/thumbnail.h"
 #include "raster/picture_file.h"
+#include "shown_window.h"
 
 using namespace pictomill;
 
@@ -60,9 +66,7 @@ private slots:
     void cleanupTestCase() { delete repository_; }
     void init() {
         form_ = std::make_unique<TMainForm>(*repository_);
-        form_->resize(1200, 800);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
     }
     void cleanup() { form_.reset(); }
 
@@ -160,6 +164,21 @@ private slots:
         QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
     }
 
+    // A pair that cannot be stored (here an empty result, which JPEG cannot hold; in use, memory
+    // running out) is reported; the pictures stay on show and the history as it was.
+    void aSnapshotThatFailsIsReportedAndTheHistoryStays() {
+        QStringList errors;
+        form_->ReportError = [&errors](const QString& message) { errors << message; };
+        form_->DestImage()->Bitmap() = TBitmap();
+        form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QLatin1String("history")));
+        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->History().UndoIndex, 1);
+        QCOMPARE(form_->SourcePicture().Width(), 936);
+        QCOMPARE(form_->UndoButton()->Glow(), QColor(0x80, 0x80, 0x80));
+    }
+
     // A Draw while a full run works is ignored whole: the result viewer stays as it was.
     void drawDuringAFullRunChangesNothing_data() {
         QTest::addColumn<int>("effect");
@@ -190,6 +209,27 @@ private slots:
         form_->FileMenu()->close();
     }
 
+    // An open menu keeps its keys: Escape closes it instead of going to the window.
+    void escapeClosesAnOpenMenu_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("File menu") << false;
+        QTest::newRow("pop-up menu") << true;
+    }
+    void escapeClosesAnOpenMenu() {
+        QFETCH(bool, popup);
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        QMenu* menu = popup ? form_->PopupMenu1() : form_->FileMenu();
+        menu->popup(form_->mapToGlobal(QPoint(100, 100)));
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        // Back in the window, Escape still stops a run.
+        form_->Filters().Cancel = false;
+        QTest::keyClick(form_.get(), Qt::Key_Escape);
+        QVERIFY(form_->Filters().Cancel);
+    }
+
     void bothMenusOfferTheSameActions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QKeySequence>("shortcut");
@@ -206,6 +246,76 @@ private slots:
         QVERIFY(named.first()->isEnabled());
         QVERIFY(form_->FileMenu()->actions().contains(named.first()));
         QVERIFY(form_->PopupMenu1()->actions().contains(named.first()));
+    }
+
+    // Both pages show their scroll bar only while the pointer is within 50 of their right edge.
+    void scrollBarsShowNearTheRightEdge_data() {
+        QTest::addColumn<bool>("parameters");
+        QTest::addColumn<int>("fromRight");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("gallery, edge") << false << 10 << true;
+        QTest::newRow("gallery, middle") << false << 150 << false;
+        QTest::newRow("parameters, edge") << true << 10 << true;
+        QTest::newRow("parameters, 49 from the edge") << true << 49 << true;
+        QTest::newRow("parameters, middle") << true << 150 << false;
+    }
+    void scrollBarsShowNearTheRightEdge() {
+        QFETCH(bool, parameters);
+        QFETCH(int, fromRight);
+        QFETCH(bool, shown);
+        form_->resize(1000, 600); // too low for either page to show whole
+        if (parameters)
+            form_->EffectThumbnailClick(EffectId::Painting2);
+        QTRY_COMPARE(form_->TabControl1()->width(), PanelWidth);
+        QScrollArea* box = parameters ? form_->ParametersPage()->PresentedScrollBox2()
+                                      : form_->Gallery()->PresentedScrollBox1();
+        QTRY_VERIFY(box->isVisible());
+        QWidget* content = box->widget();
+        const QPoint at(box->width() - fromRight, 20);
+        QMouseEvent move(QEvent::MouseMove, QPointF(content->mapFrom(box, at)),
+                         QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(content, &move);
+        QCOMPARE(box->verticalScrollBar()->isVisible(), shown);
+    }
+
+    // A page opens at its top, however far it was scrolled before.
+    void pagesOpenAtTheirTop() {
+        QTRY_COMPARE(form_->TabControl1()->width(), PanelWidth);
+        QScrollArea* box = form_->ParametersPage()->PresentedScrollBox2();
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        form_->Back_ButtonClick();
+        form_->EffectThumbnailClick(EffectId::Painting1);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+    }
+
+    // The painting options stand out from the dark panel as the rest of its controls do.
+    void theOptionsIndicatorsAreVisibleOnThePanel_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("check box") << "CheckBox1";
+        QTest::newRow("radio button") << "Watercolor";
+        QTest::newRow("checked radio button") << "Oilpaint";
+    }
+    void theOptionsIndicatorsAreVisibleOnThePanel() {
+        QFETCH(QString, name);
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        auto* button = form_->ParametersPage()->findChild<QAbstractButton*>(name);
+        QVERIFY(button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QStyle::SubElement element = qobject_cast<QCheckBox*>(button)
+                                               ? QStyle::SE_CheckBoxIndicator
+                                               : QStyle::SE_RadioButtonIndicator;
+        const QRect indicator = button->style()->subElementRect(element, &option, button);
+        const QImage shot = button->grab().toImage();
+        const QColor panel = shot.pixelColor(shot.width() - 1, shot.height() - 1);
+        int contrast = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                contrast =
+                    std::max(contrast, std::abs(qGray(shot.pixel(x, y)) - qGray(panel.rgb())));
+        QVERIFY2(contrast > 100, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
     }
 
     void draggingThePreviewStopsAtThePicturesEdge() {
@@ -234,6 +344,9 @@ private slots:
 };
 
 int RunPictureAreaTests(int argc, char** argv);
+int RunHeaderBarTests(int argc, char** argv);
+int RunWindowChromeTests(int argc, char** argv);
+int RunSplashFormTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -243,6 +356,9 @@ int main(int argc, char** argv) {
         MainFormTest form;
         status |= QTest::qExec(&form, argc, argv);
         status |= RunPictureAreaTests(argc, argv);
+        status |= RunHeaderBarTests(argc, argv);
+        status |= RunWindowChromeTests(argc, argv);
+        status |= RunSplashFormTests(argc, argv);
     }
     return status;
 }

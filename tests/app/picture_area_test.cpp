@@ -18,6 +18,7 @@
 #include "app/picture_area.h"
 #include "app/zoom_control.h"
 #include "raster/picture_file.h"
+#include "shown_window.h"
 
 using namespace pictomill;
 
@@ -57,9 +58,7 @@ private slots:
         form_->AskSaveFileName = [this] { return nextSave_; };
         form_->ReportError = [this](const QString& message) { errors_ << message; };
         errors_.clear();
-        form_->resize(1400, 900);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShowHandedOver(*form_, QSize(1400, 900)));
     }
     void cleanup() { form_.reset(); }
 

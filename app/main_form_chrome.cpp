@@ -1,0 +1,117 @@
+// TMainForm's frame: the menu bar with the window's own buttons, the resizing edges, the resize
+// handler, the help message, the side panel's collapsing and re-opening, and closing.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QStringList>
+
+#include "drawer_handle.h"
+#include "form_layout.h"
+#include "frame_grips.h"
+#include "header_bar.h"
+#include "image_viewer.h"
+#include "main_form.h"
+#include "menu_bar.h"
+#include "panel_slider.h"
+#include "picture_area.h"
+#include "program_settings.h"
+#include "sliding_stack.h"
+#include "window_circle.h"
+
+namespace pictomill {
+
+QWidget* TMainForm::BuildMenuBar() {
+    menuBar_ = new TMenuBar(this);
+    fileMenu_ = menuBar_->addMenu(tr("&File"));
+    fileMenu_->addActions({openAct_, saveAct_, quitAct_});
+    menuBar_->addMenu(tr("&Edit"))->addAction(resizeAct_);
+    menuBar_->addMenu(tr("&Settings"))->addAction(scalingAct_);
+    menuBar_->addAction(helpAct_); // a top-level item with no menu of its own
+    connect(menuBar_->Circle1(), &TWindowCircle::Clicked, this, &TMainForm::Circle1Click);
+    connect(menuBar_->Circle2(), &TWindowCircle::Clicked, this, &TMainForm::Circle2Click);
+    connect(menuBar_->Circle3(), &TWindowCircle::Clicked, this, &TMainForm::Circle3Click);
+    connect(menuBar_, &TMenuBar::EmptyPartDoubleClicked, this, &TMainForm::Circle2Click);
+    return menuBar_;
+}
+
+void TMainForm::BuildFrame() {
+    // The pointer reaching the menu bar hides the zoom slider, as the header's background does.
+    connect(menuBar_, &TMenuBar::Entered, header_, &THeaderBar::HeaderToolBarMouseEnter);
+    new TFrameGrips(*this);
+    formLayout_ = std::make_unique<TFormLayout>(
+        TFormParts{this, mainLayout_, menuBar_, header_, pictureArea_, tabControl_, drawerHandle_});
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize() {
+    if (formLayout_)
+        formLayout_->FormResize();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        menuBar_->SetMaximised(isMaximized());
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::RepaintViewers() {
+    SourceImage()->repaint();
+    DestImage()->repaint();
+}
+
+// --- The window's own buttons -------------------------------------------------------------
+
+void TMainForm::Circle1Click() {
+    showMinimized();
+}
+
+void TMainForm::Circle2Click() {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TMainForm::Circle3Click() {
+    QApplication::quit();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program, whatever hidden windows remain.
+    event->accept();
+    QApplication::quit();
+}
+
+// --- Help ---------------------------------------------------------------------------------
+
+QString TMainForm::HelpText(const TProgramSettings& settings) {
+    return QStringList{tr("Help is not yet available. For any question or bug report,"),
+                       tr("please send an e-mail to: ") + settings.SupportAddress, tr("Thank you,"),
+                       settings.Signature}
+        .join(QStringLiteral("\r\n"));
+}
+
+void TMainForm::HelpButtonClick() {
+    ShowHelpMessage(HelpText(TProgramSettings::Load()));
+}
+
+void TMainForm::HelpMenuItemClick() {
+    HelpButtonClick();
+}
+
+// --- The side panel -----------------------------------------------------------------------
+
+void TMainForm::HideTabButtonClick() {
+    panelSlider_->Collapse();
+}
+
+void TMainForm::OpenDrawerCircleClick() {
+    panelSlider_->Reopen();
+}
+
+} // namespace pictomill

@@ -1,0 +1,63 @@
+#include "panel_slider.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include "drawer_handle.h"
+#include "side_panel.h"
+
+namespace pictomill {
+
+namespace {
+// The panel's edge and the handle move on the same curve, so the handle keeps pace with it.
+const QEasingCurve Easing(QEasingCurve::OutCubic);
+} // namespace
+
+TPanelSlider::TPanelSlider(QWidget& panel, QWidget& pictureArea, TDrawerHandle& handle,
+                           QObject* parent)
+    : QObject(parent)
+    , panel_(panel)
+    , pictureArea_(pictureArea)
+    , handle_(handle)
+    , run_(new QVariantAnimation(this)) {
+    run_->setDuration(DurationMs);
+    run_->setEasingCurve(Easing);
+    connect(run_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { SetWidth(value.toInt()); });
+    delay_.setSingleShot(true);
+    connect(&delay_, &QTimer::timeout, run_, [this] { run_->start(); });
+}
+
+void TPanelSlider::SetWidth(int width) {
+    if (width == width_)
+        return;
+    width_ = width;
+    panel_.setFixedWidth(width);
+    // Once the panel covers the handle's visible half, its pulse would only wake the processor.
+    handle_.SetPulsing(width < TDrawerHandle::EdgeOverlap);
+}
+
+void TPanelSlider::Run(int from, int to, int delayMs) {
+    delay_.stop();
+    run_->stop();
+    run_->setStartValue(from);
+    run_->setEndValue(to);
+    if (delayMs > 0)
+        delay_.start(delayMs);
+    else
+        run_->start();
+}
+
+void TPanelSlider::Collapse() {
+    const int area = pictureArea_.width();
+    const int panel = panel_.width();
+    Run(PanelWidth, CollapsedWidth);
+    handle_.SlideX(area - TDrawerHandle::EdgeOverlap, area + panel - TDrawerHandle::EdgeOverlap,
+                   DurationMs, Easing);
+}
+
+void TPanelSlider::Reopen() {
+    Run(CollapsedWidth, PanelWidth);
+}
+
+} // namespace pictomill

@@ -1,0 +1,85 @@
+#pragma once
+// TSplashForm: the first window of the program. A 420 x 424 frameless, translucent window that
+// stays on top at the centre of the screen and shows the animated title for 3.5 s while the main
+// window is built, hidden, behind it. Then its timer hands over: it hides itself, brings the main
+// window onto the screen maximised with its content, and has the translation table loaded.
+//
+// Building the main window holds the program's only thread for a moment, so Present puts the
+// opening frame on screen before anything else is built; the animation keeps to the clock
+// through the pause, so that its fade-out still ends as the timer fires.
+//
+// What it shows, later layers over earlier ones: the background card Fond (opacity 0.9, with a
+// drop shadow), on it the version text Label1 and its blurred shadow Label2, then the title's
+// shadow picture Image2 and the title picture Image1, both seen through a ripple. The animation,
+// in ms from the window's showing:
+//   the two pictures fade in over 0..1000 and out over 2500..3500; their ripple calms from
+//   frequency 55 to 0 over 300..1800;
+//   the version text and its shadow slide 167 to the right over 500..1500, and the text turns
+//   from dark grey to orange over 500..2000;
+//   the card, with the text on it, fades from 0.9 to 0 over 2500..3500.
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace pictomill {
+
+class TLanguagesForm;
+class TMainForm;
+
+// Everything animated, at one moment.
+struct TSplashFrame {
+    double FondOpacity;
+    double ImageOpacity;
+    double RippleFrequency;
+    double LabelX; // Label1's left; its shadow Label2 stands 3 right and 3 down of it
+    QColor LabelColour;
+};
+
+class TSplashForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSplashForm(QWidget* parent = nullptr);
+
+    static constexpr QSize ClientSize{420, 424};
+    static constexpr int HandOverMs = 3500;
+    static constexpr const char* VersionText = "Version 4.00 alpha 1.0";
+
+    // The windows the hand-over acts on, set by the program's main routine once they exist.
+    QPointer<TMainForm> MainForm;
+    QPointer<TLanguagesForm> LanguagesForm;
+
+    // Shows the window, has its opening frame painted on screen before returning, and starts
+    // the animation.
+    void Present();
+
+    // Fires once, 3.5 s after creation.
+    QTimer Timer1;
+    // The hand-over.
+    void Timer1Timer();
+
+    static TSplashFrame FrameAt(int ms);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintFrame(QPainter& p, const TSplashFrame& frame);
+
+    QImage fond_, fondShadow_, image1_, image2_, label2_;
+    QFont labelFont_;
+    // What the screen showed behind the window, where translucency needs a compositor that
+    // may not be there.
+    QPixmap backdrop_;
+    QVariantAnimation* clock_;
+    int ms_ = 0;
+};
+
+} // namespace pictomill

@@ -1,0 +1,148 @@
+// The header bar in the window: where the zoom slider shows and when it hides, the buttons' hover
+// looks, and a before/after comparison ending as the pointer leaves its button.
+
+#include <QLabel>
+#include <QTest>
+
+#include "app/float_slider.h"
+#include "app/header_bar.h"
+#include "app/header_button.h"
+#include "app/image_viewer.h"
+#include "app/main_form.h"
+#include "app/menu_bar.h"
+#include "app/picture_area.h"
+#include "shown_window.h"
+
+using namespace pictomill;
+
+namespace {
+
+QRect GlobalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+void SendMouseMove(QWidget* widget, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class HeaderBarTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+
+    THeaderBar* Header() const { return form_->HeaderToolBar(); }
+    TFloatSlider* Slider() const { return Header()->TrackBar1(); }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
+    }
+    void cleanup() { form_.reset(); }
+
+    // The slider hangs just under the zoom button and leaves the button and its label free, so
+    // a click on "100%" reaches the button.
+    void theZoomSliderHangsUnderTheZoomButton() {
+        THeaderButton* zoom = Header()->ZoomButton2();
+        Header()->ZoomButton2MouseEnter();
+        QVERIFY(Slider()->isVisible());
+        const QRect button = GlobalRect(zoom);
+        const QRect slider = GlobalRect(Slider());
+        QCOMPARE(slider.left(), button.left());
+        QCOMPARE(slider.top(), button.bottom() + 1);
+        QVERIFY(!slider.intersects(button));
+        const QPoint label = Header()->PCLabel()->geometry().center();
+        QCOMPARE(form_->childAt(form_->mapFromGlobal(zoom->mapToGlobal(label))),
+                 static_cast<QWidget*>(zoom));
+    }
+
+    // Once shown, the slider hides when the pointer moves over the header's own background or
+    // comes onto the menu bar.
+    void theZoomSliderHidesOverTheHeaderAndTheMenuBar_data() {
+        QTest::addColumn<bool>("menuBar");
+        QTest::newRow("header background") << false;
+        QTest::newRow("menu bar") << true;
+    }
+    void theZoomSliderHidesOverTheHeaderAndTheMenuBar() {
+        QFETCH(bool, menuBar);
+        Header()->ZoomButton2MouseEnter();
+        QVERIFY(Slider()->isVisible());
+        if (menuBar) {
+            QEnterEvent enter(QPointF(300, 20), QPointF(300, 20), QPointF(300, 20));
+            QApplication::sendEvent(form_->MenuBar1(), &enter);
+        } else {
+            SendMouseMove(Header(), QPoint(Header()->width() / 2, 5), Qt::NoButton);
+        }
+        QVERIFY(!Slider()->isVisible());
+        QVERIFY(!Header()->ZoomButton2()->Highlighted());
+    }
+
+    // The help icon is yellow on black, and blue once the button turns white.
+    void theHelpIconChangesColourUnderThePointer_data() {
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("at rest") << false << QColor(0xFF, 0xCB, 0x03);
+        QTest::newRow("under the pointer") << true << QColor(0x00, 0x34, 0xFC);
+    }
+    void theHelpIconChangesColourUnderThePointer() {
+        QFETCH(bool, entered);
+        QFETCH(QColor, ink);
+        THeaderButton* help = Header()->HelpButton();
+        if (entered) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(help, &enter);
+        }
+        QCOMPARE(help->Highlighted(), entered);
+        const QImage shot = help->grab().toImage();
+        QVERIFY(shot.pixelColor(help->width() / 2, 2) ==
+                (entered ? QColor(Qt::white) : QColor(Qt::black)));
+        bool found = false;
+        for (int y = 0; y < shot.height() && !found; ++y)
+            for (int x = 0; x < shot.width() && !found; ++x)
+                found = shot.pixelColor(x, y) == ink;
+        QVERIFY(found);
+    }
+
+    // The crop button stays white while the crop tool is on, and turns black when left after it.
+    void theCropButtonStaysLitWhileCropping() {
+        THeaderButton* crop = Header()->CropButton();
+        QTest::mouseClick(crop, Qt::LeftButton);
+        QVERIFY(form_->SourceImageContainer()->Cropping);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(crop, &leave);
+        QVERIFY(crop->Highlighted());
+        QTest::mouseClick(crop, Qt::LeftButton); // the tool ends
+        QVERIFY(!form_->SourceImageContainer()->Cropping);
+        QApplication::sendEvent(crop, &leave);
+        QVERIFY(!crop->Highlighted());
+    }
+
+    // Dragging off the before/after button with the button held ends the comparison at once.
+    void leavingBeforeAfterWhilePressedShowsTheResult() {
+        THeaderButton* button = Header()->BeforeAfterButton();
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 16));
+        QVERIFY(form_->SourceImage()->isVisible());
+        QVERIFY(!form_->DestImage()->isVisible());
+        SendMouseMove(button, QPoint(30, 100), Qt::LeftButton);
+        QVERIFY(!form_->SourceImage()->isVisible());
+        QVERIFY(form_->DestImage()->isVisible());
+        QVERIFY(!button->Highlighted());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 100));
+        QVERIFY(form_->DestImage()->isVisible());
+    }
+};
+
+int RunHeaderBarTests(int argc, char** argv) {
+    HeaderBarTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "header_bar_test.moc"

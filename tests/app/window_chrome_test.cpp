@@ -1,0 +1,305 @@
+// The window's own frame: the menus, the circles, the resize handler's layout and minimum size,
+// the help message, and the side panel's collapsing and re-opening.
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/drawer_handle.h"
+#include "app/fading_button.h"
+#include "app/gallery_page.h"
+#include "app/header_bar.h"
+#include "app/header_button.h"
+#include "app/main_form.h"
+#include "app/menu_bar.h"
+#include "app/panel_slider.h"
+#include "app/parameters_page.h"
+#include "app/picture_area.h"
+#include "app/program_settings.h"
+#include "app/sliding_stack.h"
+#include "app/window_circle.h"
+#include "shown_window.h"
+
+using namespace pictomill;
+
+namespace {
+
+void SendEnterOrLeave(QWidget* widget, bool enter) {
+    if (enter) {
+        QEnterEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+                          widget->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(widget, &event);
+    } else {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The menu bar's menu whose title is this, or null.
+QMenu* MenuTitled(TMenuBar* bar, const QString& title) {
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+} // namespace
+
+class WindowChromeTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+
+    void WaitForPanel(int width) {
+        QTRY_COMPARE_WITH_TIMEOUT(form_->TabControl1()->width(), width, 3000);
+    }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
+    }
+    void cleanup() { form_.reset(); }
+
+    void theWindowHasItsCaptionAndNoPlatformFrame() {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Pictomill 4.00"));
+        QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form_->MenuBar1()->height(), 40);
+    }
+
+    // Every item sits in its menu with its shortcut; the items whose windows are not wired yet
+    // stay disabled.
+    void menuItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("open") << "OpenImageMenuItem"
+                              << "&File" << QKeySequence("Ctrl+O") << true;
+        QTest::newRow("save") << "SaveMenuItem"
+                              << "&File" << QKeySequence("Ctrl+S") << true;
+        QTest::newRow("quit") << "QuitMenuItem"
+                              << "&File" << QKeySequence("Ctrl+Q") << true;
+        QTest::newRow("resize") << "ResizeMenuItem"
+                                << "&Edit" << QKeySequence("Ctrl+R") << false;
+        QTest::newRow("scale") << "ScalingMenuItem"
+                               << "&Settings" << QKeySequence() << false;
+        QTest::newRow("help") << "HelpMenuItem"
+                              << "" << QKeySequence() << true;
+    }
+    void menuItems() {
+        QFETCH(QString, name);
+        QFETCH(QString, menu);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, enabled);
+        auto* action = form_->findChild<QAction*>(name);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->isEnabled(), enabled);
+        if (menu.isEmpty()) {
+            QVERIFY(!action->menu());
+            QVERIFY(form_->MenuBar1()->actions().contains(action)); // a top-level item
+        } else {
+            QVERIFY(MenuTitled(form_->MenuBar1(), menu));
+            QVERIFY(MenuTitled(form_->MenuBar1(), menu)->actions().contains(action));
+        }
+        if (shortcut.isEmpty() || !enabled)
+            return;
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        // Disconnected first: the test only sees that the key reaches the action.
+        action->disconnect();
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(form_.get(), shortcut[0].key(), shortcut[0].keyboardModifiers());
+        QCOMPARE(triggered.size(), 1);
+    }
+
+    // Once given its command, an item is enabled and runs it; the coffee button's press too.
+    void commandsGivenLaterRunFromTheirItems_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("resize") << "ResizeMenuItem";
+        QTest::newRow("scale") << "ScalingMenuItem";
+        QTest::newRow("coffee") << "CoffeeButton";
+    }
+    void commandsGivenLaterRunFromTheirItems() {
+        QFETCH(QString, item);
+        int runs = 0;
+        auto command = [&runs] { ++runs; };
+        if (item == QLatin1String("CoffeeButton")) {
+            form_->SetCoffeeCommand(command);
+            QTest::mousePress(form_->CoffeeButton(), Qt::LeftButton);
+            QCOMPARE(runs, 1);
+            return;
+        }
+        (item == QLatin1String("ResizeMenuItem") ? form_->SetResizeCommand(command)
+                                                 : form_->SetScalingCommand(command));
+        auto* action = form_->findChild<QAction*>(item);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    // The resize handler's positions, each in its parent's coordinates: the header's right-hand
+    // buttons 30 from the end and 5 apart, the circles 8 from the end and 8 apart, and the
+    // drawer handle half over the panel's edge, halfway down it.
+    void formResizePlacesTheChrome_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("buttons"); // share, coffee, help
+        QTest::addColumn<QList<int>>("circles"); // Circle3, Circle2, Circle1
+        QTest::newRow("1200") << 1200 << QList<int>{1106, 1037, 968}
+                              << QList<int>{1152, 1104, 1056};
+        QTest::newRow("700") << 700 << QList<int>{606, 537, 468} << QList<int>{652, 604, 556};
+    }
+    void formResizePlacesTheChrome() {
+        QFETCH(int, width);
+        QFETCH(QList<int>, buttons);
+        QFETCH(QList<int>, circles);
+        form_->resize(width, 600);
+        QTRY_COMPARE(form_->HeaderToolBar()->width(), width);
+        THeaderBar* header = form_->HeaderToolBar();
+        QCOMPARE((QList<int>{header->ShareButton()->x(), header->CoffeeButton()->x(),
+                             header->HelpButton()->x()}),
+                 buttons);
+        TMenuBar* bar = form_->MenuBar1();
+        QCOMPARE((QList<int>{bar->Circle3()->x(), bar->Circle2()->x(), bar->Circle1()->x()}),
+                 circles);
+        QCOMPARE(bar->findChild<QWidget*>("RedRectangle")->x(), circles[0]);
+        QCOMPARE(bar->findChild<QWidget*>("GreyRectangle1")->x(), circles[2]);
+        QCOMPARE(form_->OpenDrawerCircle()->pos(),
+                 QPoint(width - 25, form_->TabControl1()->height() / 2 - 25));
+    }
+
+    // Once the content shows, the window keeps at least 640 x 480; before that it has no minimum.
+    void theMinimumSizeHoldsOnceTheContentShows_data() {
+        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("handed over") << true << QSize(640, 480);
+        QTest::newRow("before the hand-over") << false << QSize(500, 400);
+    }
+    void theMinimumSizeHoldsOnceTheContentShows() {
+        QFETCH(bool, handedOver);
+        QFETCH(QSize, size);
+        if (!handedOver) {
+            form_ = std::make_unique<TMainForm>(*repository_);
+            form_->show();
+        }
+        form_->resize(500, 400);
+        form_->FormResize();
+        QCOMPARE(form_->size(), size);
+    }
+
+    // Collapsing from either page leaves the panel 2 wide and the handle half showing at the
+    // window's right; the handle or an opened picture brings the panel back.
+    void theSidePanelCollapsesAndReopens_data() {
+        QTest::addColumn<bool>("fromParameters");
+        QTest::addColumn<bool>("byOpeningAPicture");
+        QTest::newRow("gallery, handle") << false << false;
+        QTest::newRow("parameters, handle") << true << false;
+        QTest::newRow("gallery, opened picture") << false << true;
+    }
+    void theSidePanelCollapsesAndReopens() {
+        QFETCH(bool, fromParameters);
+        QFETCH(bool, byOpeningAPicture);
+        if (fromParameters)
+            form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        TFadingButton* hide = fromParameters ? form_->ParametersPage()->HideParamTab()
+                                             : form_->Gallery()->HideTabButton();
+        QTRY_VERIFY(hide->isVisible());
+        QTest::mouseClick(hide, Qt::LeftButton);
+        WaitForPanel(TPanelSlider::CollapsedWidth);
+        QCOMPARE(form_->SourceImageContainer()->width(), 1200 - 2);
+        QTRY_COMPARE(form_->OpenDrawerCircle()->x(), 1200 - 25);
+        QVERIFY(form_->OpenDrawerCircle()->isVisible());
+
+        if (byOpeningAPicture) {
+            form_->AskOpenFileName = [] { return QString(); };
+            form_->OpenNewPicture(QString());
+        } else {
+            QTest::mouseClick(form_->OpenDrawerCircle(), Qt::LeftButton, {}, QPoint(10, 25));
+        }
+        WaitForPanel(PanelWidth);
+        QCOMPARE(form_->SourceImageContainer()->width(), 1200 - PanelWidth);
+    }
+
+    void eachCircleShowsItsHighlightUnderThePointer_data() {
+        QTest::addColumn<int>("circle");
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("minimise") << 1 << "GreyRectangle1";
+        QTest::newRow("maximise") << 2 << "GreyRectangle2";
+        QTest::newRow("close") << 3 << "RedRectangle";
+    }
+    void eachCircleShowsItsHighlightUnderThePointer() {
+        QFETCH(int, circle);
+        QFETCH(QString, highlight);
+        TMenuBar* bar = form_->MenuBar1();
+        TWindowCircle* c = circle == 1   ? bar->Circle1()
+                           : circle == 2 ? bar->Circle2()
+                                         : bar->Circle3();
+        QWidget* square = bar->findChild<QWidget*>(highlight);
+        QCOMPARE(c->Highlight(), square);
+        QVERIFY(!square->isVisible());
+        SendEnterOrLeave(c, true);
+        QVERIFY(square->isVisible());
+        QTRY_COMPARE(c->Opacity(), 1.0);
+        SendEnterOrLeave(c, false);
+        QVERIFY(!square->isVisible());
+        QTRY_COMPARE(c->Opacity(), 0.55);
+    }
+
+    // The maximise circle and a double-click on the menu bar's empty part both toggle the
+    // maximised state.
+    void maximisingToggles_data() {
+        QTest::addColumn<bool>("byDoubleClick");
+        QTest::newRow("circle") << false;
+        QTest::newRow("double-click on the menu bar") << true;
+    }
+    void maximisingToggles() {
+        QFETCH(bool, byDoubleClick);
+        auto toggle = [&] {
+            if (byDoubleClick)
+                QTest::mouseDClick(form_->MenuBar1(), Qt::LeftButton, {}, QPoint(600, 20));
+            else
+                QTest::mouseClick(form_->MenuBar1()->Circle2(), Qt::LeftButton);
+        };
+        QVERIFY(!form_->isMaximized());
+        toggle();
+        QTRY_VERIFY(form_->isMaximized());
+        toggle();
+        QTRY_VERIFY(!form_->isMaximized());
+    }
+
+    // The help button and the Help item show the same four lines, with the configured address
+    // and signature.
+    void helpShowsFourLines_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void helpShowsFourLines() {
+        QFETCH(bool, fromMenu);
+        QStringList shown;
+        form_->ShowHelpMessage = [&shown](const QString& text) { shown << text; };
+        if (fromMenu)
+            form_->findChild<QAction*>("HelpMenuItem")->trigger();
+        else
+            QTest::mouseClick(form_->HelpButton(), Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        const TProgramSettings settings = TProgramSettings::Load();
+        QCOMPARE(shown.first().split(QStringLiteral("\r\n")),
+                 (QStringList{"Help is not yet available. For any question or bug report,",
+                              "please send an e-mail to: " + settings.SupportAddress, "Thank you,",
+                              settings.Signature}));
+    }
+};
+
+int RunWindowChromeTests(int argc, char** argv) {
+    WindowChromeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_chrome_test.moc"
