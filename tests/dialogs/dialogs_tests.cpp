@@ -1,0 +1,17 @@
+// The auxiliary windows on the offscreen platform, each against small fakes of what it needs of
+// the main window.
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+int RunResizeFormTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's settings are read from the user's configuration: point it at an empty folder
+    // of our own, so no test reads or writes the real one.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    return RunResizeFormTests(argc, argv);
+}
