@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 int RunResizeFormTests(int argc, char** argv);
+int RunScaledContentTests(int argc, char** argv);
+int RunScalingFormTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    return RunResizeFormTests(argc, argv);
+    return RunResizeFormTests(argc, argv) | RunScaledContentTests(argc, argv) |
+           RunScalingFormTests(argc, argv);
 }
