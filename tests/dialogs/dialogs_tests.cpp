@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+int RunCoffeeFormTests(int argc, char** argv);
 int RunResizeFormTests(int argc, char** argv);
 int RunScaledContentTests(int argc, char** argv);
 int RunScalingFormTests(int argc, char** argv);
+int RunSphereRendererTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     return RunResizeFormTests(argc, argv) | RunScaledContentTests(argc, argv) |
-           RunScalingFormTests(argc, argv);
+           RunScalingFormTests(argc, argv) | RunSphereRendererTests(argc, argv) |
+           RunCoffeeFormTests(argc, argv);
 }

@@ -1,0 +1,339 @@
+#include "sphere_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pictomill {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+double Radians(double degrees) {
+    return degrees * Pi / 180;
+}
+
+// Edge pixels are measured on a 4 x 4 grid of sub-pixels.
+constexpr int Subsamples = 4;
+
+// Where a ray from the eye first meets the sphere, as a distance along the ray, or a negative
+// number when it misses.
+double Hit(const TVec3& eye, const TVec3& ray, const TVec3& centre, double radius) {
+    const TVec3 toEye = eye - centre;
+    const double a = ray.Dot(ray);
+    const double b = 2 * ray.Dot(toEye);
+    const double c = toEye.Dot(toEye) - radius * radius;
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0)
+        return -1;
+    return (-b - std::sqrt(disc)) / (2 * a);
+}
+
+// The texture coordinates of a point of the sphere at spin 0, from its outward normal in the
+// sphere's own (untilted) frame: u grows round the equator to the right as seen from the front
+// and is 0.5 facing the camera (-z); v runs from the top pole (0) to the bottom one (1).
+void TextureAt(const TVec3& normal, double& u, double& v) {
+    u = 0.5 + std::atan2(normal.x, -normal.z) / (2 * Pi);
+    v = std::acos(std::clamp(-normal.y, -1.0, 1.0)) / Pi;
+}
+
+// The difference of two texture columns the short way round the equator.
+double WrappedDifference(double a, double b) {
+    double d = a - b;
+    d -= std::round(d);
+    return d;
+}
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weightOfB /* 0..256 */) {
+    const std::uint32_t wa = 256 - weightOfB, wb = weightOfB;
+    const std::uint32_t rb = (((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb) >> 8) & 0xFF00FF;
+    const std::uint32_t g = (((a & 0x00FF00) * wa + (b & 0x00FF00) * wb) >> 8) & 0x00FF00;
+    return rb | g;
+}
+
+} // namespace
+
+double TVec3::Length() const {
+    return std::sqrt(Dot(*this));
+}
+
+TVec3 TVec3::Normalised() const {
+    const double l = Length();
+    return l > 0 ? *this * (1 / l) : *this;
+}
+
+TVec3 RotateX(const TVec3& v, double degrees) {
+    const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
+    return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
+}
+
+TVec3 RotateY(const TVec3& v, double degrees) {
+    const double c = std::cos(Radians(degrees)), s = std::sin(Radians(degrees));
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+TVec3 RotateByQuaternion(const TVec3& v, double qx, double qy, double qz, double qw) {
+    // v + 2w (u x v) + 2 u x (u x v), with u the quaternion's vector part.
+    const TVec3 u{qx, qy, qz};
+    auto cross = [](const TVec3& a, const TVec3& b) {
+        return TVec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    const TVec3 uv = cross(u, v);
+    return v + uv * (2 * qw) + cross(u, uv) * 2;
+}
+
+double TCamera3D::Focal() const {
+    return Viewport.height() / 2 / std::tan(Radians(AngleOfView) / 2);
+}
+
+QPointF TCamera3D::Project(const TVec3& p) const {
+    const double f = Focal();
+    const double d = p.z - Eye.z;
+    return {Viewport.width() / 2 + f * (p.x - Eye.x) / d,
+            Viewport.height() / 2 + f * (p.y - Eye.y) / d};
+}
+
+TVec3 TCamera3D::Ray(QPointF at) const {
+    const double f = Focal();
+    return {(at.x() - Viewport.width() / 2) / f, (at.y() - Viewport.height() / 2) / f, 1};
+}
+
+QTransform TCamera3D::LayerToViewport(const TVec3& centre, double size, double tiltDegrees,
+                                      double pixelsPerUnit) const {
+    // A layer pixel (lx, ly) lies at X = lx / ppu - size / 2, Y = ly / ppu - size / 2 on the
+    // layer, that is at (X, Y cos a, Y sin a) + centre. Its projection's numerators and its
+    // depth are linear in lx and ly: a projective map, which QTransform holds exactly.
+    const double f = Focal();
+    const double a = Radians(tiltDegrees);
+    const double sa = std::sin(a), ca = std::cos(a);
+    const double ppu = pixelsPerUnit;
+    const double w2 = Viewport.width() / 2, h2 = Viewport.height() / 2;
+    const double depth0 = centre.z - Eye.z - sa * size / 2;              // depth at ly = 0
+    return QTransform(f / ppu, 0, 0,                                     //
+                      w2 * sa / ppu, (h2 * sa + f * ca) / ppu, sa / ppu, //
+                      w2 * depth0 + f * (centre.x - Eye.x - size / 2),   //
+                      h2 * depth0 + f * (centre.y - Eye.y - ca * size / 2), depth0);
+}
+
+void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
+                               double devicePixelRatio) {
+    size_ = deviceSize;
+    samples_.clear();
+    const TCamera3D& camera = scene.Camera;
+    const double dpr = devicePixelRatio;
+
+    // The silhouette lies within the projection of the sphere's bounding cube.
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (int k = 0; k < 8; ++k) {
+        const TVec3 corner = scene.Centre + TVec3{k & 1 ? scene.Radius : -scene.Radius,
+                                                  k & 2 ? scene.Radius : -scene.Radius,
+                                                  k & 4 ? scene.Radius : -scene.Radius};
+        const QPointF p = camera.Project(corner) * dpr;
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
+    }
+    const QRectF box(QPointF(left, top), QPointF(right, bottom));
+    bounds_ = box.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), size_));
+    if (bounds_.isEmpty())
+        return;
+
+    auto rayAt = [&](double x, double y) { return camera.Ray(QPointF(x / dpr, y / dpr)); };
+    auto hits = [&](double x, double y) {
+        return Hit(camera.Eye, rayAt(x, y), scene.Centre, scene.Radius) > 0;
+    };
+    auto normalAt = [&](double x, double y) {
+        const TVec3 ray = rayAt(x, y);
+        const double t = Hit(camera.Eye, ray, scene.Centre, scene.Radius);
+        return ((camera.Eye + ray * t) - scene.Centre) * (1 / scene.Radius);
+    };
+
+    // Which pixel corners see the sphere: a pixel whose corners and centre all agree is wholly
+    // in or out, the rest are edge pixels and are measured finely.
+    const int x0 = bounds_.left(), y0 = bounds_.top();
+    const int cols = bounds_.width(), rows = bounds_.height();
+    std::vector<char> corner(size_t(cols + 1) * size_t(rows + 1));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i)
+            corner[size_t(j) * (cols + 1) + i] = hits(x0 + i, y0 + j);
+
+    // Texture coordinates at every pixel centre that sees the sphere, for the level of detail.
+    std::vector<double> us(size_t(cols) * rows, -1), vs(size_t(cols) * rows, -1);
+    const TVec3 towardsLight = scene.LightDirection * -1;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            const double cx = x0 + i + 0.5, cy = y0 + j + 0.5;
+            const bool centre = hits(cx, cy);
+            const char* c = &corner[size_t(j) * (cols + 1) + i];
+            const int inside = c[0] + c[1] + c[cols + 1] + c[cols + 2] + (centre ? 1 : 0);
+            int coverage = 0;
+            TVec3 normal;
+            if (inside == 5) {
+                coverage = 255;
+                normal = normalAt(cx, cy);
+            } else if (inside > 0) {
+                int count = 0;
+                for (int sy = 0; sy < Subsamples; ++sy) {
+                    for (int sx = 0; sx < Subsamples; ++sx) {
+                        const double px = x0 + i + (sx + 0.5) / Subsamples;
+                        const double py = y0 + j + (sy + 0.5) / Subsamples;
+                        if (!hits(px, py))
+                            continue;
+                        ++count;
+                        normal = normal + normalAt(px, py);
+                    }
+                }
+                if (count == 0)
+                    continue;
+                coverage = (count * 255 + Subsamples * Subsamples / 2) / (Subsamples * Subsamples);
+                normal = normal.Normalised();
+            } else {
+                continue;
+            }
+
+            const TVec3 point = scene.Centre + normal * scene.Radius;
+            const double diffuse = std::max(0.0, normal.Dot(towardsLight));
+            const TVec3 halfway = (towardsLight + (camera.Eye - point).Normalised()).Normalised();
+            const double gloss =
+                scene.Specular * std::pow(std::max(0.0, normal.Dot(halfway)), scene.Shininess);
+            double u, v;
+            TextureAt(RotateX(normal, -scene.TiltDegrees), u, v);
+            us[size_t(j) * cols + i] = u;
+            vs[size_t(j) * cols + i] = v;
+
+            TSample s;
+            s.index = std::uint32_t((y0 + j) * size_.width() + x0 + i);
+            s.u = float(u);
+            s.v = float(v);
+            s.lod = 0;
+            s.shade = std::uint16_t(
+                std::lround(std::min(255.0, (scene.Ambient + scene.Diffuse * diffuse) * 256)));
+            s.highlight = std::uint8_t(std::lround(std::min(255.0, gloss * 255)));
+            s.coverage = std::uint8_t(coverage);
+            samples_.push_back(s);
+        }
+    }
+
+    // How far the texture moves from one pixel to the next, in texture widths and heights,
+    // from whichever neighbours see the sphere too.
+    footprints_.assign(samples_.size(), TFootprint{0, 0});
+    size_t n = 0;
+    for (const TSample& s : samples_) {
+        const int i = int(s.index % std::uint32_t(size_.width())) - x0;
+        const int j = int(s.index / std::uint32_t(size_.width())) - y0;
+        auto at = [&](int di, int dj, const std::vector<double>& grid) {
+            const int ii = i + di, jj = j + dj;
+            if (ii < 0 || jj < 0 || ii >= cols || jj >= rows)
+                return -1.0;
+            return grid[size_t(jj) * cols + ii];
+        };
+        const double u = us[size_t(j) * cols + i], v = vs[size_t(j) * cols + i];
+        double du = 0, dv = 0;
+        for (auto [di, dj] :
+             {std::pair(1, 0), std::pair(-1, 0), std::pair(0, 1), std::pair(0, -1)}) {
+            const double nu = at(di, dj, us), nv = at(di, dj, vs);
+            if (nu < 0)
+                continue;
+            du = std::max(du, std::abs(WrappedDifference(nu, u)));
+            dv = std::max(dv, std::abs(nv - v));
+        }
+        footprints_[n++] = {float(du), float(dv)};
+    }
+    AssignLevels();
+}
+
+void TSphereRenderer::SetTexture(const QImage& texture) {
+    levels_.clear();
+    const QImage opaque = texture.convertToFormat(QImage::Format_RGB32);
+    TLevel base;
+    base.width = opaque.width();
+    base.height = opaque.height();
+    base.texels.resize(size_t(base.width) * base.height);
+    for (int y = 0; y < base.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(opaque.constScanLine(y));
+        std::copy(row, row + base.width, base.texels.begin() + ptrdiff_t(y) * base.width);
+    }
+    levels_.push_back(std::move(base));
+    // Each next level averages 2 x 2 texels, round the equator without a seam.
+    while (levels_.back().width >= 16 && levels_.back().height >= 8) {
+        const TLevel& up = levels_.back();
+        TLevel down;
+        down.width = up.width / 2;
+        down.height = up.height / 2;
+        down.texels.resize(size_t(down.width) * down.height);
+        for (int y = 0; y < down.height; ++y) {
+            for (int x = 0; x < down.width; ++x) {
+                const int xa = 2 * x, xb = (2 * x + 1) % up.width;
+                const int ya = 2 * y, yb = std::min(2 * y + 1, up.height - 1);
+                const std::uint32_t* t = up.texels.data();
+                const std::uint32_t top = Mix(t[ya * up.width + xa], t[ya * up.width + xb], 128);
+                const std::uint32_t bottom = Mix(t[yb * up.width + xa], t[yb * up.width + xb], 128);
+                down.texels[size_t(y) * down.width + x] = Mix(top, bottom, 128);
+            }
+        }
+        levels_.push_back(std::move(down));
+    }
+    AssignLevels();
+}
+
+void TSphereRenderer::AssignLevels() {
+    if (levels_.empty() || footprints_.size() != samples_.size())
+        return;
+    const double top = double(levels_.size() - 1);
+    for (size_t k = 0; k < samples_.size(); ++k) {
+        const double texels = std::max(double(footprints_[k].du) * levels_[0].width,
+                                       double(footprints_[k].dv) * levels_[0].height);
+        samples_[k].lod = float(std::clamp(std::log2(std::max(texels, 1.0)), 0.0, top));
+    }
+}
+
+std::uint32_t TSphereRenderer::Sample(const TLevel& level, float u, float v) const {
+    const float x = u * float(level.width) - 0.5f;
+    const float y = v * float(level.height) - 0.5f;
+    const float fx0 = std::floor(x), fy0 = std::floor(y);
+    const int wx = int((x - fx0) * 256), wy = int((y - fy0) * 256);
+    int xa = int(fx0) % level.width;
+    if (xa < 0)
+        xa += level.width;
+    const int xb = xa + 1 == level.width ? 0 : xa + 1;
+    const int ya = std::clamp(int(fy0), 0, level.height - 1);
+    const int yb = std::min(ya + 1, level.height - 1);
+    const std::uint32_t* t = level.texels.data();
+    const std::uint32_t top = Mix(t[ya * level.width + xa], t[ya * level.width + xb], wx);
+    const std::uint32_t bottom = Mix(t[yb * level.width + xa], t[yb * level.width + xb], wx);
+    return Mix(top, bottom, wy);
+}
+
+void TSphereRenderer::Render(QImage& frame, double spinDegrees) const {
+    if (levels_.empty() || frame.size() != size_ ||
+        frame.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    double turn = spinDegrees / 360;
+    turn -= std::floor(turn);
+    const float shift = float(turn);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(frame.bits());
+    for (const TSample& s : samples_) {
+        float u = s.u + shift;
+        if (u >= 1)
+            u -= 1;
+        const int level = int(s.lod);
+        std::uint32_t texel = Sample(levels_[size_t(level)], u, s.v);
+        const float between = s.lod - float(level);
+        if (between > 0.02f && size_t(level) + 1 < levels_.size())
+            texel = Mix(texel, Sample(levels_[size_t(level) + 1], u, s.v), int(between * 256));
+        auto lit = [&](int shiftBits) {
+            const int c = int((texel >> shiftBits) & 0xFF);
+            return std::min(255, ((c * s.shade) >> 8) + s.highlight);
+        };
+        std::uint32_t colour = 0xFF000000u | std::uint32_t(lit(16)) << 16 |
+                               std::uint32_t(lit(8)) << 8 | std::uint32_t(lit(0));
+        std::uint32_t& out = pixels[s.index];
+        if (s.coverage < 255)
+            colour = 0xFF000000u | Mix(out, colour, s.coverage + (s.coverage >> 7));
+        out = colour;
+    }
+}
+
+} // namespace pictomill
