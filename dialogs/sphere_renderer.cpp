@@ -119,6 +119,7 @@ QTransform TCamera3D::LayerToViewport(const TVec3& centre, double size, double t
 void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
                                double devicePixelRatio) {
     size_ = deviceSize;
+    pixels_.clear();
     samples_.clear();
     const TCamera3D& camera = scene.Camera;
     const double dpr = devicePixelRatio;
@@ -203,45 +204,37 @@ void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
             us[size_t(j) * cols + i] = u;
             vs[size_t(j) * cols + i] = v;
 
-            TSample s;
-            s.index = std::uint32_t((y0 + j) * size_.width() + x0 + i);
-            s.u = float(u);
-            s.v = float(v);
-            s.lod = 0;
-            s.shade = std::uint16_t(
-                std::lround(std::min(255.0, (scene.Ambient + scene.Diffuse * diffuse) * 256)));
-            s.highlight = std::uint8_t(std::lround(std::min(255.0, gloss * 255)));
-            s.coverage = std::uint8_t(coverage);
-            samples_.push_back(s);
+            TPixel px;
+            px.index = std::uint32_t((y0 + j) * size_.width() + x0 + i);
+            px.u = u;
+            px.v = v;
+            px.du = px.dv = 0;
+            px.shade = std::uint16_t(
+                std::lround(std::min(512.0, (scene.Ambient + scene.Diffuse * diffuse) * 256)));
+            px.highlight = std::uint8_t(std::lround(std::min(255.0, gloss * 255)));
+            px.coverage = std::uint8_t(coverage);
+            pixels_.push_back(px);
         }
     }
 
-    // How far the texture moves from one pixel to the next, in texture widths and heights,
-    // from whichever neighbours see the sphere too.
-    footprints_.assign(samples_.size(), TFootprint{0, 0});
-    size_t n = 0;
-    for (const TSample& s : samples_) {
-        const int i = int(s.index % std::uint32_t(size_.width())) - x0;
-        const int j = int(s.index / std::uint32_t(size_.width())) - y0;
-        auto at = [&](int di, int dj, const std::vector<double>& grid) {
-            const int ii = i + di, jj = j + dj;
-            if (ii < 0 || jj < 0 || ii >= cols || jj >= rows)
-                return -1.0;
-            return grid[size_t(jj) * cols + ii];
-        };
-        const double u = us[size_t(j) * cols + i], v = vs[size_t(j) * cols + i];
-        double du = 0, dv = 0;
+    // How far the texture moves from one pixel to the next, from whichever neighbours see the
+    // sphere too.
+    for (TPixel& px : pixels_) {
+        const int i = int(px.index % std::uint32_t(size_.width())) - x0;
+        const int j = int(px.index / std::uint32_t(size_.width())) - y0;
         for (auto [di, dj] :
              {std::pair(1, 0), std::pair(-1, 0), std::pair(0, 1), std::pair(0, -1)}) {
-            const double nu = at(di, dj, us), nv = at(di, dj, vs);
+            const int ii = i + di, jj = j + dj;
+            if (ii < 0 || jj < 0 || ii >= cols || jj >= rows)
+                continue;
+            const double nu = us[size_t(jj) * cols + ii], nv = vs[size_t(jj) * cols + ii];
             if (nu < 0)
                 continue;
-            du = std::max(du, std::abs(WrappedDifference(nu, u)));
-            dv = std::max(dv, std::abs(nv - v));
+            px.du = std::max(px.du, float(std::abs(WrappedDifference(nu, px.u))));
+            px.dv = std::max(px.dv, float(std::abs(nv - px.v)));
         }
-        footprints_[n++] = {float(du), float(dv)};
     }
-    AssignLevels();
+    PrepareSamples();
 }
 
 void TSphereRenderer::SetTexture(const QImage& texture) {
@@ -275,60 +268,72 @@ void TSphereRenderer::SetTexture(const QImage& texture) {
         }
         levels_.push_back(std::move(down));
     }
-    AssignLevels();
+    PrepareSamples();
 }
 
-void TSphereRenderer::AssignLevels() {
-    if (levels_.empty() || footprints_.size() != samples_.size())
+void TSphereRenderer::PrepareSamples() {
+    samples_.clear();
+    if (levels_.empty())
         return;
-    const double top = double(levels_.size() - 1);
-    for (size_t k = 0; k < samples_.size(); ++k) {
-        const double texels = std::max(double(footprints_[k].du) * levels_[0].width,
-                                       double(footprints_[k].dv) * levels_[0].height);
-        samples_[k].lod = float(std::clamp(std::log2(std::max(texels, 1.0)), 0.0, top));
+    const int top = int(levels_.size()) - 1;
+    samples_.reserve(pixels_.size());
+    for (const TPixel& px : pixels_) {
+        // The level whose texels are about a pixel apart here, and how far towards the next.
+        const double texels =
+            std::max(double(px.du) * levels_[0].width, double(px.dv) * levels_[0].height);
+        const double lod = std::clamp(std::log2(std::max(texels, 1.0)), 0.0, double(top));
+        TSample s;
+        s.index = px.index;
+        s.u = std::uint32_t(std::llround(std::ldexp(px.u - std::floor(px.u), 32)) & 0xFFFFFFFFu);
+        s.shade = px.shade;
+        s.highlight = px.highlight;
+        s.coverage = px.coverage;
+        s.level = std::uint8_t(std::floor(lod));
+        s.between = s.level < top ? std::uint8_t(std::lround((lod - s.level) * 255)) : 0;
+        for (int k = 0; k < 2; ++k) {
+            const TLevel& level = levels_[size_t(std::min(s.level + k, top))];
+            const double y = px.v * level.height - 0.5;
+            const double row = std::floor(y);
+            s.row[k] = std::uint16_t(std::clamp(int(row), 0, level.height - 1));
+            s.rowWeight[k] = y < 0 ? 0 : std::uint8_t(std::min(255.0, (y - row) * 256));
+        }
+        samples_.push_back(s);
     }
 }
 
-std::uint32_t TSphereRenderer::Sample(const TLevel& level, float u, float v) const {
-    const float x = u * float(level.width) - 0.5f;
-    const float y = v * float(level.height) - 0.5f;
-    const float fx0 = std::floor(x), fy0 = std::floor(y);
-    const int wx = int((x - fx0) * 256), wy = int((y - fy0) * 256);
-    int xa = int(fx0) % level.width;
-    if (xa < 0)
-        xa += level.width;
-    const int xb = xa + 1 == level.width ? 0 : xa + 1;
-    const int ya = std::clamp(int(fy0), 0, level.height - 1);
-    const int yb = std::min(ya + 1, level.height - 1);
-    const std::uint32_t* t = level.texels.data();
-    const std::uint32_t top = Mix(t[ya * level.width + xa], t[ya * level.width + xb], wx);
-    const std::uint32_t bottom = Mix(t[yb * level.width + xa], t[yb * level.width + xb], wx);
-    return Mix(top, bottom, wy);
+std::uint32_t TSphereRenderer::Bilinear(const TLevel& level, std::uint32_t u, int row,
+                                        int rowWeight) {
+    // The column in 1/256 texel, half a texel back so that texel centres read unblended.
+    const int width = level.width;
+    std::int64_t x = std::int64_t((std::uint64_t(u) * std::uint64_t(width)) >> 24) - 128;
+    if (x < 0)
+        x += std::int64_t(width) << 8;
+    const int xa = int(x >> 8), wx = int(x & 255);
+    const int xb = xa + 1 == width ? 0 : xa + 1;
+    const int below = row + 1 < level.height ? row + 1 : row;
+    const std::uint32_t* upper = level.texels.data() + size_t(row) * width;
+    const std::uint32_t* lower = level.texels.data() + size_t(below) * width;
+    return Mix(Mix(upper[xa], upper[xb], wx), Mix(lower[xa], lower[xb], wx), rowWeight);
 }
 
 void TSphereRenderer::Render(QImage& frame, double spinDegrees) const {
-    if (levels_.empty() || frame.size() != size_ ||
-        frame.format() != QImage::Format_ARGB32_Premultiplied)
+    if (frame.size() != size_ || frame.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     double turn = spinDegrees / 360;
     turn -= std::floor(turn);
-    const float shift = float(turn);
+    const auto shift = std::uint32_t(std::llround(std::ldexp(turn, 32)) & 0xFFFFFFFFu);
     auto* pixels = reinterpret_cast<std::uint32_t*>(frame.bits());
     for (const TSample& s : samples_) {
-        float u = s.u + shift;
-        if (u >= 1)
-            u -= 1;
-        const int level = int(s.lod);
-        std::uint32_t texel = Sample(levels_[size_t(level)], u, s.v);
-        const float between = s.lod - float(level);
-        if (between > 0.02f && size_t(level) + 1 < levels_.size())
-            texel = Mix(texel, Sample(levels_[size_t(level) + 1], u, s.v), int(between * 256));
-        auto lit = [&](int shiftBits) {
-            const int c = int((texel >> shiftBits) & 0xFF);
-            return std::min(255, ((c * s.shade) >> 8) + s.highlight);
+        const std::uint32_t u = s.u + shift; // wraps round the equator
+        std::uint32_t texel = Bilinear(levels_[s.level], u, s.row[0], s.rowWeight[0]);
+        if (s.between)
+            texel =
+                Mix(texel, Bilinear(levels_[s.level + 1u], u, s.row[1], s.rowWeight[1]), s.between);
+        auto lit = [&](int at) {
+            const int c = int((texel >> at) & 0xFF);
+            return std::uint32_t(std::min(255, ((c * s.shade) >> 8) + s.highlight));
         };
-        std::uint32_t colour = 0xFF000000u | std::uint32_t(lit(16)) << 16 |
-                               std::uint32_t(lit(8)) << 8 | std::uint32_t(lit(0));
+        std::uint32_t colour = 0xFF000000u | lit(16) << 16 | lit(8) << 8 | lit(0);
         std::uint32_t& out = pixels[s.index];
         if (s.coverage < 255)
             colour = 0xFF000000u | Mix(out, colour, s.coverage + (s.coverage >> 7));

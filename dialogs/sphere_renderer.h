@@ -93,35 +93,46 @@ public:
     QRect Bounds() const { return bounds_; }
 
 private:
-    // One covered pixel. u is the texture's column (0..1) at spin 0, v its row (0..1); shade and
-    // highlight are the light on it (shade 256 = full white), coverage its share of the pixel.
-    struct TSample {
+    // A covered pixel as the scene leaves it: its texture column u (0..1) at spin 0 and row v
+    // (0..1), how far the texture moves from it to the next pixel (in texture widths and
+    // heights), the light on it (shade 256 = full white, more saturates) and its share of the
+    // pixel.
+    struct TPixel {
         std::uint32_t index;
-        float u, v;
-        float lod; // texture level of detail: log2 of texels per pixel
+        double u, v;
+        float du, dv;
         std::uint16_t shade;
         std::uint8_t highlight;
         std::uint8_t coverage;
+    };
+    // The same pixel made ready for the texture at hand: the column as a fraction of a turn in
+    // units of 2^-32, so that adding the spin wraps round by itself; the texture level it reads
+    // and the weight (0..255) of the next, smaller level blended in; and for each of the two
+    // its upper texture row and the weight (0..255) of the row below.
+    struct TSample {
+        std::uint32_t index;
+        std::uint32_t u;
+        std::uint16_t shade;
+        std::uint8_t highlight, coverage;
+        std::uint8_t level, between;
+        std::uint16_t row[2];
+        std::uint8_t rowWeight[2];
     };
     struct TLevel {
         int width = 0, height = 0;
         std::vector<std::uint32_t> texels; // 0xffRRGGBB
     };
 
-    // How far the texture moves between neighbouring pixels, in texture widths and heights.
-    struct TFootprint {
-        float du, dv;
-    };
-
-    // Sets each sample's level of detail once both the scene and the texture are known.
-    void AssignLevels();
-    std::uint32_t Sample(const TLevel& level, float u, float v) const;
+    // Makes the samples once both the scene and the texture are known.
+    void PrepareSamples();
+    // The texel at column u (a fraction of a turn in 2^-32) between row and the row below.
+    static std::uint32_t Bilinear(const TLevel& level, std::uint32_t u, int row, int rowWeight);
 
     QSize size_;
     QRect bounds_;
+    std::vector<TPixel> pixels_;
     std::vector<TSample> samples_;
-    std::vector<TFootprint> footprints_; // one per sample
-    std::vector<TLevel> levels_;         // levels_[0] is the texture, each next half the size
+    std::vector<TLevel> levels_; // levels_[0] is the texture, each next half the size
 };
 
 } // namespace pictomill
