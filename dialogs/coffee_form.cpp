@@ -198,9 +198,9 @@ void TCoffeeForm::DrawLayer() {
     p.translate(Button1Rect.topLeft());
     p.scale(2, 2);
     const QRectF button(0, 0, Button1Rect.width() / 2, Button1Rect.height() / 2);
-    const QColor fill = pressed_ == TPart::Button1 && hovered_ == TPart::Button1 ? ButtonDownColour
-                        : hovered_ == TPart::Button1                             ? ButtonHotColour
-                                                                                 : ButtonColour;
+    const QColor fill = pressed_ == THit::Button1 && hovered_ == THit::Button1 ? ButtonDownColour
+                        : hovered_ == THit::Button1                            ? ButtonHotColour
+                                                                               : ButtonColour;
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(button, 7, 7);
@@ -280,65 +280,65 @@ void TCoffeeForm::FormShow() {
 
 // --- The controls -------------------------------------------------------------------------
 
-TCoffeeForm::TPart TCoffeeForm::PartAt(QPointF windowPoint) const {
+TCoffeeForm::THit TCoffeeForm::HitAt(QPointF windowPoint) const {
     bool invertible = false;
     const QPointF at = layerToWindow_.inverted(&invertible).map(windowPoint);
     if (!invertible)
-        return TPart::None;
+        return THit::None;
     // The circle lies over the red square, which takes no clicks of its own.
     const QPointF centre = Circle3Rect.center();
     if (std::hypot(at.x() - centre.x(), at.y() - centre.y()) <= Circle3Rect.width() / 2)
-        return TPart::Circle3;
+        return THit::Circle3;
     if (Button1Rect.contains(at))
-        return TPart::Button1;
-    return TPart::None;
+        return THit::Button1;
+    return THit::None;
 }
 
-void TCoffeeForm::Hover(TPart part) {
-    if (part == hovered_)
+void TCoffeeForm::Hover(THit hit) {
+    if (hit == hovered_)
         return;
-    const TPart was = hovered_;
-    hovered_ = part;
-    if (was == TPart::Circle3)
+    const THit was = hovered_;
+    hovered_ = hit;
+    if (was == THit::Circle3)
         Circle3MouseLeave();
-    if (part == TPart::Circle3)
+    if (hit == THit::Circle3)
         Circle3MouseEnter();
-    setCursor(part == TPart::None ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setCursor(hit == THit::None ? Qt::ArrowCursor : Qt::PointingHandCursor);
     layerDirty_ = true;
     update();
 }
 
 void TCoffeeForm::mouseMoveEvent(QMouseEvent* event) {
-    Hover(PartAt(event->position()));
+    Hover(HitAt(event->position()));
 }
 
 void TCoffeeForm::leaveEvent(QEvent*) {
-    Hover(TPart::None);
+    Hover(THit::None);
 }
 
 void TCoffeeForm::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    Hover(PartAt(event->position()));
+    Hover(HitAt(event->position()));
     pressed_ = hovered_;
     layerDirty_ = true;
     update();
     // The window has no frame: dragging its backdrop moves it.
-    if (pressed_ == TPart::None && windowHandle())
+    if (pressed_ == THit::None && windowHandle())
         windowHandle()->startSystemMove();
 }
 
 void TCoffeeForm::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const TPart pressed = pressed_;
-    pressed_ = TPart::None;
+    const THit pressed = pressed_;
+    pressed_ = THit::None;
     layerDirty_ = true;
     update();
     // A click is a press and a release on the same control.
-    if (pressed == TPart::None || PartAt(event->position()) != pressed)
+    if (pressed == THit::None || HitAt(event->position()) != pressed)
         return;
-    if (pressed == TPart::Button1)
+    if (pressed == THit::Button1)
         Button1Click();
     else
         Circle3Click();

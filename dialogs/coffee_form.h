@@ -80,15 +80,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class TPart { None, Button1, Circle3 };
+    enum class THit { None, Button1, Circle3 };
 
     void FormShow();
     // Builds what does not change from frame to frame, for the window's size and pixel ratio.
     void PrepareScene();
     void DrawBackground();
     void DrawLayer();
-    TPart PartAt(QPointF windowPoint) const;
-    void Hover(TPart part);
+    THit HitAt(QPointF windowPoint) const;
+    void Hover(THit hit);
     void FadeCircle(double to);
 
     TUrlOpener openUrl_;
@@ -102,7 +102,7 @@ private:
     double preparedRatio_ = 0;
     QImage background_;
     QImage layer_;      // the layer's controls, projected, on transparent
-    QRect layerBounds_; // the part of layer_ they cover, in device pixels
+    QRect layerBounds_; // the region of layer_ they cover, in device pixels
     bool layerDirty_ = true;
     QImage frame_;
 
@@ -111,8 +111,8 @@ private:
     QVariantAnimation* floatAnimation6_;
     double circleOpacity_ = 0.55;
     bool redRectangleVisible_ = false;
-    TPart hovered_ = TPart::None;
-    TPart pressed_ = TPart::None;
+    THit hovered_ = THit::None;
+    THit pressed_ = THit::None;
 };
 
 } // namespace pictomill

@@ -110,7 +110,7 @@ void TScaledContent::LayOutContent() {
     }
     view_->setGeometry(rect());
     // The content covers the whole view: its size is this widget's divided by the factor,
-    // rounded up to whole units (the last part of a unit is cut off at the edge).
+    // rounded up to whole units (the last fraction of a unit is cut off at the edge).
     const QSize inner(int(std::ceil(width() / scale_ - 1e-9)),
                       int(std::ceil(height() / scale_ - 1e-9)));
     content_->resize(inner);

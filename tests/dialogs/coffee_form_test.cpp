@@ -16,7 +16,7 @@ namespace {
 const QString Address = QStringLiteral("https://coffee.example/for-the-tests");
 
 // Points of the layer, in layer pixels: inside the button clear of its icon and text, the close
-// circle's centre, a corner of the red square outside the circle, and a bare part of the layer.
+// circle's centre, a corner of the red square outside the circle, and a bare spot of the layer.
 const QPointF OnButton = TCoffeeForm::Button1Rect.topLeft() + QPointF(16, 57);
 const QPointF OnCircle = TCoffeeForm::Circle3Rect.center();
 const QPointF InSquareCorner = TCoffeeForm::Circle3Rect.topLeft() + QPointF(3, 3);

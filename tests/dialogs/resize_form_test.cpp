@@ -18,7 +18,7 @@ using namespace pictomill;
 
 namespace {
 
-// The main window's part: two pictures, and a log of what the dialog asked of the viewers and
+// What the main window holds: two pictures, and a log of what the dialog asked of the viewers and
 // the zoom slider.
 class TFakeResizeTarget : public TResizeTarget {
 public:
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(ramp->state(), QAbstractAnimation::Stopped);
     }
 
-    // The menu command's part: the dialog shows centred on the main window, modal, and is gone
+    // What the menu command does: the dialog shows centred on the main window, modal, and is gone
     // once it closes.
     void executeCentresTheDialogAndFreesIt() {
         target_.source = TBitmap(10, 10);
