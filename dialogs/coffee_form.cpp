@@ -22,7 +22,9 @@ constexpr int ClientHeight = 496;
 constexpr int FrameIntervalMs = 16;
 constexpr double TurnSeconds = 7;
 
-// The scene.
+// The scene. The eye stands on the axis far enough back for a 45-degree view to take in the
+// sphere above, the message and the button below it and the close circle in the upper right
+// corner, each where the layer places it.
 const TVec3 Eye{0, 0, -20};
 constexpr double AngleOfView = 45;
 const TVec3 SphereCentre{0, -2, 0};

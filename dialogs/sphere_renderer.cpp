@@ -33,9 +33,10 @@ double Hit(const TVec3& eye, const TVec3& ray, const TVec3& centre, double radiu
 // The texture coordinates of a point of the sphere at spin 0, from its outward normal in the
 // sphere's own (untilted) frame: u grows round the equator to the right as seen from the front
 // and is 0.5 facing the camera (-z); v runs from the top pole (0) to the bottom one (1).
+// Single precision is plenty (a millionth of a texel) and quicker over a frame's pixels.
 void TextureAt(const TVec3& normal, double& u, double& v) {
-    u = 0.5 + std::atan2(normal.x, -normal.z) / (2 * Pi);
-    v = std::acos(std::clamp(-normal.y, -1.0, 1.0)) / Pi;
+    u = 0.5 + std::atan2(float(normal.x), float(-normal.z)) / (2 * Pi);
+    v = std::acos(std::clamp(float(-normal.y), -1.0f, 1.0f)) / Pi;
 }
 
 // The difference of two texture columns the short way round the equator.
@@ -141,7 +142,13 @@ void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
     if (bounds_.isEmpty())
         return;
 
-    auto rayAt = [&](double x, double y) { return camera.Ray(QPointF(x / dpr, y / dpr)); };
+    // Rays through device pixel positions, the camera's constants worked out once.
+    const double focal = camera.Focal() * dpr;
+    const double midX = camera.Viewport.width() * dpr / 2,
+                 midY = camera.Viewport.height() * dpr / 2;
+    auto rayAt = [&](double x, double y) {
+        return TVec3{(x - midX) / focal, (y - midY) / focal, 1};
+    };
     auto hits = [&](double x, double y) {
         return Hit(camera.Eye, rayAt(x, y), scene.Centre, scene.Radius) > 0;
     };
@@ -149,6 +156,15 @@ void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
         const TVec3 ray = rayAt(x, y);
         const double t = Hit(camera.Eye, ray, scene.Centre, scene.Radius);
         return ((camera.Eye + ray * t) - scene.Centre) * (1 / scene.Radius);
+    };
+    // Below this the highlight would round to nothing.
+    const double glossFrom =
+        scene.Specular > 0 ? std::pow(0.5 / 255 / scene.Specular, 1 / scene.Shininess) : 1;
+    // The sphere's own frame: the tilt undone.
+    const double tiltCos = std::cos(Radians(-scene.TiltDegrees));
+    const double tiltSin = std::sin(Radians(-scene.TiltDegrees));
+    auto untilted = [&](const TVec3& n) {
+        return TVec3{n.x, n.y * tiltCos - n.z * tiltSin, n.y * tiltSin + n.z * tiltCos};
     };
 
     // Which pixel corners see the sphere: a pixel whose corners and centre all agree is wholly
@@ -166,15 +182,14 @@ void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
             const double cx = x0 + i + 0.5, cy = y0 + j + 0.5;
-            const bool centre = hits(cx, cy);
             const char* c = &corner[size_t(j) * (cols + 1) + i];
-            const int inside = c[0] + c[1] + c[cols + 1] + c[cols + 2] + (centre ? 1 : 0);
+            const int corners = c[0] + c[1] + c[cols + 1] + c[cols + 2];
             int coverage = 0;
             TVec3 normal;
-            if (inside == 5) {
+            if (corners == 4 && hits(cx, cy)) {
                 coverage = 255;
                 normal = normalAt(cx, cy);
-            } else if (inside > 0) {
+            } else if (corners > 0 || hits(cx, cy)) {
                 int count = 0;
                 for (int sy = 0; sy < Subsamples; ++sy) {
                     for (int sx = 0; sx < Subsamples; ++sx) {
@@ -197,10 +212,11 @@ void TSphereRenderer::SetScene(const TSphereScene& scene, QSize deviceSize,
             const TVec3 point = scene.Centre + normal * scene.Radius;
             const double diffuse = std::max(0.0, normal.Dot(towardsLight));
             const TVec3 halfway = (towardsLight + (camera.Eye - point).Normalised()).Normalised();
+            const double facing = normal.Dot(halfway);
             const double gloss =
-                scene.Specular * std::pow(std::max(0.0, normal.Dot(halfway)), scene.Shininess);
+                facing > glossFrom ? scene.Specular * std::pow(facing, scene.Shininess) : 0;
             double u, v;
-            TextureAt(RotateX(normal, -scene.TiltDegrees), u, v);
+            TextureAt(untilted(normal), u, v);
             us[size_t(j) * cols + i] = u;
             vs[size_t(j) * cols + i] = v;
 
