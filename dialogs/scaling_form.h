@@ -29,8 +29,9 @@ class TScalingForm : public QDialog {
 public:
     TScalingForm(TScaleTarget& target, QWidget* mainWindow);
 
-    // What the main window's "Change application scale..." command does.
-    int FormScaleClick() { return exec(); }
+    // Shows the dialog modally; the main window's "Change application scale..." command
+    // (FormScaleClick) calls this.
+    int ShowModal() { return exec(); }
 
     QLabel* Label1() const { return label1_; }
     TFloatSlider* TrackBar2() const { return trackBar2_; }
