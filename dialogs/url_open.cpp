@@ -1,0 +1,12 @@
+#include "url_open.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace pictomill {
+
+void tUrlOpen::Open(const QString& URL) {
+    QDesktopServices::openUrl(QUrl(URL));
+}
+
+} // namespace pictomill
