@@ -2,12 +2,15 @@
 //
 // The windows come in this order: the splash window, on screen at once and kept on top; the
 // main window, built hidden behind it (with the texture and brush repository its effect host
-// needs from the start); the translation table's holder. The splash window's timer hands over.
+// needs from the start); the application scale dialog, which stays for the whole run, with the
+// main window's other auxiliary windows; the translation table's holder. The splash window's
+// timer hands over.
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include "app_style.h"
+#include "auxiliary_windows.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
 #include "effects/repository.h"
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
         splashForm.Present();
         pictomill::TRepository repository;
         pictomill::TMainForm mainForm(repository);
+        const pictomill::TAuxiliaryWindows auxiliaryWindows(mainForm); // with the scale dialog
         pictomill::TLanguagesForm languagesForm;
         splashForm.MainForm = &mainForm;
         splashForm.LanguagesForm = &languagesForm;

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "dialogs/scaled_content.h"
 #include "drawer_handle.h"
 #include "fading_button.h"
 #include "float_slider.h"
@@ -161,7 +162,11 @@ void TMainForm::BuildCentralWidget() {
     column->addWidget(BuildStatusBar());
     // The header's shadow falls on the pictures and the panel: it lies over them.
     header_->raise();
-    setCentralWidget(mainLayout_);
+    // The whole content can be drawn larger or smaller (the application scale) while the window
+    // keeps its size.
+    scaledContent_ = new TScaledContent(mainLayout_, this);
+    scaledContent_->setObjectName("ScaledContent");
+    setCentralWidget(scaledContent_);
 }
 
 QWidget* TMainForm::BuildHeaderBar() {

@@ -46,6 +46,7 @@ class TMenuBar;
 class TPanelSlider;
 class TParametersPage;
 class TPictureArea;
+class TScaledContent;
 class TSlidingStack;
 struct TProgramSettings;
 
@@ -95,6 +96,8 @@ public:
     THeaderButton* HelpButton() const;
     THeaderButton* CoffeeButton() const;
     QWidget* MainLayout() const { return mainLayout_; }
+    // Holds MainLayout and draws it at the application scale.
+    TScaledContent* ScaledContent() const { return scaledContent_; }
     TMenuBar* MenuBar1() const { return menuBar_; }
     QMenu* PopupMenu1() const { return popupMenu_; }
     QStatusBar* StatusBar() const { return statusBar_; }
@@ -189,6 +192,7 @@ private:
     TEditHistory history_;
     TBitmap previewBitmap_;
 
+    TScaledContent* scaledContent_ = nullptr;
     QWidget* mainLayout_ = nullptr;
     TMenuBar* menuBar_ = nullptr;
     TPictureArea* pictureArea_ = nullptr;

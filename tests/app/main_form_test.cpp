@@ -347,6 +347,7 @@ int RunPictureAreaTests(int argc, char** argv);
 int RunHeaderBarTests(int argc, char** argv);
 int RunWindowChromeTests(int argc, char** argv);
 int RunSplashFormTests(int argc, char** argv);
+int RunAuxiliaryWindowsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -359,6 +360,7 @@ int main(int argc, char** argv) {
         status |= RunHeaderBarTests(argc, argv);
         status |= RunWindowChromeTests(argc, argv);
         status |= RunSplashFormTests(argc, argv);
+        status |= RunAuxiliaryWindowsTests(argc, argv);
     }
     return status;
 }

@@ -1,0 +1,71 @@
+#include "auxiliary_windows.h"
+
+#include "dialogs/coffee_form.h"
+#include "dialogs/resize_form.h"
+#include "dialogs/scaled_content.h"
+#include "dialogs/scaling_form.h"
+#include "header_bar.h"
+#include "header_button.h"
+#include "image_viewer.h"
+#include "main_form.h"
+#include "picture_area.h"
+
+namespace pictomill {
+
+TAuxiliaryWindows::TAuxiliaryWindows(TMainForm& form)
+    : form_(form)
+    , scalingForm_(std::make_unique<TScalingForm>(*this, &form)) {
+    form_.SetResizeCommand([this] { TResizeForm::Execute(*this, &form_); });
+    form_.SetScalingCommand([this] { scalingForm_->ShowModal(); });
+    // Queued: the donation window's modal loop must not run inside the button's own press, which
+    // would leave the button looking pressed until the window closes.
+    form_.SetCoffeeCommand([this] {
+        QMetaObject::invokeMethod(
+            &form_, [this] { TCoffeeForm::Execute(&form_); }, Qt::QueuedConnection);
+    });
+}
+
+TAuxiliaryWindows::~TAuxiliaryWindows() {
+    form_.SetResizeCommand({});
+    form_.SetScalingCommand({});
+    form_.SetCoffeeCommand({});
+}
+
+TBitmap& TAuxiliaryWindows::SourcePicture() {
+    return form_.SourcePicture();
+}
+
+TBitmap& TAuxiliaryWindows::ResultPicture() {
+    return form_.ResultPicture();
+}
+
+void TAuxiliaryWindows::RepaintResult() {
+    form_.RepaintResult();
+}
+
+void TAuxiliaryWindows::RealignViewers() {
+    form_.DestImage()->RealignContent();
+    form_.SourceImage()->RealignContent();
+}
+
+void TAuxiliaryWindows::SetZoomValue(double value) {
+    form_.HeaderToolBar()->SetZoomValue(value);
+}
+
+double TAuxiliaryWindows::ContentScale() const {
+    return form_.ScaledContent()->Scale();
+}
+
+void TAuxiliaryWindows::SetContentScale(double factor) {
+    form_.ScaledContent()->SetScale(factor);
+}
+
+void TAuxiliaryWindows::FormResize() {
+    form_.FormResize();
+}
+
+void TAuxiliaryWindows::TrackBar1Change() {
+    form_.SourceImageContainer()->TrackBar1Change();
+}
+
+} // namespace pictomill

@@ -1,0 +1,111 @@
+// The main window with its auxiliary windows wired in, as the program starts it: the commands
+// open their windows, and what the dialogs do reaches the real window.
+
+#include <QAction>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/auxiliary_windows.h"
+#include "app/header_bar.h"
+#include "app/header_button.h"
+#include "app/image_viewer.h"
+#include "app/main_form.h"
+#include "dialogs/coffee_form.h"
+#include "dialogs/resize_form.h"
+#include "dialogs/scaled_content.h"
+#include "effects/repository.h"
+#include "shown_window.h"
+
+namespace pictomill {
+
+class AuxiliaryWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TAuxiliaryWindows> windows_;
+
+    QAction* Action(const char* name) const { return form_->findChild<QAction*>(name); }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        windows_ = std::make_unique<TAuxiliaryWindows>(*form_);
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
+    }
+    void cleanup() {
+        windows_.reset();
+        form_.reset();
+    }
+
+    void theCommandsHaveTheirWindowsWhileWired() {
+        QVERIFY(Action("ResizeMenuItem")->isEnabled());
+        QVERIFY(Action("ScalingMenuItem")->isEnabled());
+        QCOMPARE(Action("ResizeMenuItem")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        windows_.reset();
+        QVERIFY(!Action("ResizeMenuItem")->isEnabled());
+        QVERIFY(!Action("ScalingMenuItem")->isEnabled());
+    }
+
+    // Typing a width with the proportions locked and confirming resizes both pictures to the
+    // size shown, at zoom 1, with no history entry.
+    void resizingReachesBothPicturesAndTheZoom() {
+        TResizeForm dialog(*windows_, form_.get());
+        dialog.FormActivate();
+        dialog.Timer1Timer(); // the first tick, as the dialog opens
+        dialog.WidthTrackbar()->setValue(400);
+        dialog.ResizeButtonClick();
+        QCOMPARE(form_->ResultPicture().Width(), 400);
+        QCOMPARE(form_->ResultPicture().Height(), 347); // 811 x 400 / 936, to the nearest
+        QCOMPARE(form_->SourcePicture().Width(), 400);
+        QCOMPARE(form_->SourcePicture().Height(), 347);
+        QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
+        QCOMPARE(form_->SourceImage()->BitmapScale(), 1.0);
+        QCOMPARE(form_->History().Length(), 1);
+    }
+
+    // At a scale of 2 the content lays itself out in half the window and shows twice as large;
+    // back at 1 it fills the window again.
+    void theContentScalesWhileTheWindowKeepsItsSize() {
+        const QSize window = form_->size();
+        const QSize content = form_->MainLayout()->size();
+        windows_->SetContentScale(2);
+        windows_->FormResize();
+        QCOMPARE(windows_->ContentScale(), 2.0);
+        QCOMPARE(form_->size(), window);
+        QTRY_COMPARE(form_->MainLayout()->size(), content / 2);
+        windows_->SetContentScale(1);
+        QTRY_COMPARE(form_->MainLayout()->size(), content);
+    }
+
+    void theCoffeeButtonOpensTheDonationWindow() {
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&opened] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* coffee = qobject_cast<TCoffeeForm*>(window);
+                    coffee && coffee->isVisible()) {
+                    opened = true;
+                    coffee->close();
+                }
+        });
+        closer.start(50);
+        QTest::mousePress(form_->CoffeeButton(), Qt::LeftButton);
+        QTest::mouseRelease(form_->CoffeeButton(), Qt::LeftButton);
+        QTRY_VERIFY(opened);
+    }
+};
+
+} // namespace pictomill
+
+int RunAuxiliaryWindowsTests(int argc, char** argv) {
+    pictomill::AuxiliaryWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "auxiliary_windows_test.moc"
