@@ -1,8 +1,9 @@
 #include "header_bar.h"
 
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <cmath>
 #include <map>
 
@@ -11,6 +12,27 @@
 #include "icons.h"
 
 namespace pictomill {
+
+// The bar's drop shadow: black fading out downwards over the pictures and the panel below it.
+class TShadowStrip : public QWidget {
+public:
+    static constexpr int Depth = 10;
+
+    explicit TShadowStrip(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, QColor(0, 0, 0, 150));
+        fade.setColorAt(0.35, QColor(0, 0, 0, 60));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        QPainter(this).fillRect(rect(), fade);
+    }
+};
 
 namespace {
 constexpr int Top = 11;
@@ -38,11 +60,9 @@ THeaderBar::THeaderBar(QWidget* parent)
     zoom_->SetIconOrigin(QPointF(5, 4));
     help_->SetInk(HelpYellow, HelpBlue);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(14);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 170));
-    setGraphicsEffect(shadow);
+    // The shadow is a strip of its own over what lies below the bar, not a graphics effect: an
+    // effect's off-screen picture is not redrawn at the application scale.
+    shadow_ = new TShadowStrip(parentWidget());
 
     pcLabel_ = new QLabel(QStringLiteral("100%"), zoom_);
     pcLabel_->setObjectName("PCLabel");
@@ -90,6 +110,23 @@ void THeaderBar::SetZoomValue(double value) {
 void THeaderBar::UpdatePCLabel(double value) {
     pcLabel_->setText(QString::number(int(std::floor(value * 100))) + QLatin1Char('%'));
     pcLabel_->update();
+}
+
+void THeaderBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceShadow();
+}
+
+void THeaderBar::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    PlaceShadow();
+}
+
+void THeaderBar::PlaceShadow() {
+    shadow_->setGeometry(x(), y() + height(), width(), TShadowStrip::Depth);
+    shadow_->raise();
+    if (trackBar_ && trackBar_->isVisible())
+        trackBar_->raise();
 }
 
 void THeaderBar::enterEvent(QEnterEvent*) {

@@ -19,6 +19,7 @@ namespace pictomill {
 
 class TFloatSlider;
 class THeaderButton;
+class TShadowStrip;
 
 class THeaderBar : public QWidget, public TZoomControl {
     Q_OBJECT
@@ -58,6 +59,8 @@ signals:
     void ButtonLeft();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     // Moves over the bar's own background (its buttons keep theirs).
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -66,7 +69,10 @@ private:
     THeaderButton* AddButton(const QString& name, const QString& hint, int x, int width);
     void ButtonMouseEnter(THeaderButton* button);
     void ButtonMouseLeave(THeaderButton* button);
+    // The shadow strip follows the bar, just below it, over the pictures.
+    void PlaceShadow();
 
+    TShadowStrip* shadow_ = nullptr;
     THeaderButton* open_;
     THeaderButton* zoom_;
     THeaderButton* beforeAfter_;

@@ -170,8 +170,8 @@ void TMainForm::BuildCentralWidget() {
 }
 
 QWidget* TMainForm::BuildHeaderBar() {
-    header_ = new THeaderBar(this);
-    RefreshGlows(); // grey: nothing to step to yet
+    header_ = new THeaderBar(mainLayout_); // its slider and shadow lie in the same content
+    RefreshGlows();                        // grey: nothing to step to yet
     // Entering or leaving a header button re-reads the history's glows; leaving one also ends a
     // before/after comparison.
     connect(header_, &THeaderBar::ButtonEntered, this, &TMainForm::RefreshGlows);
