@@ -107,18 +107,30 @@ TBitmap CopyBrushCell(const TBitmap& atlas, int k) {
     TScopedBitmapData to(brush, TMapAccess::Write);
     if (!from.IsMapped() || !to.IsMapped())
         return brush;
+    // The mapping repeats one pixel and keeps the rest in order, so each row is a few runs of
+    // consecutive cell pixels: (first brush pixel, end, first cell pixel).
     std::array<int, BrushCellSide> source{};
     for (int p = 0; p < BrushCellSide; ++p)
         source[std::size_t(p)] = int((p + 0.5) * BrushCellSide / (BrushCellSide + 1));
+    struct TRun {
+        int first, end, from;
+    };
+    std::vector<TRun> runs;
+    for (int p = 0; p < BrushCellSide; ++p) {
+        if (runs.empty() || source[std::size_t(p)] != source[std::size_t(p - 1)] + 1)
+            runs.push_back({p, p, cell.left() + source[std::size_t(p)]});
+        runs.back().end = p + 1;
+    }
     for (int y = 0; y < BrushCellSide; ++y) {
         const int sy = cell.top() + source[std::size_t(y)];
         if (sy >= atlas.Height())
             continue;
         const TAlphaColor* row = from.GetScanline(sy);
         TAlphaColor* out = to.GetScanline(y);
-        for (int x = 0; x < BrushCellSide; ++x) {
-            const int sx = cell.left() + source[std::size_t(x)];
-            out[x] = sx < atlas.Width() ? row[sx] : Colors::TransparentBlack;
+        for (const TRun& run : runs) {
+            const int inside = std::clamp(atlas.Width() - run.from, 0, run.end - run.first);
+            std::copy_n(row + run.from, inside, out + run.first);
+            std::fill(out + run.first + inside, out + run.end, Colors::TransparentBlack);
         }
     }
     return brush;
@@ -170,6 +182,45 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
     return float(double(sum) / double(count));
 }
 
+bool StrokeImproves(const TBitmap& source, const TBitmap& canvas, const TBitmap& test,
+                   const QRect& rect) {
+    const int left = std::max(rect.left(), 0);
+    const int top = std::max(rect.top(), 0);
+    const int right = std::min(rect.right(), source.Width() - 1); // inclusive
+    const int bottom = std::min(rect.bottom(), source.Height() - 1);
+    const TScopedBitmapData ds(source);
+    const TScopedBitmapData dc(canvas);
+    const TScopedBitmapData dt(test);
+    if (!ds.IsMapped() || !dc.IsMapped() || !dt.IsMapped() || left > right || top > bottom)
+        return false;
+    const std::uint16_t* roots = RoundedRoots().data();
+    auto distance = [roots](TAlphaColor a, TAlphaColor b) {
+        const int dr = RedOf(a) - RedOf(b);
+        const int dg = GreenOf(a) - GreenOf(b);
+        const int dbl = BlueOf(a) - BlueOf(b);
+        return std::int64_t(roots[dr * dr + dg * dg + dbl * dbl]);
+    };
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const TAlphaColor* rs = ds.GetScanline(y);
+        const TAlphaColor* rc = dc.GetScanline(y);
+        const TAlphaColor* rt = dt.GetScanline(y);
+        for (int x = left; x <= right; ++x) {
+            const std::int64_t d = distance(rs[x], rc[x]);
+            before += d;
+            after += rt[x] == rc[x] ? d : distance(rs[x], rt[x]);
+        }
+    }
+    // Judged one after the other, the test block stops as soon as its sum reaches the canvas
+    // block's, and its mean, over no more pixels, can then be no smaller: no improvement. Short
+    // of that both means cover the whole block, compared in single precision as they were.
+    if (after >= before)
+        return false;
+    const double count = double(right - left + 1) * double(bottom - top + 1);
+    return float(double(before) / count) - float(double(after) / count) > 0;
+}
+
 void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlphaColor cl, int x0,
                      int y0, int side, double opacity) {
     if (side <= 0 || brush.IsEmpty())
@@ -187,27 +238,41 @@ void DrawTintedBrush(TBitmap& canvas, const TBitmap& brush, double angle, TAlpha
     const TScopedBitmapData src(brush);
     const double scaleX = double(turnedW) / side;
     const double scaleY = double(turnedH) / side;
-    // What is left of the canvas under brush alpha a: 1 - opacity x a / 255.
-    std::array<double, 256> keep;
-    for (int a = 0; a < 256; ++a)
-        keep[std::size_t(a)] = 1 - opacity * a / 255.0;
-    auto blend = [&](int s, int d, int a) {
-        return int(s * opacity + d * keep[std::size_t(a)] + 0.5); // both terms >= 0: rounds half up
+    // What the stroke brings and what is left of the canvas under brush alpha a: the tinted
+    // channel x opacity, and 1 - opacity x a / 255.
+    std::array<double, 256> keep, alpha, red, green, blue;
+    for (int a = 0; a < 256; ++a) {
+        const auto i = std::size_t(a);
+        keep[i] = 1 - opacity * a / 255.0;
+        alpha[i] = a * opacity;
+        red[i] = ((RedOf(cl) * a) / 256) * opacity;
+        green[i] = ((GreenOf(cl) * a) / 256) * opacity;
+        blue[i] = ((BlueOf(cl) * a) / 256) * opacity;
+    }
+    auto blend = [&](const std::array<double, 256>& s, int d, std::size_t a) {
+        return int(s[a] + d * keep[a] + 0.5); // both terms >= 0: rounds half up
     };
+    // The turned brush pixel whose area holds each canvas pixel's centre: its column's share of
+    // the source position is the same on every row.
+    const TTurn::TStep step = turn.Step();
+    std::vector<std::int64_t> columnU(std::size_t(block.width())), columnV(columnU.size());
+    for (int px = block.left(); px <= block.right(); ++px) {
+        const int sx = std::min(turnedW - 1, int((px - x0 + 0.5) * scaleX));
+        columnU[std::size_t(px - block.left())] = step.UX * sx;
+        columnV[std::size_t(px - block.left())] = step.VX * sx;
+    }
     for (int py = block.top(); py <= block.bottom(); ++py) {
-        // The turned brush pixel whose area holds this pixel's centre.
         const int sy = std::min(turnedH - 1, int((py - y0 + 0.5) * scaleY));
-        TAlphaColor* row = dst.GetScanline(py);
-        for (int px = block.left(); px <= block.right(); ++px) {
-            const int sx = std::min(turnedW - 1, int((px - x0 + 0.5) * scaleX));
-            const int a = AlphaOf(turn.Pixel(src, sx, sy));
+        const std::int64_t rowU = step.U0 + step.UY * sy;
+        const std::int64_t rowV = step.V0 + step.VY * sy;
+        TAlphaColor* row = dst.GetScanline(py) + block.left();
+        for (std::size_t i = 0; i < columnU.size(); ++i) {
+            const auto a = std::size_t(turn.AlphaAt(src, rowU + columnU[i], rowV + columnV[i]));
             if (a == 0)
                 continue; // s = 0 and a = 0 leave the canvas as it is
-            const int r = (RedOf(cl) * a) / 256, g = (GreenOf(cl) * a) / 256,
-                      bl = (BlueOf(cl) * a) / 256;
-            const TAlphaColor d = row[px];
-            row[px] = MakeArgbColor(blend(a, AlphaOf(d), a), blend(r, RedOf(d), a),
-                                    blend(g, GreenOf(d), a), blend(bl, BlueOf(d), a));
+            const TAlphaColor d = row[i];
+            row[i] = MakeArgbColor(blend(alpha, AlphaOf(d), a), blend(red, RedOf(d), a),
+                                   blend(green, GreenOf(d), a), blend(blue, BlueOf(d), a));
         }
     }
 }
@@ -253,12 +318,7 @@ bool NewRandomStrokesKernel(const TBitmap& source, TBitmap& canvas, const TEffec
                 testbmp.CopyFromBitmap(canvas, block, block.left(), block.top());
                 DrawTintedBrush(testbmp, brush, angle, cl, block.left(), block.top(), 2 * h,
                                 opacity);
-                int currentDiffRef = NoBound;
-                const float e1 =
-                    BlockDifference(source, canvas, JudgedBlock(x, y, h), currentDiffRef);
-                const float e2 =
-                    BlockDifference(source, testbmp, JudgedBlock(x, y, h), currentDiffRef);
-                if (e1 - e2 > 0) {
+                if (StrokeImproves(source, canvas, testbmp, JudgedBlock(x, y, h))) {
                     canvas.CopyFromBitmap(testbmp, block, block.left(), block.top());
                     changed |= block.intersected(QRect(0, 0, W, H));
                 }

@@ -24,6 +24,12 @@ void TintBrush(TBitmap& brush, TAlphaColor cl);
 // empty block.
 float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int& currentDiffRef);
 
+// Whether test is closer to source than canvas over rect: exactly the judgement
+// BlockDifference(source, canvas) - BlockDifference(source, test) > 0 with the second bounded
+// by the first's sum, in one pass that reads each picture once.
+bool StrokeImproves(const TBitmap& source, const TBitmap& canvas, const TBitmap& test,
+                    const QRect& rect);
+
 // Draws the brush, turned by angle degrees and tinted with cl, over the block of canvas
 // (x0, y0, x0 + side, y0 + side), nearest pixel, composited source-over at opacity. The same
 // pixels as Rotate, TintBrush and a nearest-pixel DrawBitmap of the whole turned brush into the

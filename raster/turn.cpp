@@ -86,6 +86,10 @@ TAlphaColor TTurn::Sample(const TBitmapData& source, std::int64_t u, std::int64_
     return Lerp(Lerp(at(x, y), at(x + 1, y), fx), Lerp(at(x, y + 1), at(x + 1, y + 1), fx), fy);
 }
 
+int TTurn::Alpha(const TBitmapData& source, int X, int Y) const {
+    return AlphaAt(source, u0_ + ux_ * X + uy_ * Y, v0_ + vx_ * X + vy_ * Y);
+}
+
 TAlphaColor TTurn::Pixel(const TBitmapData& source, int X, int Y) const {
     return Sample(source, u0_ + ux_ * X + uy_ * Y, v0_ + vx_ * X + vy_ * Y);
 }

@@ -117,6 +117,52 @@ TEST_F(StrokeEngine, PicturesUnderThreePixelsGetNoStrokes) {
     }
 }
 
+// The one-pass judgement against the two bounded means it stands for, on test blocks that are
+// better, worse, the same, better by a single level over many pixels (where single precision
+// can no longer tell the means apart) and partly outside the picture.
+TEST(StrokeImproves, AgreesWithJudgingBothBlocksInTurn) {
+    const TBitmap source = MakeScene(300, 200);
+    const TBitmap canvas = MakeFilled(300, 200, MakeOpaqueColor(120, 120, 120));
+    struct TCase {
+        const char* name;
+        QRect changed;
+        TAlphaColor color; // 0: the source's own pixels
+        QRect judged;
+    };
+    const TCase cases[] = {
+        {"painted with the source", {10, 10, 40, 40}, 0, {0, 0, 60, 60}},
+        {"painted black", {10, 10, 40, 40}, MakeOpaqueColor(0, 0, 0), {0, 0, 60, 60}},
+        {"unchanged", {}, 0, {20, 20, 50, 50}},
+        {"one pixel a level closer", {150, 100, 1, 1}, 0, {0, 0, 300, 200}},
+        {"clipped at the corner", {280, 180, 20, 20}, 0, {270, 170, 60, 60}},
+        {"outside", {}, 0, {400, 400, 10, 10}},
+    };
+    for (const TCase& c : cases) {
+        TBitmap test;
+        test.Assign(canvas);
+        if (!c.changed.isEmpty()) {
+            TBitmapData from, to;
+            source.Map(TMapAccess::Read, from);
+            test.Map(TMapAccess::ReadWrite, to);
+            for (int y = c.changed.top(); y <= c.changed.bottom(); ++y)
+                for (int x = c.changed.left(); x <= c.changed.right(); ++x) {
+                    TAlphaColor paint = c.color ? c.color : from.GetPixel(x, y);
+                    if (c.changed.width() == 1) // a single level towards the source
+                        paint = MakeOpaqueColor(RedOf(to.GetPixel(x, y)) +
+                                                    (RedOf(paint) > 120 ? 1 : -1),
+                                                120, 120);
+                    to.SetPixel(x, y, paint);
+                }
+            test.Unmap(to);
+            source.Unmap(from);
+        }
+        int bound = 999999999;
+        const float e1 = BlockDifference(source, canvas, c.judged, bound);
+        const float e2 = BlockDifference(source, test, c.judged, bound);
+        EXPECT_EQ(StrokeImproves(source, canvas, test, c.judged), e1 - e2 > 0) << c.name;
+    }
+}
+
 TEST(BlockDifference, SumsRoundedDistancesAndStopsAtTheBound) {
     const TBitmap a = MakeFilled(10, 10, MakeOpaqueColor(0, 0, 0));
     TBitmap b = MakeFilled(10, 10, MakeOpaqueColor(3, 4, 0)); // distance 5 everywhere

@@ -113,5 +113,31 @@ TEST(Rotate, BigPicturesTurnedOnSeveralThreadsMatchTheTurnPixelByPixel) {
     source.Unmap(from);
 }
 
+TEST(Turn, AlphaAloneEqualsTheAlphaOfTheWholePixel) {
+    // Coverage that varies in every direction, so that every interpolation lane is exercised,
+    // and colours within it as premultiplied pixels keep them.
+    TBitmap brush(37, 23);
+    {
+        TBitmapData data;
+        brush.Map(TMapAccess::Write, data);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const int a = (x * 53 + y * 97 + x * y * 7) % 256;
+                data.SetPixel(x, y, MakeArgbColor(a, a * x / 37, a * y / 23, a / 2));
+            }
+        brush.Unmap(data);
+    }
+    TBitmapData from;
+    brush.Map(TMapAccess::Read, from);
+    for (double angle : {0.0, 13.0, 90.0, 147.5, 271.0}) {
+        const TTurn turn(37, 23, angle);
+        for (int y = -2; y < turn.TurnedSize().height() + 2; ++y)
+            for (int x = -2; x < turn.TurnedSize().width() + 2; ++x)
+                ASSERT_EQ(turn.Alpha(from, x, y), int(AlphaOf(turn.Pixel(from, x, y))))
+                    << angle << ": " << x << ", " << y;
+    }
+    brush.Unmap(from);
+}
+
 } // namespace
 } // namespace pictomill
