@@ -23,6 +23,7 @@
 #include "raster/canvas.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
+#include "raster/parallel_rows.h"
 #include "raster/rect.h"
 
 namespace pictomill {
@@ -85,86 +86,167 @@ void ClearUnsketchedBorder(TBitmapData& dst, int W, int H) {
     }
 }
 
-// Sketches the W x H picture of src into dst, which may be the same pixels: a result lands one
-// row up and one column left of the pixel it is made from, on pixels no later step reads (row
-// y - 1 was last read by this row's own earlier pixels, and left to right at that). Every pixel
-// the sketch does not draw ends transparent black, as on a cleared bitmap.
-bool Sketch(const TBitmapData& src, TBitmapData& dst, int W, int H, const TEffectParameters& T,
-            const TBitmap& texture, const TRunContext& run) {
-    const int T1 = T[0], T2 = T[1], T3 = T[2], T4 = T[3], T5 = T[4];
-    EffectRandom::TLocalGenerator random;
-    random.Reseed(EffectRandom::DefaultSeed);
-    bool keepRow = false;
-    const TToneColumns tones(texture);
-    const int texH = texture.Height();
+// What the source alone decides for a pixel: textured, with its brightness, or an edge, with the
+// sum of its two edge strengths.
+struct TPixelKind {
+    bool Textured;
+    int Value;
+};
 
-    // The texture-tone terms that do not depend on the pixel.
-    const int shift = 2 * T3 - 254;
+// The parameters and tables of one sketch, and the three steps that make a band of rows.
+//
+// Only the generator makes a pixel depend on the pixels before it, and it only decides, per
+// pixel, whether the texture row is kept and which row is sampled. So a band is made in three
+// steps: what the source decides (rows in parallel), the generator's draws (in order, a thin
+// pass), and the colours (rows in parallel). The bytes are the same as walking pixel by pixel.
+class TSketcher {
+public:
+    TSketcher(const TBitmapData& src, int W, const TEffectParameters& T, const TBitmap& texture)
+        : src_(src)
+        , W_(W)
+        , T_(T)
+        , tones_(texture)
+        , texH_(texture.Height()) {
+        random_.Reseed(EffectRandom::DefaultSeed);
+    }
 
-    for (int y = 1; y <= H - 2; ++y) {
-        if (y % 50 == 0)
-            run.ReportProgress(y, H);
-        if (run.CancelRequested())
-            return false;
-        const TAlphaColor* above = src.GetScanline(y - 1);
-        const TAlphaColor* row = src.GetScanline(y);
-        const TAlphaColor* below = src.GetScanline(y + 1);
-        TAlphaColor* out = dst.GetScanline(y - 1); // results land one pixel up and to the left
-        const int keptTextureRow = (y % (texH - 2)) + 1;
+    static constexpr int BandRows = 32;
 
-        for (int x = 1; x <= W - 2; ++x) {
+    // What the source decides for rows first..end-1 (all within 1..H-2), row y at band row
+    // y - first.
+    void Classify(int first, int end) {
+        kinds_.resize(std::size_t(end - first) * W_);
+        rows_.resize(kinds_.size());
+        ForRowsInParallel(first, end, W_, [&](int from, int to) {
+            for (int y = from; y < to; ++y)
+                ClassifyRow(y, &kinds_[std::size_t(y - first) * W_]);
+        });
+    }
+
+    // The generator's walk over classified row y (band row bandRow), rows in order: row v of
+    // the texture per textured pixel, with KeptRowFlag when the row is kept (which also
+    // lightens it).
+    static constexpr std::uint32_t KeptRowFlag = 0x80000000u;
+    void Draw(int y, int bandRow) {
+        const TPixelKind* kind = &kinds_[std::size_t(bandRow) * W_];
+        std::uint32_t* row = &rows_[std::size_t(bandRow) * W_];
+        const int keptTextureRow = (y % (texH_ - 2)) + 1;
+        for (int x = 1; x <= W_ - 2; ++x) {
+            if (random_.Random(100) >= 92)
+                keepRow_ = random_.Random(100) > 50;
+            if (kind[x].Textured) {
+                row[x] = keepRow_ ? std::uint32_t(keptTextureRow) | KeptRowFlag
+                                  : std::uint32_t(random_.Random(texH_ - 2) + 1);
+                random_.Skip<3>(); // the Random(1) column offsets of the three samples
+            } else {
+                keepRow_ = random_.Random(100) > 50;
+            }
+        }
+    }
+
+    // The colours of the drawn rows into band, row y at band row y - first.
+    void Colour(int first, int end, std::vector<TAlphaColor>& band) const {
+        band.resize(kinds_.size());
+        ForRowsInParallel(first, end, W_, [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                const std::size_t at = std::size_t(y - first) * W_;
+                ColourRow(y, &kinds_[at], &rows_[at], &band[at]);
+            }
+        });
+    }
+
+private:
+    void ClassifyRow(int y, TPixelKind* kind) const {
+        const TAlphaColor* above = src_.GetScanline(y - 1);
+        const TAlphaColor* row = src_.GetScanline(y);
+        const TAlphaColor* below = src_.GetScanline(y + 1);
+        for (int x = 1; x <= W_ - 2; ++x) {
             const TAlphaColor C = row[x];
+            const int edgeLeft = (ColorDifference(C, row[x - 1]) + ColorDifference(C, above[x - 1])) / 4;
+            const int edgeUp = (ColorDifference(C, above[x]) + ColorDifference(C, below[x - 1])) / 4;
+            if (edgeLeft < T_[0] && edgeUp < T_[0])
+                kind[x] = {true, (3 * RedOf(C) + 6 * GreenOf(C) + BlueOf(C)) / 10};
+            else
+                kind[x] = {false, edgeLeft + edgeUp};
+        }
+    }
+
+    void ColourRow(int y, const TPixelKind* kind, const std::uint32_t* rows,
+                   TAlphaColor* out) const {
+        const int T2 = T_[1], T3 = T_[2], T4 = T_[3], T5 = T_[4];
+        const int shift = 2 * T3 - 254;
+        const TAlphaColor* row = src_.GetScanline(y);
+        for (int x = 1; x <= W_ - 2; ++x) {
             const TAlphaColor L = row[x - 1];
-            const TAlphaColor UL = above[x - 1];
-            const TAlphaColor U = above[x];
-            const TAlphaColor DL = below[x - 1];
-            const int luma = (3 * RedOf(C) + 6 * GreenOf(C) + BlueOf(C)) / 10;
-            const int edgeLeft = (ColorDifference(C, L) + ColorDifference(C, UL)) / 4;
-            const int edgeUp = (ColorDifference(C, U) + ColorDifference(C, DL)) / 4;
-
-            if (random.Random(100) >= 92)
-                keepRow = random.Random(100) > 50;
-
-            if (edgeLeft < T1 && edgeUp < T1) {
-                // Textured: the left neighbour rounded down to tens, shifted by brightness minus
-                // the tone of the texture sample at column 2 x luma.
-                const int v = keepRow ? keptTextureRow : random.Random(texH - 2) + 1;
-                random.Skip<3>(); // the Random(1) column offsets of the red, green, blue samples
-                const int tone = tones.Column(2 * luma)[v];
-
+            if (AlphaOf(row[x]) == 0) {
+                out[x - 1] = Colors::TransparentBlack;
+            } else if (kind[x].Textured) {
+                // The left neighbour rounded down to tens, shifted by brightness minus the tone
+                // of the texture sample at column 2 x luma.
+                const int luma = kind[x].Value;
+                const bool kept = rows[x] & KeptRowFlag;
+                const int tone = tones_.Column(2 * luma)[rows[x] & ~KeptRowFlag];
                 const int Rq = (RedOf(L) / 10) * 10;
                 const int Gq = (GreenOf(L) / 10) * 10;
                 const int Bq = (BlueOf(L) / 10) * 10;
                 int delta = luma - tone + shift;
-                if (keepRow)
+                if (kept)
                     delta += luma / 2;
                 delta += (luma * T4) / 64 - T4;
-
-                if (AlphaOf(C) > 0) {
-                    const int grey = Clamp255((Rq + Gq + Bq) / 3 + delta);
-                    auto mix = [&](int q) {
-                        return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100;
-                    };
-                    out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
-                } else {
-                    out[x - 1] = Colors::TransparentBlack;
-                }
+                const int grey = Clamp255((Rq + Gq + Bq) / 3 + delta);
+                auto mix = [&](int q) { return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100; };
+                out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
             } else {
-                // Edge: the left neighbour darkened by 2 x T2 and by both edge strengths.
-                keepRow = random.Random(100) > 50;
-                const int darken = 255 - 2 * T2 - edgeLeft - edgeUp;
+                // The left neighbour darkened by 2 x T2 and by both edge strengths.
+                const int darken = 255 - 2 * T2 - kind[x].Value;
                 const int vR = Clamp255(RedOf(L) + darken);
                 const int vG = Clamp255(GreenOf(L) + darken);
                 const int vB = Clamp255(BlueOf(L) + darken);
-                if (AlphaOf(C) > 0) {
-                    const int g3 = ((100 - T5) * (vR + vG + vB)) / 3;
-                    out[x - 1] = MakeOpaqueColor((T5 * vR + g3) / 100, (T5 * vG + g3) / 100,
-                                                 (T5 * vB + g3) / 100);
-                } else {
-                    out[x - 1] = Colors::TransparentBlack;
-                }
+                const int g3 = ((100 - T5) * (vR + vG + vB)) / 3;
+                out[x - 1] = MakeOpaqueColor((T5 * vR + g3) / 100, (T5 * vG + g3) / 100,
+                                             (T5 * vB + g3) / 100);
             }
         }
+    }
+
+    const TBitmapData& src_;
+    const int W_;
+    const TEffectParameters T_;
+    const TToneColumns tones_;
+    const int texH_;
+    EffectRandom::TLocalGenerator random_;
+    bool keepRow_ = false;
+    std::vector<TPixelKind> kinds_;
+    std::vector<std::uint32_t> rows_;
+};
+
+// Sketches the W x H picture of src into dst, which may be the same pixels: a result lands one
+// row up and one column left of the pixel it is made from. A band's results are written only
+// after the band has been read, and land on rows no later band reads (the band from row y reads
+// rows y - 1 and on, and the bands before it wrote up to row y - 2). Every pixel the sketch does
+// not draw ends transparent black, as on a cleared bitmap.
+bool Sketch(const TBitmapData& src, TBitmapData& dst, int W, int H, const TEffectParameters& T,
+            const TBitmap& texture, const TRunContext& run) {
+    TSketcher sketcher(src, W, T, texture);
+    std::vector<TAlphaColor> band;
+    for (int first = 1; first <= H - 2; first += TSketcher::BandRows) {
+        const int end = std::min(first + TSketcher::BandRows, H - 1);
+        sketcher.Classify(first, end);
+        // The generator's pass is where the run spends its serial time: progress and cancel are
+        // answered there, row by row, and the rows drawn before a cancel are still finished.
+        int drawnEnd = first;
+        for (; drawnEnd < end; ++drawnEnd) {
+            if (drawnEnd % 50 == 0)
+                run.ReportProgress(drawnEnd, H);
+            if (run.CancelRequested())
+                break;
+            sketcher.Draw(drawnEnd, drawnEnd - first);
+        }
+        sketcher.Colour(first, drawnEnd, band);
+        for (int y = first; y < drawnEnd; ++y)
+            std::copy_n(&band[std::size_t(y - first) * W], W - 2, dst.GetScanline(y - 1));
+        if (drawnEnd < end)
+            return false;
     }
     ClearUnsketchedBorder(dst, W, H);
     return true;

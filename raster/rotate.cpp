@@ -2,19 +2,15 @@
 // and that Painting 2 gives its brushes.
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 #include "bitmap.h"
 #include "geometry.h"
+#include "parallel_rows.h"
 #include "turn.h"
 
 namespace pictomill {
 
 namespace {
-
-// Below this many pixels a second thread costs more than it saves.
-constexpr long long ParallelPixels = 1 << 20;
 
 // Fills rows firstRow..endRow-1 of `area` of the turned picture into `turned`, which holds just
 // that area (its pixel (0, 0) is the area's top-left). Each pixel depends on the source
@@ -63,19 +59,9 @@ QRect TBitmap::Turn(double angle, const QRectF& needed) {
     TBitmap turned(std::max(0, area.width()), std::max(0, area.height()));
     TBitmapData source, target;
     if (!area.isEmpty() && Map(TMapAccess::Read, source) && turned.Map(TMapAccess::Write, target)) {
-        const long long pixels = (long long)area.width() * area.height();
-        const int threads = pixels >= ParallelPixels
-                                ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))
-                                : 1;
-        std::vector<std::thread> helpers;
-        const int rows = area.height();
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(TurnRows, std::cref(turn), std::cref(source), std::ref(target),
-                                 area, area.top() + rows * t / threads,
-                                 area.top() + rows * (t + 1) / threads);
-        TurnRows(turn, source, target, area, area.top(), area.top() + rows / threads);
-        for (std::thread& helper : helpers)
-            helper.join();
+        ForRowsInParallel(area.top(), area.bottom() + 1, area.width(), [&](int from, int to) {
+            TurnRows(turn, source, target, area, from, to);
+        });
         turned.Unmap(target);
         Unmap(source);
     }
