@@ -24,6 +24,7 @@
 #include "effect_host.h"
 #include "effect_random.h"
 #include "raster/numeric.h"
+#include "raster/parallel_rows.h"
 
 namespace pictomill {
 
@@ -153,6 +154,44 @@ void ColourBlend(const TBitmap& source, const TPaper& paper, TBitmap& dest, int 
 
 } // namespace
 
+namespace {
+
+// Hatching pixels hold 1 + their direction draw, Random(3); edge pixels 0.
+constexpr std::uint8_t EdgePixel = 0;
+
+// The Sobel gradient at (x, y), each component clamped to -255..255.
+struct TGradient {
+    int gx, gy, N;
+    bool Edge(int T1) const { return N >= T1 && std::abs(std::abs(gx) - std::abs(gy)) >= 2; }
+};
+
+TGradient GradientAt(const std::vector<std::uint8_t>& grey, int W, int x, int y) {
+    auto g = [&](int px, int py) { return int(grey[std::size_t(py) * W + px]); };
+    const int left = g(x - 1, y - 1) + 2 * g(x - 1, y) + g(x - 1, y + 1);
+    const int right = g(x + 1, y - 1) + 2 * g(x + 1, y) + g(x + 1, y + 1);
+    const int top = g(x - 1, y - 1) + 2 * g(x, y - 1) + g(x + 1, y - 1);
+    const int bottom = g(x - 1, y + 1) + 2 * g(x, y + 1) + g(x + 1, y + 1);
+    const int gx = std::clamp((left - right) / 4, -255, 255);
+    const int gy = std::clamp((top - bottom) / 4, -255, 255);
+    return {gx, gy, (std::abs(gx) + std::abs(gy)) / 2};
+}
+
+// How far from its pixel a stroke can darken, in rows, with a row to spare: an edge stroke runs
+// to step K = (N div 4) x T5 div 50 with N <= 255; a hatching stroke stops before its strength
+// O div 8 - 4k runs out, O <= 400 - T3.
+int StrokeReach(int T3, int T5) {
+    const int edge = ((255 / 4) * std::max(T5, 0)) / 50;
+    const int hatching = std::max(0, 400 - T3) / 32;
+    return std::max(edge, hatching) + 2;
+}
+
+} // namespace
+
+// Every stroke only lowers the paper, saturating at 0, and a sum of lowerings saturates the
+// same in any order. So the paper does not depend on the order the strokes are laid in: only
+// the generator's draws do. The kernel classifies the pixels (rows on every core), makes the
+// draws in order (a thin pass), and lays the strokes of bands of rows far enough apart that
+// their strokes cannot meet on every core, the bands between them after.
 std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                                const TRunContext& run) {
     const int T1 = T[0], T2 = T[1], T3 = T[2], T4 = T[3], T5 = T[4];
@@ -160,29 +199,55 @@ std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffe
     const int H = source.Height();
     dest.SetSize(W, H);
     const std::vector<std::uint8_t> grey = GreyLevels(source);
-    auto g = [&](int x, int y) { return int(grey[std::size_t(y) * W + x]); };
     TPaper paper(W, H);
+    if (W < 3 || H < 3) {
+        ColourBlend(source, paper, dest, T4);
+        return 0;
+    }
+
+    std::vector<std::uint8_t> hatch(std::size_t(W) * H, EdgePixel);
+    ForRowsInParallel(1, H - 1, W, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 1; x <= W - 2; ++x)
+                if (!GradientAt(grey, W, x, y).Edge(T1))
+                    hatch[std::size_t(y) * W + x] = 1;
+    });
+
     EffectRandom::TLocalGenerator random;
     std::int64_t draws = 0;
-
     for (int y = 1; y <= H - 2; ++y) {
-        for (int x = 1; x <= W - 2; ++x) {
-            const int left = g(x - 1, y - 1) + 2 * g(x - 1, y) + g(x - 1, y + 1);
-            const int right = g(x + 1, y - 1) + 2 * g(x + 1, y) + g(x + 1, y + 1);
-            const int top = g(x - 1, y - 1) + 2 * g(x, y - 1) + g(x + 1, y - 1);
-            const int bottom = g(x - 1, y + 1) + 2 * g(x, y + 1) + g(x + 1, y + 1);
-            const int gx = std::clamp((left - right) / 4, -255, 255);
-            const int gy = std::clamp((top - bottom) / 4, -255, 255);
-            const int N = (std::abs(gx) + std::abs(gy)) / 2;
-            if (N >= T1 && std::abs(std::abs(gx) - std::abs(gy)) >= 2)
-                EdgeStroke(paper, x, y, gx, gy, N, T2, T5);
-            else {
-                HatchStroke(paper, x, y, g(x, y), random.Random(3), T3);
+        std::uint8_t* row = &hatch[std::size_t(y) * W];
+        for (int x = 1; x <= W - 2; ++x)
+            if (row[x] != EdgePixel) {
+                row[x] = std::uint8_t(1 + random.Random(3));
                 ++draws;
             }
-        }
+        // The draws are the serial part of the run, so its progress is theirs.
         if (y % 150 == 0)
             run.ReportProgress(y * 100 / H, 100);
+    }
+
+    auto layRows = [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 1; x <= W - 2; ++x) {
+                const std::uint8_t h = hatch[std::size_t(y) * W + x];
+                if (h == EdgePixel) {
+                    const TGradient d = GradientAt(grey, W, x, y);
+                    EdgeStroke(paper, x, y, d.gx, d.gy, d.N, T2, T5);
+                } else {
+                    HatchStroke(paper, x, y, grey[std::size_t(y) * W + x], h - 1, T3);
+                }
+            }
+    };
+    // Bands twice the reach apart never darken the same pixel.
+    const int band = 2 * StrokeReach(T3, T5);
+    const int bands = (H - 2 + band - 1) / band;
+    for (int parity = 0; parity < 2; ++parity) {
+        ForRowsInParallel(0, (bands + 1 - parity) / 2, std::int64_t(band) * W,
+                          [&](int firstBand, int endBand) {
+                              for (int b = 2 * firstBand + parity; b < 2 * endBand + parity; b += 2)
+                                  layRows(1 + b * band, std::min(H - 1, 1 + (b + 1) * band));
+                          });
     }
     ColourBlend(source, paper, dest, T4);
     return draws;

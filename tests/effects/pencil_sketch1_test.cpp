@@ -122,6 +122,12 @@ TEST_F(PencilSketchKernelTest, MatchesTheReferenceBitForBit) {
             << T[4];
 }
 
+TEST_F(PencilSketchKernelTest, MatchesTheReferenceWhereRowsAreSharedAmongCores) {
+    const TBitmap scene = MakeScene(1200, 900); // over a million pixels, many bands
+    const TEffectParameters T = {12, 100, 140, 12, 99};
+    EXPECT_TRUE(SameBitmap(ReferenceSketch(scene, T, Texture()), Sketch(scene, T)));
+}
+
 TEST_F(PencilSketchKernelTest, SketchingInPlaceGivesTheSameBytes) {
     // A turned scene has transparent corners and anti-aliased edges, where a result lands on a
     // pixel that still held the picture; a small one has nothing but border.

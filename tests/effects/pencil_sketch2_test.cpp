@@ -119,6 +119,17 @@ TEST(SobelFilter, MatchesTheReferenceBitForBit) {
     }
 }
 
+TEST(SobelFilter, MatchesTheReferenceWhereRowsAreSharedAmongCores) {
+    // Over a million pixels, several bands of strokes each way, the longest edge strokes.
+    const TBitmap scene = MakeScene(1200, 900);
+    for (const TEffectParameters& T : {Defaults, TEffectParameters{0, 255, 0, 128, 85}}) {
+        EffectRandom::SetRandomSeed(7);
+        const TBitmap expected = ReferenceSobel(scene, T);
+        EffectRandom::SetRandomSeed(7);
+        EXPECT_TRUE(SameBitmap(expected, Sobel(scene, T))) << "T5 " << T[4];
+    }
+}
+
 TEST(SobelFilter, ContinuesTheGeneratorInsteadOfReseeding) {
     const TBitmap scene = MakeScene(40, 30);
     EffectRandom::SetRandomSeed(7);
