@@ -214,7 +214,7 @@ TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
             return 0.0;
         // Wet into wet the pigment fades out over a dozen pixels; elsewhere the edge dried crisp.
         const double soft = softEdge ? SmoothStep(0.2, 0.9, std::cos(angle - softAngle)) : 0.0;
-        const double filled = SmoothStep(-0.7 - 13 * soft, 0.7, inside);
+        const double filled = SmoothStep(-1.2 - 13 * soft, 1.0, inside);
         // The pooled rim: dense at the edge, thinning inwards, heavier in places.
         const double rimLoad = rim * (1 - soft) * (0.65 + 0.35 * Noise(angle * 2.5 + 9, 1.5, seed + 7));
         const double pooled = rimLoad * std::exp(-std::max(0.0, inside) / rimWidth) *
@@ -248,8 +248,9 @@ TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
 
 TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
     const int sets = rnd.Chance(0.35) ? 1 : (rnd.Chance(0.75) ? 2 : 3);
-    const double spacing = rnd.Uniform(5.5, 9.5);
-    const double thickness = rnd.Uniform(0.75, 1.4); // half the pen line's width
+    const double spacing = rnd.Uniform(7.5, 12.0);
+    const double thickness = rnd.Uniform(1.1, 1.9); // half the pen line's width: thick enough to
+                                                    // survive a stroke drawn small
     const double halfW = rnd.Uniform(70, 112), halfH = rnd.Uniform(35, 95);
     double angles[3] = {0, 0, 0};
     angles[1] = (rnd.Chance(0.5) ? 1 : -1) * rnd.Uniform(35, 90) * M_PI / 180;

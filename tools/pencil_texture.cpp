@@ -95,14 +95,14 @@ Field StrokeLayer(std::mt19937& rng, double angle) {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::normal_distribution<double> normal(0.0, 1.0);
     Field cover(std::size_t(Width) * Height, 0.0);
-    const int strokes = int(330 / std::max(0.45, std::cos(angle)));
+    const int strokes = int(430 / std::max(0.45, std::cos(angle)));
     for (int s = 0; s < strokes; ++s) {
         const double length = 70 + 250 * uniform(rng) * uniform(rng) + 60 * uniform(rng);
         const double a = angle + 0.06 * normal(rng);
         const double dx = std::cos(a), dy = std::sin(a);
         const double x0 = -length * dx * 0.6 + (Width + length * dx * 0.6) * uniform(rng);
         const double y0 = Height * uniform(rng);
-        const double halfWidth = 0.6 + 1.1 * uniform(rng) * uniform(rng) + 0.3 * uniform(rng);
+        const double halfWidth = 0.5 + 0.8 * uniform(rng) * uniform(rng) + 0.2 * uniform(rng);
         const double weight = 0.3 + 0.65 * uniform(rng);
         const double bow = 0.0006 * normal(rng); // the arc of the wrist
         const double taperIn = 0.15 + 0.5 * uniform(rng), taperOut = 0.3 + 0.6 * uniform(rng);
