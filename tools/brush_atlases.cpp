@@ -83,7 +83,8 @@ void PutBrush(QImage& atlas, int index, const TBrush& brush) {
     const int ox = BrushCell * (index % 8), oy = BrushCell * (index / 8);
     for (int y = 0; y < Usable; ++y)
         for (int x = 0; x < Usable; ++x)
-            atlas.setPixel(ox + x, oy + y, qRgba(255, 255, 255, alpha[std::size_t(y) * Usable + x]));
+            atlas.setPixel(ox + x, oy + y,
+                           qRgba(255, 255, 255, alpha[std::size_t(y) * Usable + x]));
 }
 
 // --- Oil ---------------------------------------------------------------------------------------
@@ -99,8 +100,7 @@ struct TBristle {
 
 TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
     const TOilShape shape = TOilShape(rnd.Int(0, 3));
-    const double length =
-        shape == TOilShape::Round ? rnd.Uniform(90, 170) : rnd.Uniform(140, 228);
+    const double length = shape == TOilShape::Round ? rnd.Uniform(90, 170) : rnd.Uniform(140, 228);
     const double width = shape == TOilShape::Fan ? rnd.Uniform(100, 160) : rnd.Uniform(45, 125);
     const double x0 = (Usable - length) / 2;
     const double bend = rnd.Uniform(-0.3, 0.3) * width; // the stroke's centre line sags
@@ -108,7 +108,7 @@ TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
     const int count = std::max(8, int(width / spacing));
     const double dryFrom = rnd.Uniform(0.3, 0.7); // where the first bristles run thin
     const double pressure = rnd.Uniform(0.88, 1.0);
-    const double swell = rnd.Uniform(0.0, 0.2);                        // pressure mid-stroke
+    const double swell = rnd.Uniform(0.0, 0.2); // pressure mid-stroke
     // Paint laid between the bristles while the brush is wet.
     const double fill = shape == TOilShape::Fan ? 0.12 : rnd.Uniform(0.3, 0.45);
     std::vector<TBristle> bristles(static_cast<std::size_t>(count));
@@ -173,14 +173,15 @@ TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
             const double load = b.load * (0.72 + 0.28 * Noise(x / 16, j * 2.3, seed + 29));
             const double dry = SmoothStep(b.runOut - 0.06, b.runOut + 0.2, t);
             const double laid = 1 - SmoothStep(b.end - 0.05, b.end, t);
-            const double breaks = SmoothStep(0.25 + 0.5 * dry - 0.08, 0.25 + 0.5 * dry + 0.08, tooth);
+            const double breaks =
+                SmoothStep(0.25 + 0.5 * dry - 0.08, 0.25 + 0.5 * dry + 0.08, tooth);
             streaks += w * load * laid * ((1 - dry) + dry * breaks);
             wet += std::exp(-d * d / 2) * (1 - dry) * laid;
             weights += std::exp(-d * d / 2);
         }
         const double wetness = weights > 0 ? wet / weights : 0.0;
-        const double push =
-            pressure * (1 + swell * std::sin(M_PI * tc)) * (0.9 + 0.1 * Noise(x / 40, 0.5, seed + 5));
+        const double push = pressure * (1 + swell * std::sin(M_PI * tc)) *
+                            (0.9 + 0.1 * Noise(x / 40, 0.5, seed + 5));
         const double a = (fill * wetness + loadedHead * wetness + 0.8 * streaks) * push;
         return std::clamp(a * side * start, 0.0, 1.0);
     };
@@ -216,9 +217,10 @@ TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
         const double soft = softEdge ? SmoothStep(0.2, 0.9, std::cos(angle - softAngle)) : 0.0;
         const double filled = SmoothStep(-1.2 - 13 * soft, 1.0, inside);
         // The pooled rim: dense at the edge, thinning inwards, heavier in places.
-        const double rimLoad = rim * (1 - soft) * (0.65 + 0.35 * Noise(angle * 2.5 + 9, 1.5, seed + 7));
-        const double pooled = rimLoad * std::exp(-std::max(0.0, inside) / rimWidth) *
-                              SmoothStep(-0.7, 0.7, inside);
+        const double rimLoad =
+            rim * (1 - soft) * (0.65 + 0.35 * Noise(angle * 2.5 + 9, 1.5, seed + 7));
+        const double pooled =
+            rimLoad * std::exp(-std::max(0.0, inside) / rimWidth) * SmoothStep(-0.7, 0.7, inside);
         // The body: uneven where the water carried more or less pigment.
         double wash = body * (0.8 + 0.4 * Fractal(x / 45, y / 45, seed + 5));
         double bloomLine = 0;
@@ -226,9 +228,9 @@ TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
             const double bx = x - Centre - bloomX, by = y - Centre - bloomY;
             const double bAngle = std::atan2(by, bx);
             const double bEdge =
-                bloomRadius * (1 + 0.35 * Fractal(std::cos(bAngle) * 4, std::sin(bAngle) * 4,
-                                                  seed + 11) +
-                               0.1 * Fractal(x / 4, y / 4, seed + 12)) -
+                bloomRadius *
+                    (1 + 0.35 * Fractal(std::cos(bAngle) * 4, std::sin(bAngle) * 4, seed + 11) +
+                     0.1 * Fractal(x / 4, y / 4, seed + 12)) -
                 std::hypot(bx, by);
             // Inside a bloom the pigment was pushed out to a ragged, darker cauliflower edge,
             // leaving a paler centre that grows paler towards the middle.
@@ -265,12 +267,11 @@ TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
         const double bow = 1.4 * Hash(index, 3, s) * ((u / halfW) * (u / halfW) - 0.3);
         const double offset = v - index * spacing - 0.18 * spacing * Hash(index, 4, s) - bow -
                               0.35 * Noise(u / 30, index, s);
-        const double patch =
-            std::hypot((x - Centre) / halfW, (y - Centre) / halfH) / reach;
+        const double patch = std::hypot((x - Centre) / halfW, (y - Centre) / halfH) / reach;
         const double limit = 1 + 0.13 * Hash(index, 1, s);
         // Where the pen leaves the paper (the far end along the line) the line thins away.
-        const double lift = u > 0 ? SmoothStep(limit, limit - 0.22, patch)
-                                  : SmoothStep(limit, limit - 0.05, patch);
+        const double lift =
+            u > 0 ? SmoothStep(limit, limit - 0.22, patch) : SmoothStep(limit, limit - 0.05, patch);
         const double width = thickness * (0.85 + 0.15 * Hash(index, 5, s)) * lift;
         if (width < 0.15)
             return 0.0;

@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
         filters.Process(false);
         if (filters.WorkersActive())
             loop.exec();
-        const QImage thumbnail = view.ResultPicture()
-                                     .Image()
-                                     .copy(framing.shown.toRect())
-                                     .scaled(120, 120, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+        const QImage thumbnail =
+            view.ResultPicture()
+                .Image()
+                .copy(framing.shown.toRect())
+                .scaled(120, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString path = out.filePath(QLatin1String(effect.ShortName) + QStringLiteral(".png"));
         if (!thumbnail.save(path, "PNG")) {
             std::fprintf(stderr, "make_thumbnails: cannot write %s\n", qPrintable(path));

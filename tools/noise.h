@@ -2,9 +2,9 @@
 // Tileable value noise for the texture and brush generators: smooth random fields on a torus, so
 // a picture made from them repeats without a seam. Deterministic for a given seed.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <random>
 #include <vector>
 

@@ -118,8 +118,8 @@ Field StrokeLayer(std::mt19937& rng, double angle) {
                                  0.08 * std::sin(t / 4.3 + phase[1]);
             const double pressure = weight * std::pow(in, 0.7) * std::pow(out, 0.9) * swell;
             const double xc = x0 + dx * t - dy * bow * t * (length - t);
-            const double yc = y0 + dy * t + dx * bow * t * (length - t) +
-                              0.5 * std::sin(t / 37.0 + phase[2]);
+            const double yc =
+                y0 + dy * t + dx * bow * t * (length - t) + 0.5 * std::sin(t / 37.0 + phase[2]);
             const int x = int(std::floor(xc));
             if (x < 0 || x >= Width)
                 continue;
@@ -200,8 +200,7 @@ QImage MakePencilTexture() {
     const double darkest = 225.0;
     Field shade(std::size_t(Width) * Height);
     for (int x = 0; x < Width; ++x) {
-        const double coverage =
-            std::clamp((Paper - Interpolate(meanTone, x)) / darkest, 0.0, 0.97);
+        const double coverage = std::clamp((Paper - Interpolate(meanTone, x)) / darkest, 0.0, 0.97);
         double needed = 0, bare = 1;
         for (int k = 0; k < Layers && bare > 1 - coverage; ++k) {
             const double after = bare * (1 - layerCover[std::size_t(k)]);

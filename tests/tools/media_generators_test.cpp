@@ -5,8 +5,8 @@
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "brush_atlases.h"
 #include "pencil_texture.h"
@@ -34,12 +34,10 @@ TEST(MediaGenerators, MakeTheShippedPicturesAgain) {
     const struct {
         const char* file;
         QImage (*make)();
-    } pictures[] = {{"pencil_texture.png", MakePencilTexture},
-                    {"watercolor_paper.png", MakeWatercolorPaper},
-                    {Atlases[0].file, Atlases[0].make},
-                    {Atlases[1].file, Atlases[1].make},
-                    {Atlases[2].file, Atlases[2].make},
-                    {Atlases[3].file, Atlases[3].make}};
+    } pictures[] = {
+        {"pencil_texture.png", MakePencilTexture}, {"watercolor_paper.png", MakeWatercolorPaper},
+        {Atlases[0].file, Atlases[0].make},        {Atlases[1].file, Atlases[1].make},
+        {Atlases[2].file, Atlases[2].make},        {Atlases[3].file, Atlases[3].make}};
     for (const auto& p : pictures) {
         const QImage made = p.make();
         const QImage shipped = Shipped(p.file).convertToFormat(made.format());
