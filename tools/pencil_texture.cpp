@@ -88,14 +88,14 @@ Field PaperTooth(std::mt19937& rng) {
     return tooth;
 }
 
-// One layer of strokes at about `angle` to the rows: graphite coverage 0..1 per pixel, rows
-// wrapping so the strip tiles vertically. Strokes differ in length, weight, width and in how
-// the pressure comes and goes along them, so no one mark repeats.
-Field StrokeLayer(std::mt19937& rng, double angle) {
+// One layer of about `count` strokes at about `angle` to the rows: graphite coverage 0..1 per
+// pixel, rows wrapping so the strip tiles vertically. Strokes differ in length, weight, width and
+// in how the pressure comes and goes along them, so no one mark repeats.
+Field StrokeLayer(std::mt19937& rng, double angle, int count = 430) {
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::normal_distribution<double> normal(0.0, 1.0);
     Field cover(std::size_t(Width) * Height, 0.0);
-    const int strokes = int(430 / std::max(0.45, std::cos(angle)));
+    const int strokes = int(count / std::max(0.45, std::cos(angle)));
     for (int s = 0; s < strokes; ++s) {
         const double length = 70 + 250 * uniform(rng) * uniform(rng) + 60 * uniform(rng);
         const double a = angle + 0.06 * normal(rng);
@@ -195,6 +195,11 @@ QImage MakePencilTexture() {
             cover += layers.back()[i] * tooth[i];
         layerCover.push_back(cover / (double(Width) * Height));
     }
+    // Heavy shading: graphite fills the paper's hollows and a few strokes pressed hard shine
+    // darker still. Pencil Sketch 1 subtracts the texture's grain from the picture, so these
+    // strokes, rather than specks of paper, are what keeps its darkest tones from going flat
+    // black: they come out as the sheen of dense graphite.
+    const Field burnished = StrokeLayer(rng, 0.03, 120);
 
     // How many layers each column needs for its tone, fractional at the last one it takes.
     const double darkest = 225.0;
@@ -207,14 +212,16 @@ QImage MakePencilTexture() {
             needed += after <= 1 - coverage ? (bare - (1 - coverage)) / (bare - after) : 1.0;
             bare = after;
         }
+        const double heavy = 1 - std::clamp((x - 30.0) / 90.0, 0.0, 1.0);
         for (int y = 0; y < Height; ++y) {
             double left = 1;
             const std::size_t i = std::size_t(y) * Width + x;
+            const double catches = tooth[i] + (1 - tooth[i]) * 0.85 * heavy;
             for (int k = 0; k < Layers; ++k) {
                 const double weight = std::clamp(needed - k, 0.0, 1.0);
-                left *= 1 - weight * layers[std::size_t(k)][i] * tooth[i];
+                left *= 1 - weight * layers[std::size_t(k)][i] * catches;
             }
-            shade[i] = Paper - darkest * (1 - left);
+            shade[i] = Paper - darkest * (1 - left) - 60 * heavy * burnished[i];
         }
     }
 

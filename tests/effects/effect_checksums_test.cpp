@@ -85,9 +85,9 @@ TEST_P(EffectChecksums, DefaultSettingsOnTheSample) {
 INSTANTIATE_TEST_SUITE_P(
     Sample, EffectChecksums,
     ::testing::Values(TPinnedOutput{"PencilSketch1", EffectId::PencilSketch1, false,
-                                    TBrushSet::OilPainting, 0xd660caf321cbac04ull},
+                                    TBrushSet::OilPainting, 0x76f1f04d05650095ull},
                       TPinnedOutput{"PencilSketch1Preview", EffectId::PencilSketch1, true,
-                                    TBrushSet::OilPainting, 0xc38ade728ba525caull},
+                                    TBrushSet::OilPainting, 0xd9085dfa39ee56aaull},
                       TPinnedOutput{"PencilSketch2", EffectId::PencilSketch2, false,
                                     TBrushSet::OilPainting, 0x5234ad3d511f8efaull},
                       TPinnedOutput{"PencilSketch2Preview", EffectId::PencilSketch2, true,
