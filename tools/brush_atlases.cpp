@@ -291,7 +291,7 @@ TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
 TBrush OilPastelBrush(TRandom& rnd, std::uint32_t seed) {
     const double length = rnd.Uniform(120, 205);
     const double width = rnd.Uniform(50, 105);
-    const double coverage = rnd.Uniform(0.68, 0.84); // how much of the paper's tooth it fills
+    const double coverage = rnd.Uniform(0.62, 0.8); // how much of the paper's tooth it fills
     const double x0 = (Usable - length) / 2, x1 = x0 + length;
     const double sag = rnd.Uniform(-0.25, 0.25) * width;
     return [=](double x, double y) {
@@ -309,8 +309,8 @@ TBrush OilPastelBrush(TRandom& rnd, std::uint32_t seed) {
         // Wax sits on the ridges of the paper and skips the hollows: the paper's grain plus marks
         // dragged along the stroke, thresholded against the pressure, highest mid-stroke and
         // falling off towards the sides, where the stick barely touches.
-        const double tooth = 0.5 + 0.55 * Fractal(x / 2.0, y / 2.0, seed + 2, 2) +
-                             0.45 * Fractal(x / 9, y / 1.8, seed + 6, 2);
+        const double tooth = 0.5 + 0.4 * Fractal(x / 2.0, y / 2.0, seed + 2, 2) +
+                             0.75 * Fractal(x / 14, y / 1.6, seed + 6, 2);
         const double press = coverage * (0.85 + 0.15 * std::sin(M_PI * t)) *
                              (1 - 0.55 * SmoothStep(0.45, 1.0, distance)) *
                              (0.88 + 0.12 * Noise(x / 50, y / 7, seed + 8));

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"Painting2Crosshatching", EffectId::Painting2, false,
                                     TBrushSet::Crosshatching, 0xec22ae8631a12245ull},
                       TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
-                                    TBrushSet::OilPastel, 0x7da848b457048688ull}),
+                                    TBrushSet::OilPastel, 0xe82f33ba0c279c1dull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 
 } // namespace
