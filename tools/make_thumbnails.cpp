@@ -1,5 +1,10 @@
 // Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
-// it, on the sample's face, and scaled to the thumbnail's 120 x 120.
+// it, on part of the sample, and a square of the sample's face reduced to the thumbnail's
+// 120 x 120. Each effect is framed so that its character survives the reduction. The pencil and
+// ink effects make fine marks, so they run on a tight square of the face that is reduced
+// little. The paintings lay a fixed number of drops or strokes, which on a small picture crowd
+// together until the painting is the photograph again; they run on a wide part of the sample,
+// as a user's picture would be painted, and show the face cut from that painting.
 //
 // Usage: make_thumbnails OUTPUT-FOLDER   (deterministic: the same files every time)
 
@@ -18,6 +23,30 @@
 
 using namespace pictomill;
 
+namespace {
+
+struct TFraming {
+    QRectF rendered; // the part of the sample the effect runs on: left, top, right, bottom
+    QRectF shown;    // the square of that rendering reduced to the thumbnail
+};
+
+TFraming ThumbnailFraming(EffectId effect) {
+    switch (effect) {
+    case EffectId::PencilSketch1:
+        return {RectF(330, 150, 510, 330), RectF(0, 0, 180, 180)};
+    case EffectId::PencilSketch2:
+        return {RectF(320, 140, 520, 340), RectF(0, 0, 200, 200)};
+    case EffectId::PenAndInk1:
+        return {RectF(300, 120, 540, 360), RectF(0, 0, 240, 240)};
+    case EffectId::Painting1:
+        return {RectF(120, 0, 840, 720), RectF(180, 120, 420, 360)};
+    default: // Painting 2: strokes this broad want a little more of the face's detail kept
+        return {RectF(200, 40, 700, 540), RectF(100, 80, 340, 320)};
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -28,8 +57,9 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const TRepository repository;
     for (const TEffectInfo& effect : Effects()) {
+        const TFraming framing = ThumbnailFraming(effect.Id);
         TBitmap face = LoadPicture(QLatin1String(SamplePicturePath));
-        CropBitmap(face, RectF(260, 10, 580, 330));
+        CropBitmap(face, framing.rendered);
         THeadlessSettings settings;
         settings.Sliders = effect.Defaults;
         THeadlessView view(repository, std::move(face), settings);
@@ -40,8 +70,11 @@ int main(int argc, char** argv) {
         filters.Process(false);
         if (filters.WorkersActive())
             loop.exec();
-        const QImage thumbnail = view.ResultPicture().Image().scaled(
-            120, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage thumbnail =
+            view.ResultPicture()
+                .Image()
+                .copy(framing.shown.toRect())
+                .scaled(120, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString path = out.filePath(QLatin1String(effect.ShortName) + QStringLiteral(".png"));
         if (!thumbnail.save(path, "PNG")) {
             std::fprintf(stderr, "make_thumbnails: cannot write %s\n", qPrintable(path));

@@ -2,6 +2,7 @@
 // Tileable value noise for the texture and brush generators: smooth random fields on a torus, so
 // a picture made from them repeats without a seam. Deterministic for a given seed.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -44,13 +45,15 @@ private:
 
 // A field over a width x height picture that tiles: octaves of value noise whose lattices fit the
 // picture a whole number of times, each octave half the cell size and `persistence` the weight of
-// the one before. Returns values normalised to mean 0 and standard deviation 1.
+// the one before. `stretch` widens the cells across, for grain drawn out along the rows. Returns
+// values normalised to mean 0 and standard deviation 1.
 inline std::vector<double> TileableField(int width, int height, double cellSize, int octaves,
-                                         double persistence, std::uint32_t seed) {
+                                         double persistence, std::uint32_t seed,
+                                         double stretch = 1.0) {
     std::vector<double> field(std::size_t(width) * height, 0.0);
     double weight = 1.0;
     for (int o = 0; o < octaves; ++o) {
-        const int cellsX = std::max(1, int(std::lround(width / cellSize)));
+        const int cellsX = std::max(1, int(std::lround(width / (cellSize * stretch))));
         const int cellsY = std::max(1, int(std::lround(height / cellSize)));
         const TTileableNoise noise(cellsX, cellsY, seed + std::uint32_t(o) * 7919u);
         for (int y = 0; y < height; ++y)
