@@ -98,8 +98,23 @@ void TTurn::FillRow(const TBitmapData& source, TAlphaColor* out, int Y, int firs
     // Stepping adds exactly what Pixel multiplies: integer arithmetic, so the same bytes.
     std::int64_t u = u0_ + ux_ * first + uy_ * Y;
     std::int64_t v = v0_ + vx_ * first + vy_ * Y;
-    for (int X = first; X <= last; ++X, u += ux_, v += vx_)
-        out[X - first] = Sample(source, u, v);
+    // Most of a row samples well inside the source: that case is Sample's first branch, kept
+    // here in the loop with one unsigned comparison per axis; the edges go through Sample.
+    const auto innerWidth = std::uint64_t(width_ - 1);
+    const auto innerHeight = std::uint64_t(height_ - 1);
+    for (int X = first; X <= last; ++X, u += ux_, v += vx_) {
+        const std::int64_t x0 = u >> FractionBits;
+        const std::int64_t y0 = v >> FractionBits;
+        if (std::uint64_t(x0) < innerWidth && std::uint64_t(y0) < innerHeight) {
+            const std::uint32_t fx = std::uint32_t((u >> (FractionBits - 8)) & 0xFF);
+            const std::uint32_t fy = std::uint32_t((v >> (FractionBits - 8)) & 0xFF);
+            const TAlphaColor* top = source.GetScanline(int(y0)) + x0;
+            const TAlphaColor* bottom = source.GetScanline(int(y0) + 1) + x0;
+            out[X - first] = Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy);
+        } else {
+            out[X - first] = Sample(source, u, v);
+        }
+    }
 }
 
 } // namespace pictomill
