@@ -1,0 +1,32 @@
+# The Debian package: `cpack -G DEB` in the build folder writes pictomill_<version>_<arch>.deb
+# from the installation above, with /usr as its prefix.
+#
+# dpkg-shlibdeps works out the shared libraries' packages (libqt6core6, libqt6gui6,
+# libqt6widgets6, the C and C++ runtimes) from the programs themselves. What it cannot see is
+# listed by hand: Qt's TIFF reader is a plugin that nothing links to, and the text the effects
+# draw on the canvas is set in DejaVu Sans.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pictomill)
+set(CPACK_PACKAGE_VENDOR "The Pictomill team")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns photographs into drawings and paintings")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing or a painting, "
+    "with five effects whose sliders are previewed live, an edit history, cropping and "
+    "resizing. The pictomill-render command runs the same effects from a terminal.")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PICTOMILL_HOMEPAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pictomill packagers <packages@pictomill.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
+# Wayland sessions need Qt's Wayland platform plugin; under X11 the one in libqt6gui6 serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+include(CPack)
