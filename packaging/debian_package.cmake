@@ -11,10 +11,12 @@ set(CPACK_PACKAGE_NAME pictomill)
 set(CPACK_PACKAGE_VENDOR "The Pictomill team")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns photographs into drawings and paintings")
+# Debian wraps nothing: the long description keeps its lines under 80 columns itself.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing or a painting, "
-    "with five effects whose sliders are previewed live, an edit history, cropping and "
-    "resizing. The pictomill-render command runs the same effects from a terminal.")
+    "Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing or a\n"
+    "painting, with five effects whose sliders are previewed live, an edit history,\n"
+    "cropping and resizing. The pictomill-render command runs the same effects from\n"
+    "a terminal.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PICTOMILL_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -26,7 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pictomill packagers <packages@pictomill.exa
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
-# Wayland sessions need Qt's Wayland platform plugin; under X11 the one in libqt6gui6 serves.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# On a Wayland session the window runs through XWayland with the X11 plugin of libqt6gui6;
+# Qt's native Wayland plugin is only suggested, as it brings Qt Quick and QML along.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 include(CPack)
