@@ -160,8 +160,8 @@ std::vector<Shape> DetailedPencil(const PencilSize& s) {
 
     QPainterPath ferrule;
     ferrule.addRect(QRectF(back, -half, s.ferrule, s.width));
-    shapes.push_back({ferrule, Vertical(QColor(0xE4, 0xE7, 0xEB), QColor(0x9C, 0xA3, 0xAD),
-                                        -half, half)});
+    shapes.push_back(
+        {ferrule, Vertical(QColor(0xE4, 0xE7, 0xEB), QColor(0x9C, 0xA3, 0xAD), -half, half)});
     QPainterPath bands;
     for (double at : {back + s.ferrule / 3, back + 2 * s.ferrule / 3})
         bands.addRect(QRectF(at - 1.5, -half, 3, s.width));
@@ -233,15 +233,15 @@ std::vector<Shape> Icon(bool small) {
     const double radius = small ? 36 : 44;
     const QPainterPath sheet = RoundedSquare(inset, radius);
 
-    // The sheet, with a darker rim at the bottom as if it had a little thickness.
-    QPainterPath edge = sheet.translated(0, small ? 0 : 6);
+    // Large, the sheet shows a darker edge below it, as if it had a little thickness; small, a
+    // one-pixel (16-unit) rim all round keeps it apart from any background.
     if (small)
         shapes.push_back({sheet, Solid(QColor(0x9C, 0x86, 0x62))});
     else
-        shapes.push_back({edge, Solid(QColor(0xC9, 0xB4, 0x8E))});
+        shapes.push_back({sheet.translated(0, 6), Solid(QColor(0xC9, 0xB4, 0x8E))});
     const QPainterPath paper = small ? RoundedSquare(inset + 16, radius - 16) : sheet;
-    shapes.push_back({paper, Vertical(QColor(0xFD, 0xFA, 0xF2), QColor(0xF1, 0xE6, 0xD0),
-                                      inset, Box - inset)});
+    shapes.push_back(
+        {paper, Vertical(QColor(0xFD, 0xFA, 0xF2), QColor(0xF1, 0xE6, 0xD0), inset, Box - inset)});
 
     // A warm sun in the upper left and a blue-green hill across the bottom, cut to the paper.
     QPainterPath sun;
@@ -263,13 +263,13 @@ std::vector<Shape> Icon(bool small) {
     const QPointF tip = small ? QPointF(50, 180) : QPointF(62, 196);
     if (!small) {
         // The line the pencil has just drawn along the hill, ending under its point.
-        shapes.push_back({TaperedLine(QPointF(226, 168), QPointF(180, 190), QPointF(120, 150),
-                                      tip, 9),
-                          Solid(Graphite)});
+        shapes.push_back(
+            {TaperedLine(QPointF(226, 168), QPointF(180, 190), QPointF(120, 150), tip, 9),
+             Solid(Graphite)});
     }
 
-    const PencilSize size = small ? PencilSize{22, 44, 124, 16, 24, 50}
-                                  : PencilSize{18, 46, 124, 24, 22, 44};
+    const PencilSize size =
+        small ? PencilSize{22, 44, 124, 16, 24, 50} : PencilSize{18, 46, 124, 24, 22, 44};
     const QTransform placement = PencilPlacement(tip);
     for (Shape& shape : small ? SimplePencil(size) : DetailedPencil(size)) {
         shape.fill.from = placement.map(shape.fill.from);
@@ -355,7 +355,7 @@ QString Svg(const std::vector<Shape>& shapes) {
             fill = QStringLiteral("url(#%1)").arg(id);
         }
         const QString rule = shape.path.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd")
-                                                                       : QStringLiteral("nonzero");
+                                                                      : QStringLiteral("nonzero");
         body += QStringLiteral("  <path fill=\"%1\" fill-rule=\"%2\" d=\"%3\"/>\n")
                     .arg(fill, rule, PathData(shape.path));
     }

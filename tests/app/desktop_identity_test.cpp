@@ -30,8 +30,7 @@ private slots:
         QFETCH(int, size);
         const QImage drawn(QStringLiteral(":/pictomill/app_icon/%1.png").arg(size));
         QCOMPARE(drawn.size(), QSize(size, size));
-        const QImage served =
-            QApplication::windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+        const QImage served = QApplication::windowIcon().pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(served.convertToFormat(QImage::Format_ARGB32),
                  drawn.convertToFormat(QImage::Format_ARGB32));
     }
