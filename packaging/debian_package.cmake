@@ -32,4 +32,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
 # Qt's native Wayland plugin is only suggested, as it brings Qt Quick and QML along.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
+# Debian's policy wants every package's change log in its documentation folder, named after
+# the package; the entries are kept with the package's version here.
+set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+configure_file(changelog.in ${debian_changelog} @ONLY)
+add_custom_command(OUTPUT ${debian_changelog}.gz
+    COMMAND gzip -9 -n -c ${debian_changelog} > ${debian_changelog}.gz
+    DEPENDS ${debian_changelog}
+    COMMENT "Compressing the package's change log")
+add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
+install(FILES ${debian_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
+
 include(CPack)

@@ -35,6 +35,7 @@ expected=(
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/man/man1/pictomill-render.1.gz
+    usr/share/doc/pictomill/changelog.gz
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in 16 22 24 32 48 64 128 256; do
