@@ -11,6 +11,7 @@
 
 #include "app_style.h"
 #include "auxiliary_windows.h"
+#include "desktop_identity.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
 #include "effects/repository.h"
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
+    pictomill::ApplyDesktopIdentity();
     pictomill::ApplyAppStyle(app);
     try {
         pictomill::TSplashForm splashForm;

@@ -1,0 +1,14 @@
+#pragma once
+// How the window introduces itself to the desktop: the name of its desktop entry, which lets a
+// Wayland compositor or a task bar match the window with its menu entry, and the program's icon
+// for the window and its task bar button (the same pictures the icon theme installs).
+
+namespace pictomill {
+
+// The desktop application ID the build was configured with (PICTOMILL_APP_ID).
+const char* DesktopAppId();
+
+// Call once the application object exists.
+void ApplyDesktopIdentity();
+
+} // namespace pictomill

@@ -1,0 +1,46 @@
+# The Debian package: `cpack -G DEB` in the build folder writes pictomill_<version>_<arch>.deb
+# from the installation above, with /usr as its prefix.
+#
+# dpkg-shlibdeps works out the shared libraries' packages (libqt6core6, libqt6gui6,
+# libqt6widgets6, the C and C++ runtimes) from the programs themselves. What it cannot see is
+# listed by hand: Qt's TIFF reader is a plugin that nothing links to, and the text the effects
+# draw on the canvas is set in DejaVu Sans.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pictomill)
+set(CPACK_PACKAGE_VENDOR "The Pictomill team")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns photographs into drawings and paintings")
+# Debian wraps nothing: the long description keeps its lines under 80 columns itself.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing or a\n"
+    "painting, with five effects whose sliders are previewed live, an edit history,\n"
+    "cropping and resizing. The pictomill-render command runs the same effects from\n"
+    "a terminal.")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PICTOMILL_HOMEPAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pictomill packagers <packages@pictomill.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
+# On a Wayland session the window runs through XWayland with the X11 plugin of libqt6gui6;
+# Qt's native Wayland plugin is only suggested, as it brings Qt Quick and QML along.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+
+# Debian's policy wants every package's change log in its documentation folder, named after
+# the package; the entries are kept with the package's version here.
+set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+configure_file(changelog.in ${debian_changelog} @ONLY)
+add_custom_command(OUTPUT ${debian_changelog}.gz
+    COMMAND gzip -9 -n -c ${debian_changelog} > ${debian_changelog}.gz
+    DEPENDS ${debian_changelog}
+    COMMENT "Compressing the package's change log")
+add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
+install(FILES ${debian_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
+
+include(CPack)
