@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -126,6 +127,51 @@ TEST_F(PictureFiles, PngGetsExactlyOnePhysRightBeforeTheFirstIdat) {
     }
     EXPECT_EQ(phys, 1);
     EXPECT_TRUE(SameBitmap(MakeGradient(60, 30), LoadPicture(Path(QStringLiteral("drawing.png")))));
+}
+
+// IHDR's colour type: 2 for RGB, 6 for RGB with alpha.
+int PngColourType(const QByteArray& png) {
+    const auto read = ReadPngChunks(png);
+    if (!read.error.isEmpty() || read.chunks.empty() || read.chunks.front().data.size() < 10)
+        return -1;
+    return int(static_cast<unsigned char>(read.chunks.front().data[9]));
+}
+
+// The alpha channel is written only where there is transparency to keep, and the pixels come
+// back exactly either way.
+TEST_F(PictureFiles, PngKeepsAlphaOnlyForTranslucentPictures) {
+    const struct {
+        const char* name;
+        TBitmap picture;
+        int colourType;
+    } cases[] = {
+        {"opaque.png", MakeGradient(60, 30), 2},
+        {"translucent.png", MakeFilled(60, 30, 0x80402010), 6},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QLatin1String(c.name));
+        SavePicture(c.picture, path);
+        EXPECT_EQ(PngColourType(ReadAll(path)), c.colourType) << c.name;
+        EXPECT_TRUE(SameBitmap(c.picture, LoadPicture(path))) << c.name;
+    }
+}
+
+// Stored uncompressed, a 600 x 400 RGB picture takes 720,000 bytes whatever it shows; compressed,
+// a plain one takes almost nothing and a smooth gradient a small part of that.
+TEST_F(PictureFiles, PngIsCompressed) {
+    const struct {
+        const char* name;
+        TBitmap picture;
+        qint64 atMost;
+    } cases[] = {
+        {"plain.png", MakeFilled(600, 400, 0xFFE0E0E0), 5'000},
+        {"gradient.png", MakeGradient(600, 400), 120'000},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QLatin1String(c.name));
+        SavePicture(c.picture, path);
+        EXPECT_LE(QFileInfo(path).size(), c.atMost) << c.name;
+    }
 }
 
 TEST(SetPngResolution, InsertsTwentyOneBytesAndReplacesAnOldPhys) {
