@@ -3,11 +3,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "dialogs/splash_form.h"
 #include "main_form.h"
 
 namespace pictomill {
+
+namespace {
+
+// Far longer than a window manager takes to maximise a window that has just been shown, and
+// still too short for anyone to notice the sample in between.
+constexpr int WindowSettlesMs = 300;
+
+} // namespace
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -42,11 +51,16 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 void OpenAfterHandOver(TSplashForm& splash, TMainForm& form, const QString& picture) {
     if (picture.isEmpty())
         return;
-    // Connected after the hand-over itself, and queued behind it: the picture opens in the
-    // window on screen, fitted to its size there.
+    // Connected after the hand-over itself, so it runs once the window is shown. The window
+    // manager then maximises the window in its own time; the picture is fitted to the window
+    // once that has happened, as a picture opened by hand would be.
     QObject::connect(
-        &splash.Timer1, &QTimer::timeout, &form, [&form, picture] { form.OpenNewPicture(picture); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        &splash.Timer1, &QTimer::timeout, &form,
+        [&form, picture] {
+            QTimer::singleShot(WindowSettlesMs, &form,
+                               [&form, picture] { form.OpenNewPicture(picture); });
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace pictomill
