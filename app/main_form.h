@@ -12,7 +12,9 @@
 //
 // main_form.cpp builds the window; main_form_chrome.cpp holds the frame, the help, the side
 // panel's collapsing and the resize handler; main_form_view.cpp serves the effect host and the
-// history; main_form_pictures.cpp opens and saves pictures and loads brushes.
+// history; main_form_pictures.cpp opens and saves pictures and loads brushes. The everyday
+// editing commands (clipboard, quarter turns, zoom keys, printing, parameter files) are small
+// classes of their own whose actions the menus share.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.

@@ -70,7 +70,8 @@ private slots:
         QCOMPARE(form.SourcePicture().Width(), 936); // not before the hand-over
         splash.Timer1.start(1);
         QTRY_VERIFY(form.isVisible());
-        QTRY_COMPARE(form.SourcePicture().Width(), readable ? 320 : 936);
+        QTRY_VERIFY(form.History().Length() == 2 || !errors.isEmpty()); // opened or refused
+        QCOMPARE(form.SourcePicture().Width(), readable ? 320 : 936);
         QCOMPARE(form.History().Length(), readable ? 2 : 1);
         QCOMPARE(errors.size(), readable ? 0 : 1);
         if (!readable)
