@@ -36,7 +36,8 @@ QImage GreyImage(const TBitmap& bitmap) {
     return grey;
 }
 
-// A palette pays where it lets the PNG writer pack pixels into 1, 2 or 4 bits.
+// Few enough that runs of one index compress far better than filtered colour; a pen-and-ink
+// drawing has two or three.
 constexpr int MostPaletteColours = 16;
 
 // The colours of an opaque picture that has at most MostPaletteColours of them; empty when it

@@ -1,8 +1,8 @@
 #pragma once
 // The fewest channels that hold a picture exactly, for writers that can store fewer than four:
-// a palette for an opaque picture of at most 16 colours (a pen-and-ink drawing; the PNG writer
-// then packs pixels into 1, 2 or 4 bits), one grey channel for an opaque grey one. Either gives
-// back the very pixels when read.
+// a palette for an opaque picture of at most 16 colours (a pen-and-ink drawing: one byte a
+// pixel, which the PNG writer leaves unfiltered and zlib then packs far tighter than colour), one
+// grey channel for an opaque grey one. Either gives back the very pixels when read.
 
 #include <QImage>
 
