@@ -19,8 +19,16 @@ namespace {
 constexpr int DecodeAllocationLimitMB = 1024;
 constexpr int JpegQuality = 90;
 // Qt's PNG writer reads its "quality" as the inverse of zlib's level: 0 asks for level 9, the
-// smallest file. A drawing is written once and kept, so the extra encoding time is well spent.
+// smallest file, and -1 for zlib's default level 6 (90, which JPEG wants, would be level 0: no
+// compression at all). Level 9 takes a fifth off a pen-and-ink drawing's palette, but on a
+// full-colour drawing it saves a fraction of a per cent for twice the time (12 s against 6 s for
+// a 4000 x 3000 pencil sketch), time the user waits for the save.
 constexpr int PngStrongestCompression = 0;
+constexpr int PngDefaultCompression = -1;
+
+bool IsCompact(const QImage& image) {
+    return image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Grayscale8;
+}
 
 // The 300 dpi pHYs chunk: length 9, type, 11811 pixels per metre on both axes, unit metre, CRC.
 constexpr std::array<unsigned char, 21> Png300DpiChunk = {0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',
@@ -96,7 +104,7 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
     if (format == "jpeg")
         writer.setQuality(JpegQuality);
     else if (format == "png")
-        writer.setQuality(PngStrongestCompression);
+        writer.setQuality(IsCompact(image) ? PngStrongestCompression : PngDefaultCompression);
     if (!writer.write(image))
         throw PictureFileError(file, writer.errorString());
     return bytes;
