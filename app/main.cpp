@@ -4,13 +4,15 @@
 // main window, built hidden behind it (with the texture and brush repository its effect host
 // needs from the start); the application scale dialog, which stays for the whole run, with the
 // main window's other auxiliary windows; the translation table's holder. The splash window's
-// timer hands over.
+// timer hands over; a picture named on the command line opens right after.
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "app_style.h"
 #include "auxiliary_windows.h"
+#include "command_line.h"
 #include "desktop_identity.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
@@ -22,6 +24,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyDesktopIdentity();
+    const pictomill::TCommandLine commandLine =
+        pictomill::ParseCommandLine(QApplication::arguments());
+    if (commandLine.ExitNow()) {
+        std::fputs(qPrintable(commandLine.Message), commandLine.IsError ? stderr : stdout);
+        return commandLine.IsError ? 2 : 0;
+    }
     pictomill::ApplyAppStyle(app);
     try {
         pictomill::TSplashForm splashForm;
@@ -32,6 +40,7 @@ int main(int argc, char** argv) {
         pictomill::TLanguagesForm languagesForm;
         splashForm.MainForm = &mainForm;
         splashForm.LanguagesForm = &languagesForm;
+        pictomill::OpenAfterHandOver(splashForm, mainForm, commandLine.Picture);
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

@@ -3,7 +3,6 @@
 #include "main_form.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "clipboard_commands.h"
 #include "dialogs/scaled_content.h"
 #include "drawer_handle.h"
 #include "fading_button.h"
@@ -25,11 +25,17 @@
 #include "image_viewer.h"
 #include "menu_bar.h"
 #include "panel_slider.h"
+#include "parameter_file_commands.h"
 #include "parameters_page.h"
 #include "picture_area.h"
+#include "picture_dialogs.h"
+#include "print_command.h"
 #include "raster/picture_file.h"
+#include "rotate_commands.h"
 #include "side_panel.h"
 #include "sliding_stack.h"
+#include "status_note.h"
+#include "zoom_commands.h"
 
 namespace pictomill {
 
@@ -62,6 +68,7 @@ TMainForm::TMainForm(TRepository& repository, QWidget* parent)
     createActions();
     BuildCentralWidget();
     ConnectSidePanel();
+    parameterFiles_ = new TParameterFileCommands(*this);
     BuildFrame();
     updatePreviewTimer_.setInterval(PreviewIntervalMs);
     connect(&updatePreviewTimer_, &QTimer::timeout, this, &TMainForm::UpdatePreviewTimerTimer);
@@ -78,15 +85,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::UseStandardDialogs() {
-    AskOpenFileName = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Open image"), QString(), PictureFilter());
-    };
-    AskSaveFileName = [this] {
-        QFileDialog dialog(this, tr("Save image as"), QString(), tr("Images (*.jpg *.png)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("jpg"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
+    AskOpenFileName = [this] { return AskPictureToOpen(this); };
+    AskSaveFileName = [this] { return AskPictureSaveName(this, photoFile_); };
     ReportError = [this](const QString& message) {
         QMessageBox::critical(this, tr("Pictomill"), message);
     };
@@ -118,16 +118,55 @@ void TMainForm::createActions() {
     helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem", {});
     connect(helpAct_, &QAction::triggered, this, &TMainForm::HelpMenuItemClick);
     addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_});
+    createEditingActions();
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("PopupMenu1");
-    popupMenu_->addActions({openAct_, saveAct_, quitAct_});
+    popupMenu_->addActions({openAct_, saveAct_, print_->PrintAction()});
+    popupMenu_->addSeparator();
+    popupMenu_->addActions({undoAct_, redoAct_});
+    popupMenu_->addSeparator();
+    popupMenu_->addActions(
+        {clipboard_->CopyAction(), clipboard_->PasteAction(), drawingAsSourceAct_});
+    popupMenu_->addSeparator();
+    popupMenu_->addActions({rotate_->RightAction(), rotate_->LeftAction()});
+    popupMenu_->addSeparator();
+    popupMenu_->addAction(quitAct_);
+}
+
+// The commands people bring from other picture programs, beside the window's own: the history
+// from the keyboard, the clipboard, stacking effects, quarter turns, zoom keys and printing.
+void TMainForm::createEditingActions() {
+    // The same as the undo and redo buttons, whatever those do at the ends of the history.
+    undoAct_ = MakeAction(this, tr("&Undo"), "UndoMenuItem", QKeySequence::Undo);
+    connect(undoAct_, &QAction::triggered, this, &TMainForm::UndoButtonClick);
+    redoAct_ = MakeAction(this, tr("&Redo"), "RedoMenuItem", {});
+    redoAct_->setShortcuts({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y});
+    connect(redoAct_, &QAction::triggered, this, &TMainForm::RedoButtonClick);
+    drawingAsSourceAct_ =
+        MakeAction(this, tr("Use the drawing as source image"), "DrawingAsSourceMenuItem", {});
+    connect(drawingAsSourceAct_, &QAction::triggered, this, &TMainForm::UseDrawingAsSource);
+    clipboard_ = new TClipboardCommands(*this);
+    rotate_ = new TRotateCommands(*this);
+    zoom_ = new TZoomCommands(*this);
+    print_ = new TPrintCommand(*this);
+    addActions({undoAct_, redoAct_, drawingAsSourceAct_, clipboard_->CopyAction(),
+                clipboard_->PasteAction(), rotate_->RightAction(), rotate_->LeftAction(),
+                print_->PrintAction()});
+    addActions(zoom_->Actions());
+    pictureActs_ = {saveAct_,
+                    print_->PrintAction(),
+                    clipboard_->CopyAction(),
+                    drawingAsSourceAct_,
+                    rotate_->RightAction(),
+                    rotate_->LeftAction()};
 }
 
 void TMainForm::updateActions() {
     // Opening is always possible, and so is saving while a full run works: what is saved is the
     // result as it stands. Only an empty result leaves nothing to save.
-    saveAct_->setEnabled(!ResultPicture().IsEmpty());
+    for (QAction* action : pictureActs_)
+        action->setEnabled(!ResultPicture().IsEmpty());
     resizeAct_->setEnabled(bool(resizeCommand_));
     scalingAct_->setEnabled(bool(scalingCommand_));
 }
@@ -282,6 +321,8 @@ QWidget* TMainForm::BuildStatusBar() {
     progressLabel_->hide();
     statusBar_->addWidget(progressBar_);
     statusBar_->addWidget(progressLabel_);
+    statusNote_ = new TStatusNote(this);
+    statusBar_->addPermanentWidget(statusNote_);
     return statusBar_;
 }
 

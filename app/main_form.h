@@ -12,7 +12,9 @@
 //
 // main_form.cpp builds the window; main_form_chrome.cpp holds the frame, the help, the side
 // panel's collapsing and the resize handler; main_form_view.cpp serves the effect host and the
-// history; main_form_pictures.cpp opens and saves pictures and loads brushes.
+// history; main_form_pictures.cpp opens and saves pictures and loads brushes. The everyday
+// editing commands (clipboard, quarter turns, zoom keys, printing, parameter files) are small
+// classes of their own whose actions the menus share.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.
@@ -36,6 +38,7 @@ class QStatusBar;
 
 namespace pictomill {
 
+class TClipboardCommands;
 class TDrawerHandle;
 class TFormLayout;
 class TGalleryPage;
@@ -44,10 +47,15 @@ class THeaderButton;
 class TImageViewer;
 class TMenuBar;
 class TPanelSlider;
+class TParameterFileCommands;
 class TParametersPage;
 class TPictureArea;
+class TPrintCommand;
+class TRotateCommands;
 class TScaledContent;
 class TSlidingStack;
+class TStatusNote;
+class TZoomCommands;
 struct TProgramSettings;
 
 class TMainForm : public QMainWindow, public TEffectView {
@@ -105,6 +113,10 @@ public:
     QLabel* ProgressLabel() const { return progressLabel_; }
     QMenu* FileMenu() const { return fileMenu_; }
     QTimer& UpdatePreviewTimer() { return updatePreviewTimer_; }
+    TStatusNote* StatusNote() const { return statusNote_; }
+    TClipboardCommands* ClipboardCommands() const { return clipboard_; }
+    TParameterFileCommands* ParameterFileCommands() const { return parameterFiles_; }
+    TPrintCommand* PrintCommand() const { return print_; }
 
     // The commands whose windows live elsewhere. "Resize image" and "Change application
     // scale..." stay disabled until given a command; the coffee button's press runs its own.
@@ -142,6 +154,17 @@ public:
     // Opening and saving pictures.
     void OpenNewPicture(QString F);
     void SavePicture();
+    // Makes a picture that comes from elsewhere than a file the source, exactly as opening a file
+    // does, except that its history pair becomes the one on display, so Undo goes back to the
+    // pictures before. photoFile: the file it descends from, whose name the save dialog
+    // proposes; empty for none.
+    void UsePictureAsSource(TBitmap picture, const QString& photoFile);
+    // "Use the drawing as source image": the result becomes the source, so that effects stack.
+    void UseDrawingAsSource();
+    // The picture file the source came from; empty for the sample or a pasted image.
+    const QString& PhotoFile() const { return photoFile_; }
+    // A short note in the status bar, such as where a file went.
+    void ShowStatusNote(const QString& text);
 
     // The frame and the side panel.
     void FormResize();
@@ -165,6 +188,7 @@ private:
     // Building the window.
     void UseStandardDialogs();
     void createActions();
+    void createEditingActions();
     // Enables the actions that have something to act on.
     void updateActions();
     void BuildCentralWidget();
@@ -186,6 +210,8 @@ private:
     void ShowHistoryPair(std::pair<TBitmap, TBitmap> pair);
     // A picture dropped on the picture area.
     void PictureAreaDrop(const QString& file);
+    // What follows a new source picture in every way of opening one.
+    void PictureOpened();
 
     TRepository& repository_;
     std::unique_ptr<TFilters> filters_;
@@ -209,6 +235,17 @@ private:
     QAction* resizeAct_ = nullptr;
     QAction* scalingAct_ = nullptr;
     QAction* helpAct_ = nullptr;
+    QAction* undoAct_ = nullptr;
+    QAction* redoAct_ = nullptr;
+    QAction* drawingAsSourceAct_ = nullptr;
+    TClipboardCommands* clipboard_ = nullptr;
+    TRotateCommands* rotate_ = nullptr;
+    TZoomCommands* zoom_ = nullptr;
+    TPrintCommand* print_ = nullptr;
+    TParameterFileCommands* parameterFiles_ = nullptr;
+    // The actions that need a result picture to act on.
+    QList<QAction*> pictureActs_;
+    QString photoFile_;
     std::function<void()> resizeCommand_;
     std::function<void()> scalingCommand_;
     std::function<void()> coffeeCommand_;
@@ -217,6 +254,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    TStatusNote* statusNote_ = nullptr;
     QTimer updatePreviewTimer_;
     bool fitted_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "drawer_handle.h"
 #include "form_layout.h"
+#include "clipboard_commands.h"
 #include "frame_grips.h"
 #include "header_bar.h"
 #include "image_viewer.h"
@@ -15,17 +16,28 @@
 #include "menu_bar.h"
 #include "panel_slider.h"
 #include "picture_area.h"
+#include "print_command.h"
 #include "program_settings.h"
+#include "rotate_commands.h"
 #include "sliding_stack.h"
 #include "window_circle.h"
+#include "zoom_commands.h"
 
 namespace pictomill {
 
 QWidget* TMainForm::BuildMenuBar() {
     menuBar_ = new TMenuBar(this);
     fileMenu_ = menuBar_->addMenu(tr("&File"));
-    fileMenu_->addActions({openAct_, saveAct_, quitAct_});
-    menuBar_->addMenu(tr("&Edit"))->addAction(resizeAct_);
+    fileMenu_->addActions({openAct_, saveAct_, print_->PrintAction()});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(quitAct_);
+    QMenu* edit = menuBar_->addMenu(tr("&Edit"));
+    edit->addActions({undoAct_, redoAct_});
+    edit->addSeparator();
+    edit->addActions({clipboard_->CopyAction(), clipboard_->PasteAction(), drawingAsSourceAct_});
+    edit->addSeparator();
+    edit->addActions({rotate_->RightAction(), rotate_->LeftAction(), resizeAct_});
+    menuBar_->addMenu(tr("&View"))->addActions(zoom_->Actions());
     menuBar_->addMenu(tr("&Settings"))->addAction(scalingAct_);
     menuBar_->addAction(helpAct_); // a top-level item with no menu of its own
     connect(menuBar_->Circle1(), &TWindowCircle::Clicked, this, &TMainForm::Circle1Click);

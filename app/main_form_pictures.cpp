@@ -1,6 +1,8 @@
 // TMainForm's picture files: opening (from the dialog or a drop), saving, and the custom brushes.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -11,6 +13,8 @@
 #include "panel_slider.h"
 #include "parameters_page.h"
 #include "picture_area.h"
+#include "picture_dialogs.h"
+#include "status_note.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {
@@ -24,7 +28,7 @@ QString ErrorText(const RasterError& error) {
 } // namespace
 
 QString TMainForm::PictureFilter() {
-    return tr("Images (*.jpg *.png *.bmp *.tif)");
+    return PictureFileFilter();
 }
 
 void TMainForm::OpenNewPicture(QString F) {
@@ -36,15 +40,48 @@ void TMainForm::OpenNewPicture(QString F) {
         ReportError(tr("The picture could not be opened.\n%1").arg(ErrorText(error)));
         return;
     }
+    if (!F.isEmpty())
+        photoFile_ = QFileInfo(F).absoluteFilePath();
+    PictureOpened();
+    // UndoIndex stays where it is.
+    AppendHistory(SourcePicture(), ResultPicture(),
+                  tr("The picture is open, but it could not be kept in the edit history."));
+    updateActions();
+}
+
+void TMainForm::UsePictureAsSource(TBitmap picture, const QString& photoFile) {
+    try {
+        pictureArea_->OpenPicture(std::move(picture));
+    } catch (const RasterError& error) {
+        ReportError(tr("The picture could not become the source.\n%1").arg(ErrorText(error)));
+        return;
+    }
+    photoFile_ = photoFile;
+    PictureOpened();
+    if (AppendHistory(SourcePicture(), ResultPicture(),
+                      tr("The picture is the source now, but it could not be kept in the edit "
+                         "history.")))
+        history_.UndoIndex = history_.Length() - 1;
+    updateActions();
+}
+
+void TMainForm::UseDrawingAsSource() {
+    TBitmap drawing;
+    try {
+        drawing.Assign(ResultPicture());
+    } catch (const RasterError& error) {
+        ReportError(tr("The drawing could not become the source.\n%1").arg(ErrorText(error)));
+        return;
+    }
+    UsePictureAsSource(std::move(drawing), photoFile_);
+}
+
+void TMainForm::PictureOpened() {
     previewBitmap_.Assign(repository_.TransparentImage());
     InnerShadowMouseDown();
     EnableUpdatePreviewTimer();
     if (panelSlider_->Collapsed())
         OpenDrawerCircleClick();
-    // UndoIndex stays where it is.
-    AppendHistory(SourcePicture(), ResultPicture(),
-                  tr("The picture is open, but it could not be kept in the edit history."));
-    updateActions();
 }
 
 void TMainForm::PictureAreaDrop(const QString& file) {
@@ -62,7 +99,13 @@ void TMainForm::SavePicture() {
         pictomill::SavePicture(ResultPicture(), file);
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
+        return;
     }
+    ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
+}
+
+void TMainForm::ShowStatusNote(const QString& text) {
+    statusNote_->Show(text);
 }
 
 bool TMainForm::LoadBrushesButtonClick() {

@@ -132,6 +132,13 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     }
     brushButtons_[0]->setChecked(true);
 
+    saveParameters_ = MakeButton(tr("Save parameters"), content_, QRect(80, 0, 140, 30));
+    saveParameters_->setObjectName("SaveParametersButton");
+    loadParameters_ = MakeButton(tr("Load parameters"), content_, QRect(80, 0, 140, 30));
+    loadParameters_->setObjectName("LoadParametersButton");
+    resetParameters_ = MakeButton(tr("Reset parameters"), content_, QRect(80, 0, 140, 30));
+    resetParameters_->setObjectName("ResetParametersButton");
+
     LoadParamLabels(QString()); // nothing chosen yet: the options stay hidden
 }
 
@@ -147,8 +154,10 @@ void TParametersPage::LoadParamLabels(const QString& effectName) {
     for (const TEffectInfo& effect : Effects())
         if (effectName == QLatin1String(effect.Title))
             info = &effect;
-    if (!info)
+    if (!info) {
+        PlaceParameterFileButtons();
         return;
+    }
     title_->setText(QLatin1String(info->Title));
     for (int k = 0; k < 5; ++k)
         labels_[std::size_t(k)]->setText(QLatin1String(info->ParamLabels[std::size_t(k)]));
@@ -156,6 +165,22 @@ void TParametersPage::LoadParamLabels(const QString& effectName) {
         sliders_[std::size_t(k)]->SetValue(info->Defaults[std::size_t(k)]);
     blankCanvas_->setVisible(info->ShowsBlankCanvasOption);
     brushes_->setVisible(info->ShowsBrushSets);
+    PlaceParameterFileButtons();
+}
+
+void TParametersPage::PlaceParameterFileButtons() {
+    constexpr int Gap = 8;
+    const QWidget* lowest = back_;
+    for (const QWidget* option : {static_cast<QWidget*>(blankCanvas_),
+                                  static_cast<QWidget*>(brushes_)})
+        if (!option->isHidden())
+            lowest = option;
+    int y = lowest->geometry().bottom() + 1 + 2 * Gap;
+    for (QPushButton* button : {saveParameters_, loadParameters_, resetParameters_}) {
+        button->move(button->x(), y);
+        y += button->height() + Gap;
+    }
+    content_->setFixedHeight(y + 2 * Gap);
 }
 
 TSliderValues TParametersPage::SliderValues() const {
@@ -163,6 +188,15 @@ TSliderValues TParametersPage::SliderValues() const {
     for (int k = 0; k < 5; ++k)
         values[std::size_t(k)] = sliders_[std::size_t(k)]->Value();
     return values;
+}
+
+void TParametersPage::SetSliderValues(const TSliderValues& values) {
+    for (int k = 0; k < 5; ++k)
+        sliders_[std::size_t(k)]->SetValue(values[std::size_t(k)]);
+}
+
+void TParametersPage::SetCheckedBrushSet(TBrushSet set) {
+    brushButtons_[std::size_t(set)]->setChecked(true);
 }
 
 TBrushSet TParametersPage::CheckedBrushSet() const {

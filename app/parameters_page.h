@@ -43,6 +43,9 @@ public:
     void LoadParamLabels(const QString& effectName);
 
     TSliderValues SliderValues() const;
+    // Moves the sliders to these values, as code sets them: the value labels follow and the
+    // preview is asked for.
+    void SetSliderValues(const TSliderValues& values);
     TFloatSlider* Parameters(int k) const { return sliders_[std::size_t(k)]; } // 0..4
     QLabel* ParamValue(int k) const { return values_[std::size_t(k)]; }
     QLabel* ParamLabel(int k) const { return labels_[std::size_t(k)]; }
@@ -52,9 +55,15 @@ public:
     QGroupBox* BrushesGroupBox() const { return brushes_; }
     QRadioButton* BrushButton(TBrushSet set) const { return brushButtons_[std::size_t(set)]; }
     TBrushSet CheckedBrushSet() const;
+    // Checks the set's radio button. Unlike a click on "Custom brushes", this loads nothing.
+    void SetCheckedBrushSet(TBrushSet set);
     QPushButton* DrawButton() const { return draw_; }
     QPushButton* BackButton() const { return back_; }
     QPushButton* LoadBrushesButton() const { return loadBrushes_; }
+    // Parameter files: below the options the chosen effect shows.
+    QPushButton* SaveParametersButton() const { return saveParameters_; }
+    QPushButton* LoadParametersButton() const { return loadParameters_; }
+    QPushButton* ResetParametersButton() const { return resetParameters_; }
     // The scrolling content whose mouse events drag the preview region.
     QWidget* Content() const { return content_; }
     TEdgeScrollArea* PresentedScrollBox2() const { return scrollBox_; }
@@ -87,6 +96,8 @@ private:
     void PresentedScrollBox2MouseMove(QMouseEvent* event);
     void PresentedScrollBox2MouseUp(QMouseEvent* event);
     bool InsideInnerShadow(QPointF at) const;
+    // Puts the parameter-file buttons under the lowest option on show and ends the page there.
+    void PlaceParameterFileButtons();
 
     std::function<QSize()> resultSize_;
     TEdgeScrollArea* scrollBox_;
@@ -103,6 +114,9 @@ private:
     QPushButton* loadBrushes_;
     QGroupBox* brushes_;
     std::array<QRadioButton*, 5> brushButtons_{};
+    QPushButton* saveParameters_;
+    QPushButton* loadParameters_;
+    QPushButton* resetParameters_;
 };
 
 } // namespace pictomill

@@ -78,6 +78,16 @@ void TPictureArea::OpenPicture(const QString& file) {
             throw;
         }
     }
+    ShowOpenedPicture();
+}
+
+void TPictureArea::OpenPicture(TBitmap picture) {
+    Busy = true;
+    sourceImage_->Bitmap() = std::move(picture);
+    ShowOpenedPicture();
+}
+
+void TPictureArea::ShowOpenedPicture() {
     destImage_->Bitmap().Assign(sourceImage_->Bitmap());
     sourceImage_->SetBitmapScale(1);
     destImage_->SetBitmapScale(1);
@@ -95,6 +105,23 @@ void TPictureArea::OpenPicture(const QString& file) {
     destImage_->BestFit();
     destImage_->RealignContent();
     sourceImage_->hide();
+}
+
+void TPictureArea::TurnPictures(TQuarterTurn turn) {
+    // Both turned before either is replaced, so a failure leaves the pair as it was.
+    TBitmap result = QuarterTurned(destImage_->Bitmap(), turn);
+    TBitmap source = QuarterTurned(sourceImage_->Bitmap(), turn);
+    destImage_->Bitmap() = std::move(result);
+    sourceImage_->Bitmap() = std::move(source);
+    // The width and height have traded places: fitted afresh, as after opening.
+    sourceImage_->SetBitmapScale(1);
+    destImage_->SetBitmapScale(1);
+    zoom_.SetZoomValue(0.9);
+    zoom_.SetZoomValue(1);
+    sourceImage_->BestFit();
+    destImage_->BestFit();
+    sourceImage_->RealignContent();
+    destImage_->RealignContent();
 }
 
 void TPictureArea::FitToView() {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "raster/bitmap.h"
+#include "raster/quarter_turn.h"
 
 class QMouseEvent;
 class QWheelEvent;
@@ -50,6 +51,11 @@ public:
     // area. An empty name keeps the source and still starts the result afresh from it. Throws
     // RasterError when the file cannot be read; the pictures then stay as they were.
     void OpenPicture(const QString& file);
+    // The same with a picture from elsewhere (the clipboard, the drawing itself) as the source.
+    void OpenPicture(TBitmap picture);
+    // Turns both pictures a quarter turn and fits them to the area afresh. Like a crop, a view
+    // edit: no history entry. Throws RasterError when memory runs out; the pictures then stay.
+    void TurnPictures(TQuarterTurn turn);
     // Fits the result to the area and the source to the same scale (the viewers know their size
     // only once the window shows).
     void FitToView();
@@ -99,6 +105,8 @@ private:
     void DestImageMouseMove(QMouseEvent* event);
     void DestImageMouseUp(QMouseEvent* event);
     void CropBothPictures();
+    // Starts the result afresh from the source and fits both to the area, as opening does.
+    void ShowOpenedPicture();
     void EndCropTool();
     void OpenPopupMenu(QPointF at, QWidget* source);
     QPointF DestImagePicturePoint(QPointF at) const;

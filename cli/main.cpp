@@ -124,8 +124,10 @@ int Render(const TRenderOptions& options) {
     cancelFlag = nullptr;
     clock.Lap("effect");
 
-    if (interrupted)
+    if (interrupted) {
+        PrintError(QStringLiteral("stopped"));
         return ExitInterrupted;
+    }
     if (!view.RunError().isEmpty()) {
         PrintError(view.RunError());
         return ExitFailed;

@@ -1,5 +1,7 @@
 #include "render_options.h"
 
+#include <QFileInfo>
+
 #include "effects/repository.h"
 
 namespace pictomill {
@@ -63,7 +65,8 @@ QString RenderUsage() {
                "                        [--paint-over] [--quiet] [--timings] INPUT OUTPUT\n"
                "\n"
                "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
-               "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...).\n"
+               "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...;\n"
+               "a name without an extension gets .jpg).\n"
                "\n"
                "  --effect NAME   %1; default pencil1\n"
                "  --p1 .. --p5 V  slider values 0..255 (fractions allowed); the effect's\n"
@@ -158,7 +161,9 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     if (options.SurfaceDrawing && options.Preview)
         return Error(QStringLiteral("the surface drawing has no preview"));
     options.Input = positional[0];
-    options.Output = positional[1];
+    // As in the window's save dialog, a name without an extension is a JPEG file.
+    options.Output =
+        QFileInfo(positional[1]).suffix().isEmpty() ? positional[1] + ".jpg" : positional[1];
 
     const TEffectInfo* info = FindEffect(options.Effect);
     for (size_t k = 0; k < sliders.size(); ++k)

@@ -4,6 +4,25 @@
 
 namespace pictomill {
 
+namespace {
+
+// In the order of TBrushSet.
+constexpr const char* BrushSetNames[] = {"oil-painting", "watercolor", "crosshatching",
+                                         "oil-pastel", "custom"};
+
+} // namespace
+
+const char* BrushSetName(TBrushSet set) {
+    return BrushSetNames[std::size_t(set)];
+}
+
+std::optional<TBrushSet> FindBrushSet(const QString& name) {
+    for (std::size_t k = 0; k < std::size(BrushSetNames); ++k)
+        if (name.compare(QLatin1String(BrushSetNames[k]), Qt::CaseInsensitive) == 0)
+            return TBrushSet(k);
+    return std::nullopt;
+}
+
 TBrushAtlas BrushSetAtlas(const TRepository& repository, TBrushSet set, int customCount) {
     switch (set) {
     case TBrushSet::OilPainting:

@@ -5,6 +5,8 @@
 // A brush's shape and density are carried by its alpha alone.
 
 #include <QRect>
+#include <QString>
+#include <optional>
 
 #include "raster/bitmap.h"
 
@@ -22,6 +24,12 @@ struct TBrushAtlas {
     const TBitmap& Atlas;
     int Count;
 };
+
+// The set's name in files and on the command line: "oil-painting", "watercolor",
+// "crosshatching", "oil-pastel" or "custom".
+const char* BrushSetName(TBrushSet set);
+// The set of that name, in any case; nothing for another name.
+std::optional<TBrushSet> FindBrushSet(const QString& name);
 
 // The atlas and count for a set; the custom set has customCount brushes.
 TBrushAtlas BrushSetAtlas(const TRepository& repository, TBrushSet set, int customCount);

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <array>
 
+#include "compact_image.h"
+
 namespace pictomill {
 
 namespace {
@@ -16,6 +18,17 @@ namespace {
 // open (and is then scaled down to 8192), so the limit is raised to what 16384 x 16384 needs.
 constexpr int DecodeAllocationLimitMB = 1024;
 constexpr int JpegQuality = 90;
+// Qt's PNG writer reads its "quality" as the inverse of zlib's level: 0 asks for level 9, the
+// smallest file, and -1 for zlib's default level 6 (90, which JPEG wants, would be level 0: no
+// compression at all). Level 9 takes a fifth off a pen-and-ink drawing's palette, but on a
+// full-colour drawing it saves a fraction of a per cent for twice the time (12 s against 6 s for
+// a 4000 x 3000 pencil sketch), time the user waits for the save.
+constexpr int PngStrongestCompression = 0;
+constexpr int PngDefaultCompression = -1;
+
+bool IsCompact(const QImage& image) {
+    return image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Grayscale8;
+}
 
 // The 300 dpi pHYs chunk: length 9, type, 11811 pixels per metre on both axes, unit metre, CRC.
 constexpr std::array<unsigned char, 21> Png300DpiChunk = {0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',
@@ -49,15 +62,32 @@ bool IsOpaque(const TBitmap& bitmap) {
     return true;
 }
 
-// The picture as a writer for an opaque format takes it. An opaque bitmap's words already are
-// 0xFFRRGGBB, so the writer reads them where they lie; translucent pixels are first turned into
-// straight colour, as Qt's conversion does.
-QImage OpaqueImage(const TBitmap& bitmap) {
+// An opaque bitmap's words already are 0xFFRRGGBB: seen as RGB32 the writer reads them where
+// they lie, and writes no alpha channel.
+QImage OpaqueView(const TBitmap& bitmap) {
     const QImage& image = bitmap.Image();
-    if (!IsOpaque(bitmap))
-        return image.convertToFormat(QImage::Format_RGB32);
     return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
                   QImage::Format_RGB32);
+}
+
+// The picture as a writer for an opaque format takes it; translucent pixels are first turned
+// into straight colour, as Qt's conversion does.
+QImage OpaqueImage(const TBitmap& bitmap) {
+    if (!IsOpaque(bitmap))
+        return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    return OpaqueView(bitmap);
+}
+
+// The picture as a file of `format` should hold it: an alpha channel only where there is
+// transparency to keep (a quarter more bytes for nothing otherwise), and none at all in JPEG. A
+// PNG of few colours (pen and ink) is written with a palette, a grey one with one channel.
+QImage ImageToWrite(const TBitmap& bitmap, const QByteArray& format) {
+    if (format == "jpeg")
+        return OpaqueImage(bitmap);
+    if (format == "png")
+        if (QImage compact = CompactImage(bitmap); !compact.isNull())
+            return compact;
+    return IsOpaque(bitmap) ? OpaqueView(bitmap) : bitmap.Image();
 }
 
 QByteArray Encode(const TBitmap& bitmap, const QString& file) {
@@ -65,13 +95,16 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
     if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
                                                     "use .jpg or .png"));
-    // Opaque formats have no alpha to keep; JPEG would otherwise flatten premultiplied words.
-    const QImage image = format == "jpeg" ? OpaqueImage(bitmap) : bitmap.Image();
+    const QImage image = ImageToWrite(bitmap, format);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    writer.setQuality(JpegQuality);
+    // Each format reads "quality" its own way; only these two are given one.
+    if (format == "jpeg")
+        writer.setQuality(JpegQuality);
+    else if (format == "png")
+        writer.setQuality(IsCompact(image) ? PngStrongestCompression : PngDefaultCompression);
     if (!writer.write(image))
         throw PictureFileError(file, writer.errorString());
     return bytes;
@@ -117,6 +150,19 @@ TBitmap LoadPicture(const QString& file) {
     if (image.width() > MaxDecodedSide || image.height() > MaxDecodedSide)
         image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
+    if (image.isNull())
+        throw RasterError("cannot take the picture: not enough memory");
+    return TBitmap(image);
+}
+
+TBitmap PictureFromImage(QImage image) {
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    if (DecodedSize(image.size()) != image.size())
+        image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    if (image.isNull())
+        throw RasterError("cannot take the picture: not enough memory");
     return TBitmap(image);
 }
 

@@ -8,6 +8,7 @@
 // renamed over it.
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -35,6 +36,10 @@ QSize DecodedSize(QSize size);
 // Decodes a picture file; the codec is chosen by the file's first bytes, by its extension only
 // when those are not recognised. Raises PictureFileError.
 TBitmap LoadPicture(const QString& file);
+
+// A picture that comes from elsewhere than a file (the clipboard), made what decoding a file
+// gives: sRGB, and scaled down as above when a side exceeds MaxDecodedSide. Raises RasterError.
+TBitmap PictureFromImage(QImage image);
 
 // The format a file of this name is written in ("jpeg" for .jpg and .jpeg), or empty when no
 // encoder knows the name's extension.

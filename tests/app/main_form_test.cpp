@@ -348,6 +348,10 @@ int RunHeaderBarTests(int argc, char** argv);
 int RunWindowChromeTests(int argc, char** argv);
 int RunSplashFormTests(int argc, char** argv);
 int RunAuxiliaryWindowsTests(int argc, char** argv);
+int RunEditingCommandsTests(int argc, char** argv);
+int RunParameterFileCommandsTests(int argc, char** argv);
+int RunPrintingTests(int argc, char** argv);
+int RunCommandLineTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -361,6 +365,10 @@ int main(int argc, char** argv) {
         status |= RunWindowChromeTests(argc, argv);
         status |= RunSplashFormTests(argc, argv);
         status |= RunAuxiliaryWindowsTests(argc, argv);
+        status |= RunEditingCommandsTests(argc, argv);
+        status |= RunParameterFileCommandsTests(argc, argv);
+        status |= RunPrintingTests(argc, argv);
+        status |= RunCommandLineTests(argc, argv);
     }
     return status;
 }

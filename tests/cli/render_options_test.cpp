@@ -23,6 +23,18 @@ TEST(RenderOptions, DefaultsComeFromTheEffect) {
     EXPECT_EQ(o.Output, QStringLiteral("out.png"));
 }
 
+TEST(RenderOptions, AnOutputWithoutExtensionGetsJpg) {
+    const struct {
+        const char* output;
+        const char* expected;
+    } cases[] = {{"out", "out.jpg"}, {"dir.d/out", "dir.d/out.jpg"}, {"out.PNG", "out.PNG"}};
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QStringLiteral("in.jpg ") + QLatin1String(c.output));
+        ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+        EXPECT_EQ(parsed.Options->Output, QLatin1String(c.expected)) << c.output;
+    }
+}
+
 TEST(RenderOptions, EveryOptionIsRead) {
     const TParseResult parsed = Parse(QStringLiteral(
         "--effect PENCIL1 --p1 12.7 --p5 0 --preview --anchor 10.5,-3 --brushes watercolor "

@@ -124,7 +124,18 @@ TEST_F(Renderer, CtrlCStopsTheRunAndWritesNothing) {
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardError().contains("stopped"));
     EXPECT_FALSE(QFile::exists(Path("out.png")));
+}
+
+// As in the window's save dialog, a name without an extension becomes a JPEG file.
+TEST_F(Renderer, AnOutputWithoutExtensionIsWrittenAsJpeg) {
+    const RunResult run =
+        Run({QStringLiteral("--quiet"), QStringLiteral("--effect"), QStringLiteral("penink1"),
+             QStringLiteral("--sample"), Path("drawing")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("drawing")));
+    EXPECT_EQ(QImageReader::imageFormat(Path("drawing.jpg")), QByteArray("jpeg"));
 }
 
 } // namespace

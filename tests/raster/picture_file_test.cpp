@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 namespace pictomill {
 namespace {
 
+using testing::MakeCheckerboard;
 using testing::MakeFilled;
 using testing::MakeGradient;
 using testing::ReadPngChunks;
@@ -126,6 +128,77 @@ TEST_F(PictureFiles, PngGetsExactlyOnePhysRightBeforeTheFirstIdat) {
     }
     EXPECT_EQ(phys, 1);
     EXPECT_TRUE(SameBitmap(MakeGradient(60, 30), LoadPicture(Path(QStringLiteral("drawing.png")))));
+}
+
+// A grey picture with one pixel of colour.
+TBitmap Touched(TBitmap bitmap) {
+    {
+        TScopedBitmapData data(bitmap, TMapAccess::Write);
+        data.SetPixel(59, 29, 0xFFC8C8C9);
+    }
+    return bitmap;
+}
+
+// Opaque, 60 x 30, every grey from 0 to 255 and more.
+TBitmap Greys() {
+    TBitmap bitmap(60, 30);
+    {
+        TScopedBitmapData data(bitmap, TMapAccess::Write);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x)
+                data.SetPixel(x, y,
+                              MakeOpaqueColor((x * 7 + y * 3) & 255, (x * 7 + y * 3) & 255,
+                                              (x * 7 + y * 3) & 255));
+    }
+    return bitmap;
+}
+
+// IHDR's colour type: 0 for grey, 2 for RGB, 3 for a palette, 6 for RGB with alpha.
+int PngColourType(const QByteArray& png) {
+    const auto read = ReadPngChunks(png);
+    if (!read.error.isEmpty() || read.chunks.empty() || read.chunks.front().data.size() < 10)
+        return -1;
+    return int(static_cast<unsigned char>(read.chunks.front().data[9]));
+}
+
+// The alpha channel is written only where there is transparency to keep, a palette where there
+// are few colours and one channel where all is grey; the pixels come back exactly every way.
+TEST_F(PictureFiles, PngKeepsAlphaOnlyForTranslucentPictures) {
+    const struct {
+        const char* name;
+        TBitmap picture;
+        int colourType;
+    } cases[] = {
+        {"opaque.png", MakeGradient(60, 30), 2},
+        {"translucent.png", MakeFilled(60, 30, 0x80402010), 6},
+        {"two colours.png", MakeCheckerboard(60, 30, 7, 0xFF000000, 0xFFC8C8C8), 3},
+        {"three colours.png", Touched(MakeCheckerboard(60, 30, 7, 0xFF000000, 0xFFC8C8C8)), 3},
+        {"grey.png", Greys(), 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QLatin1String(c.name));
+        SavePicture(c.picture, path);
+        EXPECT_EQ(PngColourType(ReadAll(path)), c.colourType) << c.name;
+        EXPECT_TRUE(SameBitmap(c.picture, LoadPicture(path))) << c.name;
+    }
+}
+
+// Stored uncompressed, a 600 x 400 RGB picture takes 720,000 bytes whatever it shows; compressed,
+// a plain one takes almost nothing and a smooth gradient a small part of that.
+TEST_F(PictureFiles, PngIsCompressed) {
+    const struct {
+        const char* name;
+        TBitmap picture;
+        qint64 atMost;
+    } cases[] = {
+        {"plain.png", MakeFilled(600, 400, 0xFFE0E0E0), 5'000},
+        {"gradient.png", MakeGradient(600, 400), 120'000},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QLatin1String(c.name));
+        SavePicture(c.picture, path);
+        EXPECT_LE(QFileInfo(path).size(), c.atMost) << c.name;
+    }
 }
 
 TEST(SetPngResolution, InsertsTwentyOneBytesAndReplacesAnOldPhys) {

@@ -1,0 +1,26 @@
+#pragma once
+// The open and save dialogs of pictures: what they offer and where they start. Both start in the
+// folder last used and remember the one the user ends in; the save dialog proposes a name beside
+// the photo the drawing was made from.
+
+#include <QString>
+
+class QWidget;
+
+namespace pictomill {
+
+// Every extension the program reads and writes: "Images (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)".
+QString PictureFileFilter();
+
+// A picture to open; empty when cancelled.
+QString AskPictureToOpen(QWidget* parent);
+// Where to save the drawing made from `photo` (empty when the source came from no file); empty
+// when cancelled. A name without an extension becomes a JPEG file.
+QString AskPictureSaveName(QWidget* parent, const QString& photo);
+
+// The file proposed for the drawing of `photo`: beside it, named after it, in its format when
+// the program writes that with a resolution stamp, else as JPEG. Never the photo itself, which
+// a hasty Enter would overwrite. "drawing.jpg" in `folder` when there is no photo.
+QString ProposedSaveName(const QString& photo, const QString& folder);
+
+} // namespace pictomill

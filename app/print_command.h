@@ -1,0 +1,36 @@
+#pragma once
+// TPrintCommand: File > "Print..." (Ctrl+P). It opens the print preview of the result picture;
+// the printer's settings and the placement chosen last stay for the next print.
+
+#include <QObject>
+#include <memory>
+
+#include "picture_printing.h"
+
+class QAction;
+class QPrinter;
+
+namespace pictomill {
+
+class TMainForm;
+
+class TPrintCommand : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TPrintCommand(TMainForm& form);
+    ~TPrintCommand() override;
+
+    QAction* PrintAction() const { return print_; }
+    QPrinter& Printer() { return *printer_; }
+    TPrintPlacement Placement = TPrintPlacement::FitToPage;
+
+    void Print();
+
+private:
+    TMainForm& form_;
+    QAction* print_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+} // namespace pictomill

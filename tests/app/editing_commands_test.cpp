@@ -1,0 +1,305 @@
+// The everyday editing commands on the offscreen platform: the clipboard, the drawing as the
+// source, quarter turns, the history and zoom keys, and where each command sits.
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/clipboard_commands.h"
+#include "app/header_bar.h"
+#include "app/image_viewer.h"
+#include "app/main_form.h"
+#include "app/menu_bar.h"
+#include "app/picture_area.h"
+#include "app/picture_dialogs.h"
+#include "app/status_note.h"
+#include "raster/picture_file.h"
+#include "shown_window.h"
+
+using namespace pictomill;
+
+namespace {
+
+// Opaque, every pixel distinct: red = x, green = y, blue = (x + y) & 255.
+TBitmap Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x & 255, y & 255, (x + y) & 255));
+    return TBitmap(image);
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() && a.Image() == b.Image();
+}
+
+QMenu* MenuTitled(TMenuBar* bar, const QString& title) {
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+} // namespace
+
+class EditingCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+    QStringList errors_;
+
+    // A drawing different from the source, as a finished run leaves it.
+    void ShowDrawing() {
+        form_->DestImage()->Bitmap() = Gradient(300, 200);
+        form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
+    }
+    void Trigger(const char* action) {
+        QAction* found = form_->findChild<QAction*>(QLatin1String(action));
+        QVERIFY2(found, action);
+        found->trigger();
+    }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        form_->ReportError = [this](const QString& message) { errors_ << message; };
+        errors_.clear();
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
+    }
+    void cleanup() { form_.reset(); }
+
+    // Each command sits in its menu with its key, and the picture commands in the pop-up too.
+    void commandsSitInTheMenusWithTheirKeys_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("print") << "PrintMenuItem"
+                               << "&File" << QKeySequence("Ctrl+P") << true;
+        QTest::newRow("undo") << "UndoMenuItem"
+                              << "&Edit" << QKeySequence("Ctrl+Z") << true;
+        QTest::newRow("redo") << "RedoMenuItem"
+                              << "&Edit" << QKeySequence("Ctrl+Shift+Z") << true;
+        QTest::newRow("copy") << "CopyDrawingMenuItem"
+                              << "&Edit" << QKeySequence("Ctrl+C") << true;
+        QTest::newRow("paste") << "PasteImageMenuItem"
+                               << "&Edit" << QKeySequence("Ctrl+V") << true;
+        QTest::newRow("drawing as source") << "DrawingAsSourceMenuItem"
+                                           << "&Edit" << QKeySequence() << true;
+        QTest::newRow("rotate right") << "RotateRightMenuItem"
+                                      << "&Edit" << QKeySequence("Ctrl+]") << true;
+        QTest::newRow("rotate left") << "RotateLeftMenuItem"
+                                     << "&Edit" << QKeySequence("Ctrl+[") << true;
+        QTest::newRow("fit") << "FitToWindowMenuItem"
+                             << "&View" << QKeySequence("Ctrl+0") << false;
+        QTest::newRow("100%") << "ActualSizeMenuItem"
+                              << "&View" << QKeySequence("Ctrl+1") << false;
+        QTest::newRow("zoom in") << "ZoomInMenuItem"
+                                 << "&View" << QKeySequence("Ctrl++") << false;
+        QTest::newRow("zoom out") << "ZoomOutMenuItem"
+                                  << "&View" << QKeySequence("Ctrl+-") << false;
+    }
+    void commandsSitInTheMenusWithTheirKeys() {
+        QFETCH(QString, name);
+        QFETCH(QString, menu);
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, popup);
+        const QList<QAction*> named = form_->findChildren<QAction*>(name);
+        QCOMPARE(named.size(), 1);
+        QAction* action = named.first();
+        QCOMPARE(action->shortcut(), key);
+        QVERIFY(action->isEnabled());
+        QVERIFY(MenuTitled(form_->MenuBar1(), menu));
+        QVERIFY(MenuTitled(form_->MenuBar1(), menu)->actions().contains(action));
+        QCOMPARE(form_->PopupMenu1()->actions().contains(action), popup);
+        if (key.isEmpty())
+            return;
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        action->disconnect(); // only whether the key reaches the action is tested here
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(form_.get(), key[0].key(), key[0].keyboardModifiers());
+        QCOMPARE(triggered.size(), 1);
+    }
+
+    void copyThenPasteMakesTheDrawingTheSource() {
+        ShowDrawing();
+        const int pairs = form_->History().Length();
+        form_->ClipboardCommands()->CopyDrawing();
+        QVERIFY(form_->ClipboardCommands()->PasteImage());
+        QVERIFY(SamePixels(form_->SourcePicture(), Gradient(300, 200)));
+        QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
+        QCOMPARE(form_->History().Length(), pairs + 1);
+        QCOMPARE(form_->History().UndoIndex, pairs); // the new pair is the one on display
+        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void pastingAPictureBeyond8192ScalesItDownAsOpeningDoes() {
+        QImage wide(10000, 50, QImage::Format_RGB32);
+        wide.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(wide);
+        QVERIFY(form_->ClipboardCommands()->PasteImage());
+        QCOMPARE(form_->SourcePicture().Width(), 8192);
+        QCOMPARE(form_->SourcePicture().Height(), 40);
+    }
+
+    // Nothing to paste: the user is told, and the pictures and the history stay.
+    void pastingWithoutAnImageChangesNothing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty clipboard") << QString();
+        QTest::newRow("text") << "a shopping list";
+    }
+    void pastingWithoutAnImageChangesNothing() {
+        QFETCH(QString, text);
+        if (text.isEmpty())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(text);
+        QVERIFY(!form_->ClipboardCommands()->PasteImage());
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_.first().contains(QLatin1String("no image")));
+        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->SourcePicture().Width(), 936);
+    }
+
+    void aCopiedPictureFileIsOpened() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("copied.png"));
+        QVERIFY(Gradient(120, 80).Image().save(file));
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        QVERIFY(form_->ClipboardCommands()->PasteImage());
+        QCOMPARE(form_->SourcePicture().Width(), 120);
+        QCOMPARE(form_->PhotoFile(), file);
+    }
+
+    void theDrawingAsSourceStacksAndUndoReturns() {
+        ShowDrawing();
+        Trigger("DrawingAsSourceMenuItem");
+        QVERIFY(SamePixels(form_->SourcePicture(), Gradient(300, 200)));
+        QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
+        QCOMPARE(form_->History().Length(), 3);
+
+        // Undo shows the sample with its drawing again (through JPEG snapshots).
+        Trigger("UndoMenuItem");
+        QCOMPARE(form_->SourcePicture().Width(), 936);
+        QCOMPARE(form_->ResultPicture().Width(), 300);
+        QCOMPARE(form_->History().UndoIndex, 1);
+        Trigger("RedoMenuItem");
+        QCOMPARE(form_->SourcePicture().Width(), 300);
+    }
+
+    // The menu's Undo and Redo are the buttons' own, also at the history's ends.
+    void undoAndRedoKeysDoWhatTheButtonsDo() {
+        ShowDrawing(); // two pairs, the second on display
+        form_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        const struct {
+            QKeySequence key;
+            int undoIndex, width;
+        } steps[] = {{QKeySequence("Ctrl+Z"), 0, 936},       {QKeySequence("Ctrl+Z"), 0, 936},
+                     {QKeySequence("Ctrl+Y"), 1, 300},       {QKeySequence("Ctrl+Shift+Z"), 2, 300},
+                     {QKeySequence("Ctrl+Shift+Z"), 2, 300}, {QKeySequence("Ctrl+Z"), 1, 300}};
+        for (const auto& step : steps) {
+            QTest::keyClick(form_.get(), step.key[0].key(), step.key[0].keyboardModifiers());
+            QCOMPARE(form_->History().UndoIndex, step.undoIndex);
+            QCOMPARE(form_->ResultPicture().Width(), step.width);
+        }
+    }
+
+    void quarterTurnsAreExactAndAddNoHistory() {
+        ShowDrawing();
+        form_->SourcePicture() = Gradient(200, 300);
+        using Turns = QStringList;
+        for (const Turns& turns : {Turns{"RotateRightMenuItem", "RotateRightMenuItem",
+                                         "RotateRightMenuItem", "RotateRightMenuItem"},
+                                   Turns{"RotateRightMenuItem", "RotateLeftMenuItem"}}) {
+            Trigger(qPrintable(turns.first()));
+            QCOMPARE(form_->ResultPicture().Width(), 200);
+            QCOMPARE(form_->SourcePicture().Width(), 300);
+            for (const QString& turn : turns.mid(1))
+                Trigger(qPrintable(turn));
+            QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
+            QVERIFY(SamePixels(form_->SourcePicture(), Gradient(200, 300)));
+        }
+        QCOMPARE(form_->History().Length(), 2);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // A turned picture is fitted afresh: a 2000 x 600 picture in a 900 x 600 area fits at 0.45;
+    // turned, it is 600 x 2000 and fits at 0.3.
+    void aTurnFitsThePicturesAfresh() {
+        form_->SourceImageContainer()->resize(900, 600);
+        form_->DestImage()->Bitmap() = Gradient(2000, 600);
+        form_->SourcePicture() = Gradient(2000, 600);
+        Trigger("RotateLeftMenuItem");
+        QCOMPARE(form_->DestImage()->BitmapScale(), double(0.3f));
+        QCOMPARE(form_->SourceImage()->BitmapScale(), double(0.3f));
+    }
+
+    void zoomKeysMoveTheSlider() {
+        form_->SourceImageContainer()->resize(900, 600);
+        form_->DestImage()->Bitmap() = Gradient(1800, 600);
+        form_->SourcePicture() = Gradient(1800, 600);
+        THeaderBar* header = form_->HeaderToolBar();
+        Trigger("ActualSizeMenuItem");
+        QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
+        Trigger("ZoomInMenuItem");
+        QCOMPARE(header->ZoomValue(), double(1.25f));
+        QCOMPARE(form_->SourceImage()->BitmapScale(), double(1.25f));
+        Trigger("ZoomOutMenuItem");
+        Trigger("ZoomOutMenuItem");
+        QVERIFY(std::abs(header->ZoomValue() - 0.8) < 1e-6); // through the slider's hundredths
+        Trigger("FitToWindowMenuItem");
+        QCOMPARE(form_->DestImage()->BitmapScale(), 0.5);
+    }
+
+    void savingSaysWhereTheFileWent() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("drawing.png"));
+        form_->AskSaveFileName = [&file] { return file; };
+        form_->SavePicture();
+        QVERIFY(form_->StatusNote()->text().contains(QDir::toNativeSeparators(file)));
+        QVERIFY(form_->StatusNote()->isVisible());
+    }
+
+    void theSaveDialogProposesANameBesideThePhoto_data() {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("jpeg photo") << "/photos/coffee.jpg"
+                                    << "/photos/coffee drawing.jpg";
+        QTest::newRow("png photo") << "/photos/Coffee.PNG"
+                                   << "/photos/Coffee drawing.PNG";
+        QTest::newRow("tiff photo") << "/photos/scan.tiff"
+                                    << "/photos/scan drawing.jpg";
+        QTest::newRow("no photo") << ""
+                                  << "/last/drawing.jpg";
+    }
+    void theSaveDialogProposesANameBesideThePhoto() {
+        QFETCH(QString, photo);
+        QFETCH(QString, proposed);
+        QCOMPARE(ProposedSaveName(photo, QStringLiteral("/last")), proposed);
+    }
+
+    void theFiltersListEveryExtensionThatWorks() {
+        for (const char* extension : {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.tif", "*.tiff"})
+            QVERIFY(PictureFileFilter().contains(QLatin1String(extension)));
+    }
+};
+
+int RunEditingCommandsTests(int argc, char** argv) {
+    EditingCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "editing_commands_test.moc"

@@ -1,0 +1,171 @@
+// The parameter page's parameter files: save, load and reset, on the offscreen platform.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/float_slider.h"
+#include "app/main_form.h"
+#include "app/parameter_file_commands.h"
+#include "app/parameters_page.h"
+#include "effects/effect_catalogue.h"
+#include "shown_window.h"
+
+using namespace pictomill;
+
+namespace {
+
+// Slider values that are no slider's default, fractional where the slider allows it.
+constexpr TSliderValues Moved = {3.25, 199.5, 7.125, 128.75, 17};
+
+} // namespace
+
+class ParameterFileCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    TRepository* repository_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+    QTemporaryDir dir_;
+    QStringList errors_;
+    QString nextFile_;
+
+    TParametersPage* Page() const { return form_->ParametersPage(); }
+    TParameterFileCommands* Commands() const { return form_->ParameterFileCommands(); }
+    QString File(const QString& name, const QByteArray& text) const {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+    // Painting 2, watercolour brushes, painting over the result, the sliders moved.
+    void SetUpPainting2() {
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        Page()->SetSliderValues(Moved);
+        Page()->BrushButton(TBrushSet::Watercolor)->setChecked(true);
+        Page()->CheckBox1()->setChecked(false);
+    }
+    void ExpectPainting2() {
+        QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
+        QCOMPARE(form_->SliderValues(), Moved);
+        QCOMPARE(form_->CheckedBrushSet(), TBrushSet::Watercolor);
+        QVERIFY(!form_->StartFromBlankCanvas());
+        QCOMPARE(Page()->EffectNameLabel()->text(), QStringLiteral("Painting 2"));
+        QVERIFY(Page()->BrushesGroupBox()->isVisibleTo(Page()));
+    }
+
+private slots:
+    void initTestCase() { repository_ = new TRepository(); }
+    void cleanupTestCase() { delete repository_; }
+    void init() {
+        form_ = std::make_unique<TMainForm>(*repository_);
+        form_->ReportError = [this](const QString& message) { errors_ << message; };
+        Commands()->AskSaveFileName = [this](const QString&) { return nextFile_; };
+        Commands()->AskOpenFileName = [this] { return nextFile_; };
+        errors_.clear();
+        QVERIFY(ShowHandedOver(*form_, QSize(1200, 800)));
+    }
+    void cleanup() { form_.reset(); }
+
+    void saveChangeAndLoadRestoresEverything() {
+        SetUpPainting2();
+        nextFile_ = dir_.filePath(QStringLiteral("watercolour.pmx"));
+        QTest::mouseClick(Page()->SaveParametersButton(), Qt::LeftButton);
+        QVERIFY(errors_.isEmpty());
+
+        // Another effect, other values and options, as a later session might have them.
+        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        Page()->CheckBox1()->setChecked(true);
+        Page()->BrushButton(TBrushSet::OilPastel)->setChecked(true);
+        form_->UpdatePreviewTimer().stop();
+
+        QTest::mouseClick(Page()->LoadParametersButton(), Qt::LeftButton);
+        ExpectPainting2();
+        QCOMPARE(Page()->ParamValue(1)->text(), QStringLiteral("78%")); // the labels follow
+        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // Whatever is wrong with the file, it is named with the reason and nothing changes.
+    void aFileThatCannotBeUsedChangesNothing_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "not a Pictomill parameter file";
+        QTest::newRow("another program's settings")
+            << QByteArray("[General]\nsize=3\n") << "not a Pictomill parameter file";
+        QTest::newRow("an unknown effect")
+            << QByteArray("pictomill-parameters = 1\neffect = Charcoal\nparameter1 = 1\n"
+                          "parameter2 = 1\nparameter3 = 1\nparameter4 = 1\nparameter5 = 1\n")
+            << "unknown effect";
+        QTest::newRow("cut short")
+            << QByteArray("pictomill-parameters = 1\neffect = Painting 1\nparameter1 = 1\n")
+            << "no parameter2";
+    }
+    void aFileThatCannotBeUsedChangesNothing() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        SetUpPainting2();
+        form_->UpdatePreviewTimer().stop();
+        nextFile_ = File(QStringLiteral("broken.pmx"), text);
+        QVERIFY(!Commands()->LoadParameters());
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_.first().contains(nextFile_) && errors_.first().contains(reason),
+                 qPrintable(errors_.first()));
+        ExpectPainting2();
+        QVERIFY(!form_->UpdatePreviewTimer().isActive());
+    }
+
+    void aFileThatCannotBeWrittenIsReported() {
+        SetUpPainting2();
+        nextFile_ = dir_.filePath(QStringLiteral("no/such/folder/a.pmx"));
+        Commands()->SaveParameters();
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_.first().contains(nextFile_));
+    }
+
+    void resetRestoresTheEffectsDefaults() {
+        SetUpPainting2();
+        QTest::mouseClick(Page()->ResetParametersButton(), Qt::LeftButton);
+        const TSliderValues defaults = FindEffect(EffectId::Painting2)->Defaults;
+        QCOMPARE(form_->SliderValues(), defaults);
+        QCOMPARE(form_->CheckedBrushSet(), TBrushSet::OilPainting);
+        QVERIFY(form_->StartFromBlankCanvas());
+        QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
+    }
+
+    // The buttons stand under the lowest option the effect shows, and the page ends below them.
+    void theButtonsFollowTheOptionsOnShow_data() {
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<QString>("above");
+        QTest::newRow("pencil sketch 1") << int(EffectId::PencilSketch1) << "Back_Button";
+        QTest::newRow("painting 1") << int(EffectId::Painting1) << "CheckBox1";
+        QTest::newRow("painting 2") << int(EffectId::Painting2) << "BrushesGroupBox";
+    }
+    void theButtonsFollowTheOptionsOnShow() {
+        QFETCH(int, effect);
+        QFETCH(QString, above);
+        form_->EffectThumbnailClick(EffectId(effect));
+        const QWidget* lowest = Page()->Content()->findChild<QWidget*>(above);
+        QVERIFY(lowest);
+        const QRect save = Page()->SaveParametersButton()->geometry();
+        QVERIFY(save.top() > lowest->geometry().bottom());
+        QVERIFY(save.top() < lowest->geometry().bottom() + 40);
+        QVERIFY(Page()->LoadParametersButton()->y() > save.bottom());
+        QVERIFY(Page()->ResetParametersButton()->y() > Page()->LoadParametersButton()->y());
+        QVERIFY(Page()->Content()->height() > Page()->ResetParametersButton()->geometry().bottom());
+    }
+};
+
+int RunParameterFileCommandsTests(int argc, char** argv) {
+    ParameterFileCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "parameter_file_commands_test.moc"
