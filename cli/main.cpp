@@ -14,8 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "batch_command.h"
 #include "effects/custom_brushes.h"
-#include "effects/filters.h"
+#include "effects/headless_run.h"
 #include "effects/repository.h"
 #include "raster/picture_file.h"
 #include "render_options.h"
@@ -30,15 +31,15 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitInterrupted = 130;
 
-// Ctrl-C sets the host's cancel flag (a lock-free atomic, safe to store from a handler) and
-// remembers that the user asked to stop, so that nothing is written even if the effect ran on.
-std::atomic<bool>* cancelFlag = nullptr;
+// Ctrl-C cancels the run (lock-free atomic stores, safe from a handler) and remembers that the
+// user asked to stop, so that nothing is written even if the effect ran on.
+THeadlessRun* activeRun = nullptr;
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) {
     interrupted = 1;
-    if (cancelFlag)
-        cancelFlag->store(true);
+    if (activeRun)
+        activeRun->Cancel();
 }
 
 void PrintError(const QString& message) {
@@ -57,24 +58,6 @@ std::optional<QString> OutputProblem(const QString& output) {
         return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
             .arg(output);
     return std::nullopt;
-}
-
-// The main thread plays the user-interface thread: a full run's hand-overs are served by the
-// event loop until the run is back to Idle.
-void RunEffect(TFilters& filters, const TRenderOptions& options) {
-    if (options.SurfaceDrawing) {
-        filters.SurfaceDrawing();
-        return;
-    }
-    auto quitWhenIdle = [&filters] {
-        if (!filters.WorkersActive())
-            QCoreApplication::quit();
-    };
-    QObject::connect(&filters, &TFilters::RunFinished, qApp, quitWhenIdle);
-    QObject::connect(&filters, &TFilters::PreviewFinished, qApp, quitWhenIdle);
-    filters.Process(options.Preview);
-    if (filters.WorkersActive())
-        QCoreApplication::exec();
 }
 
 // Where a rendering's time went, for --timings: wall-clock seconds of each stage and the
@@ -108,20 +91,20 @@ int Render(const TRenderOptions& options) {
     TStageClock clock;
     TRepository repository;
     TTerminalView view(repository, LoadPicture(options.Input), options);
-    TFilters filters(view, repository);
-    filters.CurrentEffect = options.Effect;
+    TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
         repository.ReplaceBrushes(std::move(brushes.Atlas));
-        filters.NumberOfCustomBrushes = brushes.Count;
+        recipe.CustomBrushCount = brushes.Count;
     }
+    THeadlessRun run(view, repository, recipe);
 
     clock.Lap("decode");
 
-    cancelFlag = &filters.Cancel;
+    activeRun = &run;
     if (!interrupted) // Ctrl-C may already have come while the picture was being read
-        RunEffect(filters, options);
-    cancelFlag = nullptr;
+        run.Run();
+    activeRun = nullptr;
     clock.Lap("effect");
 
     if (interrupted)
@@ -130,7 +113,7 @@ int Render(const TRenderOptions& options) {
         PrintError(view.RunError());
         return ExitFailed;
     }
-    SavePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    SavePicture(run.Output(), options.Output);
     clock.Lap("encode");
     if (options.Timings)
         clock.Print();
@@ -166,6 +149,8 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
+    if (parsed.Options->IsBatch())
+        return RunBatchCommand(*parsed.Options);
     std::signal(SIGINT, OnInterrupt);
     try {
         return Render(*parsed.Options);
