@@ -111,6 +111,8 @@ public:
     void SetResizeCommand(std::function<void()> command);
     void SetScalingCommand(std::function<void()> command);
     void SetCoffeeCommand(std::function<void()> command);
+    // "Batch processing..." in the File menu stays disabled until given a command.
+    void SetBatchCommand(std::function<void()> command);
 
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
@@ -209,9 +211,11 @@ private:
     QAction* resizeAct_ = nullptr;
     QAction* scalingAct_ = nullptr;
     QAction* helpAct_ = nullptr;
+    QAction* batchAct_ = nullptr;
     std::function<void()> resizeCommand_;
     std::function<void()> scalingCommand_;
     std::function<void()> coffeeCommand_;
+    std::function<void()> batchCommand_;
     QMenu* fileMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QStatusBar* statusBar_ = nullptr;

@@ -24,7 +24,7 @@ namespace pictomill {
 QWidget* TMainForm::BuildMenuBar() {
     menuBar_ = new TMenuBar(this);
     fileMenu_ = menuBar_->addMenu(tr("&File"));
-    fileMenu_->addActions({openAct_, saveAct_, quitAct_});
+    fileMenu_->addActions({openAct_, saveAct_, batchAct_, quitAct_});
     menuBar_->addMenu(tr("&Edit"))->addAction(resizeAct_);
     menuBar_->addMenu(tr("&Settings"))->addAction(scalingAct_);
     menuBar_->addAction(helpAct_); // a top-level item with no menu of its own

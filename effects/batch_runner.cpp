@@ -37,13 +37,6 @@ private:
     int shown_ = -1;
 };
 
-bool IsSameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() &&
-           first.canonicalFilePath() == second.canonicalFilePath();
-}
-
 TPictureReport Outcome(TPictureReport report, TPictureOutcome outcome, const QString& file,
                        const QString& reason) {
     report.Outcome = outcome;
@@ -64,15 +57,38 @@ TBatchRunner::TBatchRunner(TBatchSettings settings, QObject* parent)
         atlas.Assign(*settings_.CustomBrushes);
         repository_.ReplaceBrushes(std::move(atlas));
     }
-    // Two inputs of one name ("a.jpg" and "a.png") would be written to one file: the first keeps
-    // it, the later ones fail rather than replace a result of this very batch.
+    Vet();
+}
+
+// Pictures whose result has nowhere safe to go fail before any work. A result must never replace
+// a picture of the batch, its own included ("a.jpg" written beside itself), even when overwriting
+// was asked for: that is a photograph, not an earlier result. And two inputs of one name
+// ("a.jpg" and "a.png") would be written to one file: the first keeps it and the later ones fail
+// rather than replace a result of this very batch.
+void TBatchRunner::Vet() {
+    auto key = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    };
+    QHash<QString, QString> inputAt;
+    for (const QString& input : settings_.Inputs)
+        inputAt.insert(key(input), input);
     QHash<QString, QString> firstWithOutput;
     for (const QString& input : settings_.Inputs) {
-        const QString output = QFileInfo(BatchOutputPath(settings_.OutputFolder, input,
-                                                         settings_.Format))
-                                   .absoluteFilePath();
-        shadowedBy_ << firstWithOutput.value(output);
-        firstWithOutput.insert(output, firstWithOutput.value(output, input));
+        const QString output =
+            key(BatchOutputPath(settings_.OutputFolder, input, settings_.Format));
+        QString problem;
+        if (inputAt.contains(output))
+            problem = inputAt.value(output) == input
+                          ? QStringLiteral("its result would replace the picture itself")
+                          : QStringLiteral("its result would replace %1, a picture of this batch")
+                                .arg(inputAt.value(output));
+        else if (firstWithOutput.contains(output))
+            problem = QStringLiteral("its result would have the same name as that of %1")
+                          .arg(firstWithOutput.value(output));
+        else
+            firstWithOutput.insert(output, input);
+        refusals_ << problem;
     }
 }
 
@@ -161,13 +177,8 @@ TPictureReport TBatchRunner::Process(int index) {
     report.Output = BatchOutputPath(settings_.OutputFolder, report.Input, settings_.Format);
     emit PictureStarted(index);
 
-    if (!shadowedBy_[index].isEmpty())
-        return Outcome(report, TPictureOutcome::Failed, report.Input,
-                       QStringLiteral("its result would have the same name as that of %1, %2")
-                           .arg(shadowedBy_[index], report.Output));
-    if (IsSameFile(report.Input, report.Output))
-        return Outcome(report, TPictureOutcome::Failed, report.Input,
-                       QStringLiteral("its result would replace the picture itself"));
+    if (!refusals_[index].isEmpty())
+        return Outcome(report, TPictureOutcome::Failed, report.Input, refusals_[index]);
     if (!settings_.Overwrite && QFileInfo::exists(report.Output))
         return Outcome(report, TPictureOutcome::Skipped, report.Output,
                        QStringLiteral("exists already and was left as it was"));

@@ -58,6 +58,7 @@ signals:
     void Finished();
 
 private:
+    void Vet();
     void Work();
     TPictureReport Process(int index);
     TPictureReport Render(TPictureReport report);
@@ -66,8 +67,8 @@ private:
 
     TBatchSettings settings_;
     TRepository repository_;
-    // For each input, the earlier input whose output has the same name, or empty.
-    QStringList shadowedBy_;
+    // For each input, why its result cannot be written, or empty.
+    QStringList refusals_;
     int jobs_ = 0;
     std::unique_ptr<TMemoryGate> gate_;
     std::vector<QThread*> workers_;

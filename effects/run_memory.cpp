@@ -17,13 +17,17 @@ constexpr std::uint64_t PixelBytes = 4;
 constexpr std::uint64_t FixedBytes = 96ull << 20;
 
 // Whole-picture bitmaps each effect holds at its peak (the decoded source, the result, the
-// worker's copies and working buffers), measured as peak memory over picture size.
-constexpr double Pencil1Pictures = 4;
+// worker's copies and working buffers, the encoder's), from the renderer's peak memory on a
+// 2000 x 1500 photograph less that on a tiny one, rounded up by one or two: Pencil Sketch 1
+// measured 2 pictures and 2 turned ones, Pencil Sketch 2 3.5, Pen and Ink 1 6, Painting 1 5.5,
+// Painting 2 4, the surface drawing 2.
+constexpr double Pencil1Pictures = 3;
 constexpr double Pencil1Turned = 2;
 constexpr double Pencil2Pictures = 5;
-constexpr double PenInk1Pictures = 5;
-constexpr double Painting1Pictures = 6;
+constexpr double PenInk1Pictures = 7;
+constexpr double Painting1Pictures = 7;
 constexpr double Painting2Pictures = 6;
+constexpr double SurfacePictures = 3;
 
 std::uint64_t Bitmaps(double count, double width, double height) {
     return std::uint64_t(count * width * height * double(PixelBytes));
@@ -35,7 +39,7 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
     const double w = decoded.width();
     const double h = decoded.height();
     if (surfaceDrawing)
-        return FixedBytes + Bitmaps(3, w, h);
+        return FixedBytes + Bitmaps(SurfacePictures, w, h);
     switch (effect) {
     case EffectId::PencilSketch1: {
         // The picture fitted within 5000 and turned by 30 degrees is the big one: its bounding
@@ -58,7 +62,7 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
     case EffectId::None:
         break;
     }
-    return FixedBytes + Bitmaps(3, w, h);
+    return FixedBytes + Bitmaps(SurfacePictures, w, h);
 }
 
 QSize DecodedSizeOf(const QString& file) {
