@@ -140,6 +140,7 @@ TBatchForm::TBatchForm(TBatchSource& source, QWidget* mainWindow)
         removeButton_->setEnabled(!Running() && !filesList_->selectedItems().isEmpty());
     });
     removeButton_->setEnabled(false);
+    filesList_->installEventFilter(this);
     ShowChosenEffect();
 }
 
@@ -380,12 +381,14 @@ void TBatchForm::reject() {
     QDialog::reject();
 }
 
-void TBatchForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && filesList_->hasFocus()) {
+bool TBatchForm::eventFilter(QObject* watched, QEvent* event) {
+    // Delete in the list removes the selected pictures, as the Remove button does.
+    if (watched == filesList_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         RemoveButtonClick();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TBatchForm::dragEnterEvent(QDragEnterEvent* event) {
