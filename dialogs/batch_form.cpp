@@ -300,10 +300,10 @@ void TBatchForm::PictureFinished(const TPictureReport& report) {
         SetStatus(report.Index, tr("written"), QDir::toNativeSeparators(report.Output));
         break;
     case TPictureOutcome::Skipped:
-        SetStatus(report.Index, tr("skipped"), report.Message);
+        SetStatus(report.Index, tr("skipped: %1").arg(report.Reason), report.Message);
         break;
     case TPictureOutcome::Failed:
-        SetStatus(report.Index, tr("failed"), report.Message);
+        SetStatus(report.Index, tr("failed: %1").arg(report.Reason), report.Message);
         break;
     case TPictureOutcome::Cancelled:
         SetStatus(report.Index, tr("cancelled"));
@@ -333,9 +333,7 @@ void TBatchForm::Finished() {
     inFlight_.clear();
     picturesLabel_->clear();
     overallBar_->setValue(100 * (written + skipped + failed));
-    summaryLabel_->setText(details.isEmpty() ? text
-                                             : text + QLatin1Char('\n') +
-                                                   details.join(QLatin1Char('\n')));
+    summaryLabel_->setText(text); // the reasons stand in the list, beside their pictures
     SetInputsEnabled(true);
     if (isVisible())
         ShowSummary(text, details.join(QLatin1Char('\n')));

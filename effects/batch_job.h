@@ -43,8 +43,9 @@ struct TPictureReport {
     QString Input;
     QString Output;
     TPictureOutcome Outcome = TPictureOutcome::Cancelled;
-    // Why it was skipped or failed, a sentence naming the file it is about.
+    // Why it was skipped or failed: a sentence naming the file it is about, and the reason alone.
     QString Message;
+    QString Reason;
 };
 
 struct TBatchSummary {

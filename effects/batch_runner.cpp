@@ -40,6 +40,7 @@ private:
 TPictureReport Outcome(TPictureReport report, TPictureOutcome outcome, const QString& file,
                        const QString& reason) {
     report.Outcome = outcome;
+    report.Reason = reason;
     if (!file.isEmpty())
         report.Message = QStringLiteral("%1: %2").arg(file, reason);
     return report;

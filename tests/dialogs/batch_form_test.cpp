@@ -175,10 +175,11 @@ private slots:
                  qPrintable(details_));
         QVERIFY2(details_.contains(QStringLiteral("Skipped: ") + Path("out/kept.png")),
                  qPrintable(details_));
-        QVERIFY(form_->SummaryLabel()->text().startsWith(summary_));
+        QCOMPARE(form_->SummaryLabel()->text(), summary_);
         QVERIFY(form_->FilesList()->item(0)->text().endsWith(QLatin1String("written")));
-        QVERIFY(form_->FilesList()->item(1)->text().endsWith(QLatin1String("failed")));
-        QVERIFY(form_->FilesList()->item(2)->text().endsWith(QLatin1String("skipped")));
+        QVERIFY(form_->FilesList()->item(1)->text().contains(QLatin1String("failed: ")));
+        QVERIFY(form_->FilesList()->item(2)->text().contains(
+            QLatin1String("skipped: exists already")));
         QCOMPARE(ReadAll(Path("out/kept.png")), QByteArray("the user's own"));
 
         // The written picture is what a single run of the same settings saves.
