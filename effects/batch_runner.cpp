@@ -16,7 +16,8 @@ namespace {
 
 constexpr double BudgetShareOfAvailable = 0.75;
 
-// The picture's view for its run: nothing is shown, progress goes to the batch.
+// The picture's view for its run: nothing is shown, progress goes to the batch. A run ends its
+// display by hiding the label and setting the bar back to 0; for the batch that is 100%.
 class TProgressView : public THeadlessView {
 public:
     TProgressView(const TRepository& repository, TBitmap source, const THeadlessSettings& panel,
@@ -25,14 +26,22 @@ public:
         , progress_(std::move(progress)) {}
 
     void SetProgressBar(bool visible, double value) override {
-        const int percent = int(value);
-        if (visible && percent != shown_) {
+        if (visible)
+            Show(int(value));
+    }
+    void SetProgressLabel(bool visible, const QString&) override {
+        if (!visible && shown_ >= 0)
+            Show(100);
+    }
+
+private:
+    void Show(int percent) {
+        if (percent > shown_) {
             shown_ = percent;
             progress_(percent);
         }
     }
 
-private:
     std::function<void(int)> progress_;
     int shown_ = -1;
 };
