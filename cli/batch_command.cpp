@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -150,9 +150,8 @@ int RunBatchCommand(const TRenderOptions& options) {
     TBatchRunner runner(std::move(settings));
     TBatchProgressLine line(runner.PictureCount(), !options.Quiet && isatty(STDERR_FILENO));
     QEventLoop loop;
-    QObject::connect(&runner, &TBatchRunner::PictureStarted, &loop, [&](int index) {
-        line.Started(index, options.Inputs[index]);
-    });
+    QObject::connect(&runner, &TBatchRunner::PictureStarted, &loop,
+                     [&](int index) { line.Started(index, options.Inputs[index]); });
     QObject::connect(&runner, &TBatchRunner::PictureProgress, &loop,
                      [&](int index, int percent) { line.Progress(index, percent); });
     QObject::connect(&runner, &TBatchRunner::PictureFinished, &loop,

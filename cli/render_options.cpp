@@ -241,8 +241,7 @@ TRunRecipe RunRecipe(const TRenderOptions& options) {
     recipe.Effect = options.Effect;
     recipe.SurfaceDrawing = options.SurfaceDrawing;
     recipe.Preview = options.Preview;
-    recipe.Panel = {options.Sliders, options.Anchor, options.StartFromBlankCanvas,
-                    options.Brushes};
+    recipe.Panel = {options.Sliders, options.Anchor, options.StartFromBlankCanvas, options.Brushes};
     return recipe;
 }
 

@@ -14,8 +14,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "effects/effect_catalogue.h"
 #include "effects/batch_output.h"
+#include "effects/effect_catalogue.h"
 #include "effects/effect_view.h"
 #include "effects/headless_run.h"
 

@@ -158,8 +158,8 @@ void TBatchForm::UseStandardDialogs() {
         QMessageBox::warning(this, tr("Batch processing"), message);
     };
     ShowSummary = [this](const QString& summary, const QString& details) {
-        QMessageBox box(QMessageBox::Information, tr("Batch processing"), summary,
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, tr("Batch processing"), summary, QMessageBox::Ok,
+                        this);
         box.setDetailedText(details);
         box.exec();
     };
@@ -222,8 +222,8 @@ void TBatchForm::ProcessButtonClick() {
     if (folder.isEmpty())
         return ReportProblem(tr("Choose the output directory first."));
     if (!QDir().mkpath(folder))
-        return ReportProblem(tr("The output directory %1 cannot be made.")
-                                 .arg(QDir::toNativeSeparators(folder)));
+        return ReportProblem(
+            tr("The output directory %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
 
     TBatchSettings settings;
     settings.Inputs = files;
@@ -283,13 +283,14 @@ void TBatchForm::ShowPicturesInFlight() {
     QStringList pictures;
     for (const auto& [index, percent] : inFlight_) {
         progress += percent;
-        pictures << QStringLiteral("%1 %2%").arg(QFileInfo(batchFiles_[index]).fileName()).arg(percent);
+        pictures
+            << QStringLiteral("%1 %2%").arg(QFileInfo(batchFiles_[index]).fileName()).arg(percent);
     }
     overallBar_->setValue(progress);
     overallBar_->setFormat(tr("%1 of %2 pictures done").arg(finished_).arg(batchFiles_.size()));
-    picturesLabel_->setText(pictures.isEmpty() ? QString()
-                                               : tr("Processing: %1").arg(pictures.join(
-                                                     QStringLiteral(",  "))));
+    picturesLabel_->setText(pictures.isEmpty()
+                                ? QString()
+                                : tr("Processing: %1").arg(pictures.join(QStringLiteral(",  "))));
 }
 
 void TBatchForm::PictureFinished(const TPictureReport& report) {
@@ -341,9 +342,9 @@ void TBatchForm::Finished() {
 }
 
 void TBatchForm::SetInputsEnabled(bool enabled) {
-    for (QWidget* input : std::initializer_list<QWidget*>{
-             addFilesButton_, outputEdit_, chooseButton_, overwriteBox_, formatBox_,
-             processButton_})
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{addFilesButton_, outputEdit_, chooseButton_, overwriteBox_,
+                                         formatBox_, processButton_})
         input->setEnabled(enabled);
     removeButton_->setEnabled(enabled && !filesList_->selectedItems().isEmpty());
 }

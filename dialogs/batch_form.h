@@ -109,8 +109,8 @@ private:
     QPushButton* cancelButton_;
 
     std::unique_ptr<TBatchRunner> runner_;
-    QStringList batchFiles_;          // the files of the running batch, by index
-    std::map<int, int> inFlight_;     // index -> percent
+    QStringList batchFiles_;      // the files of the running batch, by index
+    std::map<int, int> inFlight_; // index -> percent
     int finished_ = 0;
 };
 

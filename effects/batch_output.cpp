@@ -63,8 +63,8 @@ TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target
     }
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target);
-    const int renamed = replace ? std::rename(from.constData(), to.constData())
-                                : RenameNoReplace(from, to);
+    const int renamed =
+        replace ? std::rename(from.constData(), to.constData()) : RenameNoReplace(from, to);
     if (renamed == 0)
         return TWriteResult::Written;
     const int error = errno;

@@ -193,9 +193,8 @@ TPictureReport TBatchRunner::Process(int index) {
         return Outcome(report, TPictureOutcome::Skipped, report.Output,
                        QStringLiteral("exists already and was left as it was"));
 
-    const std::uint64_t bytes =
-        EstimatedRunBytes(settings_.Recipe.Effect, settings_.Recipe.SurfaceDrawing,
-                          DecodedSizeOf(report.Input));
+    const std::uint64_t bytes = EstimatedRunBytes(
+        settings_.Recipe.Effect, settings_.Recipe.SurfaceDrawing, DecodedSizeOf(report.Input));
     if (!gate_->Enter(bytes))
         return Outcome(report, TPictureOutcome::Cancelled, {}, {});
     try {

@@ -79,7 +79,8 @@ std::uint64_t AvailableMemory() {
             const QByteArray line = meminfo.readLine();
             if (line.startsWith("MemAvailable:")) {
                 bool ok = false;
-                const std::uint64_t kib = line.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);
+                const std::uint64_t kib =
+                    line.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);
                 if (ok)
                     return kib << 10;
             }

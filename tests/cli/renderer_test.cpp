@@ -134,15 +134,16 @@ TEST_F(Renderer, ABatchWritesEveryPictureAsASingleRunAndNamesTheBrokenOne) {
     ASSERT_TRUE(QImage(QStringLiteral(":/pictomill/sample.jpg"))
                     .scaled(300, 260)
                     .save(Path("a.jpg"), "jpeg", 92));
-    ASSERT_TRUE(QImage(QStringLiteral(":/pictomill/sample.jpg")).scaled(200, 240).save(Path("b.png")));
+    ASSERT_TRUE(
+        QImage(QStringLiteral(":/pictomill/sample.jpg")).scaled(200, 240).save(Path("b.png")));
     QFile broken(Path("broken.jpg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
 
-    const RunResult batch = Run({QStringLiteral("--effect"), QStringLiteral("pencil1"),
-                                 QStringLiteral("--output-dir"), Path("out"), Path("a.jpg"),
-                                 Path("b.png"), Path("broken.jpg")});
+    const RunResult batch =
+        Run({QStringLiteral("--effect"), QStringLiteral("pencil1"), QStringLiteral("--output-dir"),
+             Path("out"), Path("a.jpg"), Path("b.png"), Path("broken.jpg")});
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_TRUE(batch.errors.contains(Path("broken.jpg"))) << batch.errors.toStdString();
     EXPECT_FALSE(batch.errors.contains(Path("a.jpg"))) << batch.errors.toStdString();
@@ -180,8 +181,7 @@ TEST_F(Renderer, CtrlCStopsABatchKeepingOnlyWholePictures) {
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130);
-    const QStringList left =
-        QDir(Path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList left = QDir(Path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System);
     EXPECT_LT(left.size(), 8);
     for (const QString& name : left) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^p[0-7]\\.jpg$")).match(name).hasMatch())

@@ -178,8 +178,8 @@ private slots:
         QCOMPARE(form_->SummaryLabel()->text(), summary_);
         QVERIFY(form_->FilesList()->item(0)->text().endsWith(QLatin1String("written")));
         QVERIFY(form_->FilesList()->item(1)->text().contains(QLatin1String("failed: ")));
-        QVERIFY(form_->FilesList()->item(2)->text().contains(
-            QLatin1String("skipped: exists already")));
+        QVERIFY(
+            form_->FilesList()->item(2)->text().contains(QLatin1String("skipped: exists already")));
         QCOMPARE(ReadAll(Path("out/kept.png")), QByteArray("the user's own"));
 
         // The written picture is what a single run of the same settings saves.

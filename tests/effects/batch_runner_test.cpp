@@ -165,9 +165,9 @@ TEST_F(BatchRunner, NeverReplacesAPictureOfTheBatchOrAnEarlierResult) {
     WritePictures();
     SavePicture(MakeGradient(30, 30), In("gradient.jpg"));
     const QByteArray photo = ReadAll(In("gradient.jpg"));
-    TBatchSettings settings = Settings(
-        {In("checks.jpg"), In("gradient.png"), In("gradient.jpg"), In("oblong.jpg")},
-        EffectId::PenAndInk1, 1);
+    TBatchSettings settings =
+        Settings({In("checks.jpg"), In("gradient.png"), In("gradient.jpg"), In("oblong.jpg")},
+                 EffectId::PenAndInk1, 1);
     settings.OutputFolder = dir.path(); // results beside the pictures, overwriting allowed
     settings.Overwrite = true;
     settings.Format = TOutputFormat::Png;
@@ -195,8 +195,8 @@ TEST_F(BatchRunner, NeverReplacesAPictureOfTheBatchOrAnEarlierResult) {
 TEST_F(BatchRunner, TwoInputsOfOneNameDoNotShareAResult) {
     WritePictures();
     SavePicture(MakeGradient(30, 30), In("gradient.jpg"));
-    const auto reports = ByInput(RunBatch(
-        Settings({In("gradient.png"), In("gradient.jpg")}, EffectId::PenAndInk1, 2)));
+    const auto reports = ByInput(
+        RunBatch(Settings({In("gradient.png"), In("gradient.jpg")}, EffectId::PenAndInk1, 2)));
     EXPECT_EQ(reports.at(QStringLiteral("gradient.png")).Outcome, TPictureOutcome::Written);
     EXPECT_EQ(reports.at(QStringLiteral("gradient.jpg")).Outcome, TPictureOutcome::Failed);
     EXPECT_TRUE(reports.at(QStringLiteral("gradient.jpg")).Message.contains(In("gradient.png")));
