@@ -1,5 +1,6 @@
 // pictomill-render: runs one effect on a picture from the command line, exactly as the window
-// would, and writes the result as the window saves it.
+// would, and writes the result as the window saves it. With --output-dir it does so for many
+// pictures (batch_command.h).
 //
 // Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments;
 // 130 stopped by Ctrl-C (nothing written).
@@ -149,10 +150,10 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
-    if (parsed.Options->IsBatch())
-        return RunBatchCommand(*parsed.Options);
     std::signal(SIGINT, OnInterrupt);
     try {
+        if (parsed.Options->IsBatch())
+            return RunBatchCommand(*parsed.Options); // with a Ctrl-C handler of its own
         return Render(*parsed.Options);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));
