@@ -1,5 +1,6 @@
 #include "auxiliary_windows.h"
 
+#include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
 #include "dialogs/resize_form.h"
 #include "dialogs/scaled_content.h"
@@ -17,6 +18,7 @@ TAuxiliaryWindows::TAuxiliaryWindows(TMainForm& form)
     , scalingForm_(std::make_unique<TScalingForm>(*this, &form)) {
     form_.SetResizeCommand([this] { TResizeForm::Execute(*this, &form_); });
     form_.SetScalingCommand([this] { scalingForm_->ShowModal(); });
+    form_.SetBatchCommand([this] { ShowBatchForm(); });
     // Queued: the donation window's modal loop must not run inside the button's own press, which
     // would leave the button looking pressed until the window closes.
     form_.SetCoffeeCommand([this] {
@@ -29,6 +31,15 @@ TAuxiliaryWindows::~TAuxiliaryWindows() {
     form_.SetResizeCommand({});
     form_.SetScalingCommand({});
     form_.SetCoffeeCommand({});
+    form_.SetBatchCommand({});
+}
+
+void TAuxiliaryWindows::ShowBatchForm() {
+    if (!batchForm_)
+        batchForm_ = std::make_unique<TBatchForm>(*this, &form_);
+    batchForm_->show();
+    batchForm_->raise();
+    batchForm_->activateWindow();
 }
 
 TBitmap& TAuxiliaryWindows::SourcePicture() {
@@ -66,6 +77,27 @@ void TAuxiliaryWindows::FormResize() {
 
 void TAuxiliaryWindows::TrackBar1Change() {
     form_.SourceImageContainer()->TrackBar1Change();
+}
+
+EffectId TAuxiliaryWindows::ChosenEffect() const {
+    return form_.Filters().CurrentEffect;
+}
+
+TPanelChoice TAuxiliaryWindows::PanelChoice() const {
+    TPanelChoice choice;
+    TRunRecipe& recipe = choice.Recipe;
+    recipe.Effect = form_.Filters().CurrentEffect;
+    recipe.Panel.Sliders = form_.SliderValues();
+    recipe.Panel.StartFromBlankCanvas = form_.StartFromBlankCanvas();
+    recipe.Panel.Brushes = form_.CheckedBrushSet();
+    recipe.CustomBrushCount = form_.Filters().NumberOfCustomBrushes;
+    if (recipe.Panel.Brushes == TBrushSet::Custom) {
+        // A copy: the user may load other brushes while the batch paints with these.
+        auto atlas = std::make_shared<TBitmap>();
+        atlas->Assign(form_.Filters().Repository().Brushes());
+        choice.CustomBrushes = std::move(atlas);
+    }
+    return choice;
 }
 
 } // namespace pictomill

@@ -115,6 +115,11 @@ void TMainForm::createActions() {
         if (scalingCommand_)
             scalingCommand_();
     });
+    batchAct_ = MakeAction(this, tr("&Batch processing..."), "BatchMenuItem", {});
+    connect(batchAct_, &QAction::triggered, this, [this] {
+        if (batchCommand_)
+            batchCommand_();
+    });
     helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem", {});
     connect(helpAct_, &QAction::triggered, this, &TMainForm::HelpMenuItemClick);
     addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_});
@@ -169,6 +174,7 @@ void TMainForm::updateActions() {
         action->setEnabled(!ResultPicture().IsEmpty());
     resizeAct_->setEnabled(bool(resizeCommand_));
     scalingAct_->setEnabled(bool(scalingCommand_));
+    batchAct_->setEnabled(bool(batchCommand_));
 }
 
 void TMainForm::SetResizeCommand(std::function<void()> command) {
@@ -183,6 +189,11 @@ void TMainForm::SetScalingCommand(std::function<void()> command) {
 
 void TMainForm::SetCoffeeCommand(std::function<void()> command) {
     coffeeCommand_ = std::move(command);
+}
+
+void TMainForm::SetBatchCommand(std::function<void()> command) {
+    batchCommand_ = std::move(command);
+    updateActions();
 }
 
 void TMainForm::BuildCentralWidget() {

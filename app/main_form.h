@@ -123,6 +123,8 @@ public:
     void SetResizeCommand(std::function<void()> command);
     void SetScalingCommand(std::function<void()> command);
     void SetCoffeeCommand(std::function<void()> command);
+    // "Batch processing..." in the File menu stays disabled until given a command.
+    void SetBatchCommand(std::function<void()> command);
 
     // How the window asks for file names and reports failures; tests replace them.
     std::function<QString()> AskOpenFileName;
@@ -238,6 +240,7 @@ private:
     QAction* undoAct_ = nullptr;
     QAction* redoAct_ = nullptr;
     QAction* drawingAsSourceAct_ = nullptr;
+    QAction* batchAct_ = nullptr;
     TClipboardCommands* clipboard_ = nullptr;
     TRotateCommands* rotate_ = nullptr;
     TZoomCommands* zoom_ = nullptr;
@@ -249,6 +252,7 @@ private:
     std::function<void()> resizeCommand_;
     std::function<void()> scalingCommand_;
     std::function<void()> coffeeCommand_;
+    std::function<void()> batchCommand_;
     QMenu* fileMenu_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QStatusBar* statusBar_ = nullptr;

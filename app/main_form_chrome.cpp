@@ -28,7 +28,7 @@ namespace pictomill {
 QWidget* TMainForm::BuildMenuBar() {
     menuBar_ = new TMenuBar(this);
     fileMenu_ = menuBar_->addMenu(tr("&File"));
-    fileMenu_->addActions({openAct_, saveAct_, print_->PrintAction()});
+    fileMenu_->addActions({openAct_, saveAct_, print_->PrintAction(), batchAct_});
     fileMenu_->addSeparator();
     fileMenu_->addAction(quitAct_);
     QMenu* edit = menuBar_->addMenu(tr("&Edit"));

@@ -1,5 +1,6 @@
 // pictomill-render: runs one effect on a picture from the command line, exactly as the window
-// would, and writes the result as the window saves it.
+// would, and writes the result as the window saves it. With --output-dir it does so for many
+// pictures (batch_command.h).
 //
 // Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments;
 // 130 stopped by Ctrl-C (nothing written).
@@ -14,8 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "batch_command.h"
 #include "effects/custom_brushes.h"
-#include "effects/filters.h"
+#include "effects/headless_run.h"
 #include "effects/repository.h"
 #include "raster/picture_file.h"
 #include "render_options.h"
@@ -30,15 +32,15 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitInterrupted = 130;
 
-// Ctrl-C sets the host's cancel flag (a lock-free atomic, safe to store from a handler) and
-// remembers that the user asked to stop, so that nothing is written even if the effect ran on.
-std::atomic<bool>* cancelFlag = nullptr;
+// Ctrl-C cancels the run (lock-free atomic stores, safe from a handler) and remembers that the
+// user asked to stop, so that nothing is written even if the effect ran on.
+THeadlessRun* activeRun = nullptr;
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) {
     interrupted = 1;
-    if (cancelFlag)
-        cancelFlag->store(true);
+    if (activeRun)
+        activeRun->Cancel();
 }
 
 void PrintError(const QString& message) {
@@ -57,24 +59,6 @@ std::optional<QString> OutputProblem(const QString& output) {
         return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
             .arg(output);
     return std::nullopt;
-}
-
-// The main thread plays the user-interface thread: a full run's hand-overs are served by the
-// event loop until the run is back to Idle.
-void RunEffect(TFilters& filters, const TRenderOptions& options) {
-    if (options.SurfaceDrawing) {
-        filters.SurfaceDrawing();
-        return;
-    }
-    auto quitWhenIdle = [&filters] {
-        if (!filters.WorkersActive())
-            QCoreApplication::quit();
-    };
-    QObject::connect(&filters, &TFilters::RunFinished, qApp, quitWhenIdle);
-    QObject::connect(&filters, &TFilters::PreviewFinished, qApp, quitWhenIdle);
-    filters.Process(options.Preview);
-    if (filters.WorkersActive())
-        QCoreApplication::exec();
 }
 
 // Where a rendering's time went, for --timings: wall-clock seconds of each stage and the
@@ -108,20 +92,20 @@ int Render(const TRenderOptions& options) {
     TStageClock clock;
     TRepository repository;
     TTerminalView view(repository, LoadPicture(options.Input), options);
-    TFilters filters(view, repository);
-    filters.CurrentEffect = options.Effect;
+    TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
         repository.ReplaceBrushes(std::move(brushes.Atlas));
-        filters.NumberOfCustomBrushes = brushes.Count;
+        recipe.CustomBrushCount = brushes.Count;
     }
+    THeadlessRun run(view, repository, recipe);
 
     clock.Lap("decode");
 
-    cancelFlag = &filters.Cancel;
+    activeRun = &run;
     if (!interrupted) // Ctrl-C may already have come while the picture was being read
-        RunEffect(filters, options);
-    cancelFlag = nullptr;
+        run.Run();
+    activeRun = nullptr;
     clock.Lap("effect");
 
     if (interrupted) {
@@ -132,7 +116,7 @@ int Render(const TRenderOptions& options) {
         PrintError(view.RunError());
         return ExitFailed;
     }
-    SavePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    SavePicture(run.Output(), options.Output);
     clock.Lap("encode");
     if (options.Timings)
         clock.Print();
@@ -170,6 +154,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnInterrupt);
     try {
+        if (parsed.Options->IsBatch())
+            return RunBatchCommand(*parsed.Options); // with a Ctrl-C handler of its own
         return Render(*parsed.Options);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));

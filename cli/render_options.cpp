@@ -52,8 +52,45 @@ std::optional<TBrushSet> BrushSet(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<TOutputFormat> Format(const QString& text) {
+    const QString name = text.toLower();
+    if (name == QLatin1String("jpg") || name == QLatin1String("jpeg"))
+        return TOutputFormat::Jpeg;
+    if (name == QLatin1String("png"))
+        return TOutputFormat::Png;
+    return std::nullopt;
+}
+
+std::optional<int> Jobs(const QString& text) {
+    bool ok = false;
+    const int jobs = text.toInt(&ok);
+    return ok && jobs >= 1 ? std::optional<int>(jobs) : std::nullopt;
+}
+
 TParseResult Error(const QString& message) {
     return {std::nullopt, message, false};
+}
+
+void SetSliders(TRenderOptions& options, const std::array<std::optional<double>, 5>& sliders) {
+    const TEffectInfo* info = FindEffect(options.Effect);
+    for (size_t k = 0; k < sliders.size(); ++k)
+        options.Sliders[k] = sliders[k].value_or(info->Defaults[k]);
+}
+
+// The batch form: every positional argument is an input. Brushes are not guessed back from the
+// end here, as they are for INPUT OUTPUT: the inputs go before --custom-brushes.
+TParseResult FinishBatch(TRenderOptions options,
+                         const std::array<std::optional<double>, 5>& sliders,
+                         const QStringList& positional) {
+    if (options.Preview)
+        return Error(QStringLiteral("--preview renders one picture; it does not go with "
+                                    "--output-dir"));
+    if (positional.isEmpty())
+        return Error(QStringLiteral("--output-dir needs one or more INPUT pictures (put them "
+                                    "before --custom-brushes)"));
+    options.Inputs = positional;
+    SetSliders(options, sliders);
+    return {options, QString(), false};
 }
 
 } // namespace
@@ -63,10 +100,14 @@ QString RenderUsage() {
                "usage: pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview]\n"
                "                        [--anchor X,Y] [--brushes SET] [--custom-brushes FILE...]\n"
                "                        [--paint-over] [--quiet] [--timings] INPUT OUTPUT\n"
+               "       pictomill-render [the same options but --preview] --output-dir DIR\n"
+               "                        [--jobs N] [--overwrite] [--format jpg|png] INPUT...\n"
                "\n"
                "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
                "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...;\n"
                "a name without an extension gets .jpg).\n"
+               "With --output-dir, renders every INPUT and writes DIR/NAME.jpg (or .png) for\n"
+               "each, several pictures at a time, each exactly as a single run writes it.\n"
                "\n"
                "  --effect NAME   %1; default pencil1\n"
                "  --p1 .. --p5 V  slider values 0..255 (fractions allowed); the effect's\n"
@@ -81,8 +122,13 @@ QString RenderUsage() {
                "  --quiet         no progress bar\n"
                "  --timings       print decode, effect and encode times and the peak memory\n"
                "                  on standard error\n"
+               "  --output-dir DIR  write one picture per INPUT into DIR (made if missing)\n"
+               "  --jobs N        pictures rendered side by side; default one per core\n"
+               "  --overwrite     replace files already in DIR; otherwise they are skipped\n"
+               "  --format F      jpg (default) or png\n"
                "\n"
-               "Ctrl-C stops the rendering, writes nothing and exits 130.\n")
+               "Ctrl-C stops the rendering, writes nothing and exits 130; in a batch the\n"
+               "pictures already written stay. A batch exits 1 when any picture failed.\n")
         .arg(AvailableEffects());
 }
 
@@ -90,6 +136,7 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     TRenderOptions options;
     std::array<std::optional<double>, 5> sliders;
     QStringList positional;
+    QStringList batchOnly; // options that make sense only with --output-dir
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -141,6 +188,28 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
                 return Error(QStringLiteral("--brushes takes oil-painting, watercolor, "
                                             "crosshatching or oil-pastel"));
             options.Brushes = *set;
+        } else if (arg == QLatin1String("--output-dir")) {
+            const auto folder = value();
+            if (!folder || folder->isEmpty())
+                return Error(QStringLiteral("--output-dir takes a folder"));
+            options.OutputDir = *folder;
+        } else if (arg == QLatin1String("--jobs")) {
+            const auto text = value();
+            const auto jobs = text ? Jobs(*text) : std::nullopt;
+            if (!jobs)
+                return Error(QStringLiteral("--jobs takes a whole number of 1 or more"));
+            options.Jobs = *jobs;
+            batchOnly << arg;
+        } else if (arg == QLatin1String("--overwrite")) {
+            options.Overwrite = true;
+            batchOnly << arg;
+        } else if (arg == QLatin1String("--format")) {
+            const auto text = value();
+            const auto format = text ? Format(*text) : std::nullopt;
+            if (!format)
+                return Error(QStringLiteral("--format takes jpg or png"));
+            options.Format = *format;
+            batchOnly << arg;
         } else if (arg == QLatin1String("--custom-brushes")) {
             while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
                 options.CustomBrushes << arguments[++i];
@@ -153,6 +222,10 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             positional << arg;
         }
     }
+    if (options.IsBatch())
+        return FinishBatch(options, sliders, positional);
+    if (!batchOnly.isEmpty())
+        return Error(QStringLiteral("%1 goes with --output-dir").arg(batchOnly.first()));
     // INPUT and OUTPUT may have been taken for brushes: they are the last two arguments.
     while (positional.size() < 2 && options.CustomBrushes.size() > 1)
         positional.prepend(options.CustomBrushes.takeLast());
@@ -164,11 +237,17 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     // As in the window's save dialog, a name without an extension is a JPEG file.
     options.Output =
         QFileInfo(positional[1]).suffix().isEmpty() ? positional[1] + ".jpg" : positional[1];
-
-    const TEffectInfo* info = FindEffect(options.Effect);
-    for (size_t k = 0; k < sliders.size(); ++k)
-        options.Sliders[k] = sliders[k].value_or(info->Defaults[k]);
+    SetSliders(options, sliders);
     return {options, QString(), false};
+}
+
+TRunRecipe RunRecipe(const TRenderOptions& options) {
+    TRunRecipe recipe;
+    recipe.Effect = options.Effect;
+    recipe.SurfaceDrawing = options.SurfaceDrawing;
+    recipe.Preview = options.Preview;
+    recipe.Panel = {options.Sliders, options.Anchor, options.StartFromBlankCanvas, options.Brushes};
+    return recipe;
 }
 
 } // namespace pictomill

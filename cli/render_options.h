@@ -3,6 +3,8 @@
 //   pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview] [--anchor X,Y]
 //                    [--brushes SET] [--custom-brushes FILE...] [--paint-over] [--quiet]
 //                    [--timings] INPUT OUTPUT
+//   pictomill-render [the same options but --preview] --output-dir DIR [--jobs N] [--overwrite]
+//                    [--format jpg|png] INPUT...
 // --custom-brushes takes the arguments after it up to the next option; when that leaves fewer
 // than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT.
 // INPUT may be --sample, the built-in sample picture.
@@ -12,8 +14,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "effects/batch_output.h"
 #include "effects/effect_catalogue.h"
 #include "effects/effect_view.h"
+#include "effects/headless_run.h"
 
 namespace pictomill {
 
@@ -31,6 +35,14 @@ struct TRenderOptions {
     bool Timings = false; // decode, effect and encode times and peak memory on stderr
     QString Input;        // a file, or SamplePicturePath for --sample
     QString Output;
+
+    // A batch: every positional argument is an input, each written to OutputDir.
+    QString OutputDir;
+    QStringList Inputs;
+    int Jobs = 0; // 0: one per core
+    bool Overwrite = false;
+    TOutputFormat Format = TOutputFormat::Jpeg;
+    bool IsBatch() const { return !OutputDir.isEmpty(); }
 };
 
 struct TParseResult {
@@ -43,5 +55,8 @@ struct TParseResult {
 TParseResult ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();
+
+// The run the options ask for (the custom brush count is the caller's, once loaded).
+TRunRecipe RunRecipe(const TRenderOptions& options);
 
 } // namespace pictomill

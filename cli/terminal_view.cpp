@@ -10,7 +10,7 @@ constexpr int BarWidth = 40;
 }
 
 THeadlessSettings HeadlessSettings(const TRenderOptions& options) {
-    return {options.Sliders, options.Anchor, options.StartFromBlankCanvas, options.Brushes};
+    return RunRecipe(options).Panel;
 }
 
 TTerminalView::TTerminalView(const TRepository& repository, TBitmap source,

@@ -114,7 +114,8 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
 
 PictureFileError::PictureFileError(const QString& file, const QString& reason)
     : RasterError(MessageFor(file, reason))
-    , file_(file) {}
+    , file_(file)
+    , reason_(reason) {}
 
 QByteArray WriteFormatFor(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();

@@ -21,9 +21,12 @@ class PictureFileError : public RasterError {
 public:
     PictureFileError(const QString& file, const QString& reason);
     const QString& File() const { return file_; }
+    // The reason alone, without the file.
+    const QString& Reason() const { return reason_; }
 
 private:
     QString file_;
+    QString reason_;
 };
 
 // Pictures wider or taller than this are scaled down while decoding: the longer side becomes

@@ -2,6 +2,9 @@
 // open their windows, and what the dialogs do reaches the real window.
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +15,8 @@
 #include "app/header_button.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
+#include "app/parameters_page.h"
+#include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
 #include "dialogs/resize_form.h"
 #include "dialogs/scaled_content.h"
@@ -46,10 +51,42 @@ private slots:
     void theCommandsHaveTheirWindowsWhileWired() {
         QVERIFY(Action("ResizeMenuItem")->isEnabled());
         QVERIFY(Action("ScalingMenuItem")->isEnabled());
+        QVERIFY(Action("BatchMenuItem")->isEnabled());
         QCOMPARE(Action("ResizeMenuItem")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
         windows_.reset();
         QVERIFY(!Action("ResizeMenuItem")->isEnabled());
         QVERIFY(!Action("ScalingMenuItem")->isEnabled());
+        QVERIFY(!Action("BatchMenuItem")->isEnabled());
+    }
+
+    // "Batch processing..." in the File menu opens the dialog, which sees the side panel's
+    // effect, sliders and brushes as they are when it asks.
+    void batchProcessingSeesTheSidePanel() {
+        QVERIFY(form_->FileMenu()->actions().contains(Action("BatchMenuItem")));
+        QCOMPARE(Action("BatchMenuItem")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Batch processing..."));
+        Action("BatchMenuItem")->trigger();
+        QVERIFY(windows_->BatchForm() && windows_->BatchForm()->isVisible());
+        QVERIFY(windows_->BatchForm()->EffectLabel()->text().contains(QLatin1String("Choose")));
+
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->ParametersPage()->BrushButton(TBrushSet::Watercolor)->setChecked(true);
+        TPanelChoice choice = windows_->PanelChoice();
+        QCOMPARE(choice.Recipe.Effect, EffectId::Painting2);
+        QCOMPARE(choice.Recipe.Panel.Sliders, form_->SliderValues());
+        QCOMPARE(choice.Recipe.Panel.Brushes, TBrushSet::Watercolor);
+        QVERIFY(choice.Recipe.Panel.StartFromBlankCanvas);
+        QVERIFY(!choice.CustomBrushes);
+
+        form_->ParametersPage()->BrushButton(TBrushSet::Custom)->setChecked(true);
+        choice = windows_->PanelChoice();
+        QVERIFY(choice.CustomBrushes);
+        QCOMPARE(choice.CustomBrushes->Width(), repository_->Brushes().Width());
+        QCOMPARE(choice.Recipe.CustomBrushCount, form_->Filters().NumberOfCustomBrushes);
+
+        windows_->BatchForm()->hide();
+        Action("BatchMenuItem")->trigger(); // shown again, the same dialog
+        QVERIFY(windows_->BatchForm()->EffectLabel()->text().contains(QLatin1String("Painting 2")));
     }
 
     // Typing a width with the proportions locked and confirming resizes both pictures to the

@@ -95,6 +95,52 @@ TEST(RenderOptions, MistakesAreUsageErrors) {
     }
 }
 
+TEST(RenderOptions, OutputDirMakesEveryOtherArgumentAnInput) {
+    TParseResult parsed = Parse(QStringLiteral(
+        "--effect painting2 --output-dir out a.jpg b.png --jobs 3 --overwrite --format PNG c.tif"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    TRenderOptions o = *parsed.Options;
+    EXPECT_TRUE(o.IsBatch());
+    EXPECT_EQ(o.OutputDir, QStringLiteral("out"));
+    EXPECT_EQ(o.Inputs, (QStringList{"a.jpg", "b.png", "c.tif"}));
+    EXPECT_EQ(o.Jobs, 3);
+    EXPECT_TRUE(o.Overwrite);
+    EXPECT_EQ(o.Format, TOutputFormat::Png);
+    EXPECT_EQ(o.Sliders, FindEffect(EffectId::Painting2)->Defaults);
+
+    parsed = Parse(QStringLiteral("--output-dir out one.jpg"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    o = *parsed.Options;
+    EXPECT_EQ(o.Inputs, QStringList{"one.jpg"});
+    EXPECT_EQ(o.Jobs, 0) << "one per core";
+    EXPECT_FALSE(o.Overwrite);
+    EXPECT_EQ(o.Format, TOutputFormat::Jpeg);
+    EXPECT_FALSE(Parse(QStringLiteral("in.jpg out.jpg")).Options->IsBatch());
+}
+
+TEST(RenderOptions, BatchMistakesAreUsageErrors) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"--output-dir out", "needs one or more INPUT"},
+        {"--output-dir out --preview a.jpg", "--preview renders one picture"},
+        {"--output-dir out --jobs 0 a.jpg", "--jobs takes a whole number"},
+        {"--output-dir out --jobs two a.jpg", "--jobs takes a whole number"},
+        {"--output-dir out --format gif a.jpg", "--format takes jpg or png"},
+        {"--output-dir", "--output-dir takes a folder"},
+        {"--jobs 2 a.jpg b.jpg", "--jobs goes with --output-dir"},
+        {"--overwrite a.jpg b.jpg", "--overwrite goes with --output-dir"},
+        {"--format png a.jpg b.jpg", "--format goes with --output-dir"},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        EXPECT_FALSE(parsed.Options) << c.line;
+        EXPECT_TRUE(parsed.Message.contains(QLatin1String(c.message)))
+            << c.line << ": " << parsed.Message.toStdString();
+    }
+}
+
 TEST(RenderOptions, HelpShowsTheUsage) {
     const TParseResult parsed = Parse(QStringLiteral("--help"));
     EXPECT_TRUE(parsed.HelpRequested);

@@ -1,9 +1,12 @@
 // pictomill-render as a user runs it: arguments in, a file and an exit code out.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -136,6 +139,67 @@ TEST_F(Renderer, AnOutputWithoutExtensionIsWrittenAsJpeg) {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(Path("drawing")));
     EXPECT_EQ(QImageReader::imageFormat(Path("drawing.jpg")), QByteArray("jpeg"));
+}
+
+TEST_F(Renderer, ABatchWritesEveryPictureAsASingleRunAndNamesTheBrokenOne) {
+    ASSERT_TRUE(QImage(QStringLiteral(":/pictomill/sample.jpg"))
+                    .scaled(300, 260)
+                    .save(Path("a.jpg"), "jpeg", 92));
+    ASSERT_TRUE(
+        QImage(QStringLiteral(":/pictomill/sample.jpg")).scaled(200, 240).save(Path("b.png")));
+    QFile broken(Path("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    const RunResult batch =
+        Run({QStringLiteral("--effect"), QStringLiteral("pencil1"), QStringLiteral("--output-dir"),
+             Path("out"), Path("a.jpg"), Path("b.png"), Path("broken.jpg")});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_TRUE(batch.errors.contains(Path("broken.jpg"))) << batch.errors.toStdString();
+    EXPECT_FALSE(batch.errors.contains(Path("a.jpg"))) << batch.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("out/broken.jpg")));
+    for (const char* name : {"a.jpg", "b.png"}) {
+        const RunResult single = Run({QStringLiteral("--effect"), QStringLiteral("pencil1"),
+                                      Path(QLatin1String(name)), Path("single.jpg")});
+        ASSERT_EQ(single.exitCode, 0) << single.errors.toStdString();
+        EXPECT_EQ(ReadAll(Path("out/") + QFileInfo(QLatin1String(name)).completeBaseName() +
+                          QStringLiteral(".jpg")),
+                  ReadAll(Path("single.jpg")))
+            << name;
+    }
+
+    // Everything there already: skipped, reported, and not a failure.
+    const RunResult again = Run({QStringLiteral("--output-dir"), Path("out"), Path("a.jpg")});
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_TRUE(again.errors.contains(Path("out/a.jpg"))) << again.errors.toStdString();
+}
+
+TEST_F(Renderer, CtrlCStopsABatchKeepingOnlyWholePictures) {
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                          QStringLiteral("--output-dir"), Path("out")};
+    QImage photo(3000, 2400, QImage::Format_RGB32);
+    photo.fill(qRgb(120, 140, 160));
+    for (int k = 0; k < 8; ++k) {
+        arguments << Path(QStringLiteral("p%1.jpg").arg(k));
+        ASSERT_TRUE(photo.save(arguments.last(), "jpeg", 70));
+    }
+    QProcess process;
+    process.start(QStringLiteral(PICTOMILL_RENDER_PATH), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    const QStringList left = QDir(Path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_LT(left.size(), 8);
+    for (const QString& name : left) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^p[0-7]\\.jpg$")).match(name).hasMatch())
+            << name.toStdString();
+        QImageReader reader(Path("out/") + name);
+        EXPECT_EQ(reader.read().size(), QSize(3000, 2400)) << name.toStdString() << " is whole";
+    }
 }
 
 } // namespace

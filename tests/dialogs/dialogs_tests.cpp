@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+int RunBatchFormTests(int argc, char** argv);
 int RunCoffeeFormTests(int argc, char** argv);
 int RunResizeFormTests(int argc, char** argv);
 int RunScaledContentTests(int argc, char** argv);
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return RunResizeFormTests(argc, argv) | RunScaledContentTests(argc, argv) |
            RunScalingFormTests(argc, argv) | RunSphereRendererTests(argc, argv) |
-           RunCoffeeFormTests(argc, argv);
+           RunCoffeeFormTests(argc, argv) | RunBatchFormTests(argc, argv);
 }

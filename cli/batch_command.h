@@ -1,0 +1,14 @@
+#pragma once
+// pictomill-render's batch form (--output-dir): many pictures, one effect, one progress line.
+
+#include "render_options.h"
+
+namespace pictomill {
+
+// Renders every input of options into options.OutputDir and returns the exit status: 0 when
+// every picture was written or left alone because it existed, 1 when any failed (each named on
+// standard error) or the batch could not start, 130 after Ctrl-C (written files stay, nothing is
+// half-made).
+int RunBatchCommand(const TRenderOptions& options);
+
+} // namespace pictomill
