@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
 #include "run_memory.h"
 
@@ -135,6 +136,8 @@ void TBatchRunner::Start() {
         workers_.push_back(worker);
     }
     workersRunning_ = jobs_;
+    // Each picture in flight gets its share of the cores for its own parallel passes.
+    SetThreadsPerPass(jobs_ > 1 ? std::max(1, QThread::idealThreadCount() / jobs_) : 0);
     for (QThread* worker : workers_)
         worker->start();
 }
@@ -157,6 +160,7 @@ TBatchSummary TBatchRunner::Summary() const {
 void TBatchRunner::WorkerEnded() {
     if (--workersRunning_ > 0)
         return;
+    SetThreadsPerPass(0);
     running_ = false;
     emit Finished();
 }

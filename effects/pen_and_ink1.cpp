@@ -32,6 +32,8 @@ namespace {
 constexpr int Pad = 9;           // the input sits at (9, 9) of the padded copy
 constexpr int PassOneRows = 350; // intermediate results every this many rows of pass 1
 constexpr int PassTwoRows = 175; // and of pass 2
+// A chunk of a few hundred thousand pixels already pays for a second thread.
+constexpr long long ParallelChunkPixels = 1 << 16;
 
 // The rows written since the last intermediate result was shown. Only a full run watches them;
 // a preview converts the square it shows anyway.
@@ -159,9 +161,10 @@ void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, TDirtyRow
         {
             // Closed before a partial result is shown, which reads the bitmap.
             TScopedBitmapData out(bitmap, TMapAccess::Write);
-            ForRowsInParallel(first, end, W, [&](int from, int to) {
-                ThresholdRows(pad, out, W, T2, from, to);
-            });
+            ForRowsInParallel(
+                first, end, W,
+                [&](int from, int to) { ThresholdRows(pad, out, W, T2, from, to); },
+                ParallelChunkPixels);
         }
         dirty.Add(first - 5);
         dirty.Add(end - 1 - 5);
@@ -224,9 +227,9 @@ void InkDetails(const TBitmap& padded, TBitmap& bitmap, int T1, TDirtyRows& dirt
         const int first = std::max(2, ((last - 1) / PassTwoRows) * PassTwoRows + 1);
         {
             TScopedBitmapData out(bitmap, TMapAccess::ReadWrite);
-            ForRowsInParallel(first, last + 1, W, [&](int from, int to) {
-                InkRows(v, out, W, T1, from, to);
-            });
+            ForRowsInParallel(
+                first, last + 1, W, [&](int from, int to) { InkRows(v, out, W, T1, from, to); },
+                ParallelChunkPixels);
         }
         dirty.Add(first);
         dirty.Add(last);

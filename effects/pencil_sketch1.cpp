@@ -111,16 +111,21 @@ public:
     }
 
     static constexpr int BandRows = 32;
+    // A band of a photograph's width is a few hundred thousand pixels: worth a second thread.
+    static constexpr long long ParallelBandPixels = 1 << 16;
 
     // What the source decides for rows first..end-1 (all within 1..H-2), row y at band row
     // y - first.
     void Classify(int first, int end) {
         kinds_.resize(std::size_t(end - first) * W_);
         rows_.resize(kinds_.size());
-        ForRowsInParallel(first, end, W_, [&](int from, int to) {
-            for (int y = from; y < to; ++y)
-                ClassifyRow(y, &kinds_[std::size_t(y - first) * W_]);
-        });
+        ForRowsInParallel(
+            first, end, W_,
+            [&](int from, int to) {
+                for (int y = from; y < to; ++y)
+                    ClassifyRow(y, &kinds_[std::size_t(y - first) * W_]);
+            },
+            ParallelBandPixels);
     }
 
     // The generator's walk over classified row y (band row bandRow), rows in order: row v of
@@ -147,12 +152,15 @@ public:
     // The colours of the drawn rows into band, row y at band row y - first.
     void Colour(int first, int end, std::vector<TAlphaColor>& band) const {
         band.resize(kinds_.size());
-        ForRowsInParallel(first, end, W_, [&](int from, int to) {
-            for (int y = from; y < to; ++y) {
-                const std::size_t at = std::size_t(y - first) * W_;
-                ColourRow(y, &kinds_[at], &rows_[at], &band[at]);
-            }
-        });
+        ForRowsInParallel(
+            first, end, W_,
+            [&](int from, int to) {
+                for (int y = from; y < to; ++y) {
+                    const std::size_t at = std::size_t(y - first) * W_;
+                    ColourRow(y, &kinds_[at], &rows_[at], &band[at]);
+                }
+            },
+            ParallelBandPixels);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "parallel_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -8,22 +9,29 @@ namespace pictomill {
 
 namespace {
 
-constexpr long long ParallelPixels = 1 << 20;
+std::atomic<int> threadsPerPass{0};
 
-int ThreadsFor(long long pixels) {
-    if (pixels < ParallelPixels)
+int ThreadsFor(long long pixels, long long parallelPixels) {
+    if (pixels < parallelPixels)
         return 1;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int limit = threadsPerPass.load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(cores, limit) : cores;
 }
 
 } // namespace
 
+void SetThreadsPerPass(int threads) {
+    threadsPerPass.store(std::max(0, threads), std::memory_order_relaxed);
+}
+
 void ForRowsInParallel(int first, int end, long long pixelsPerRow,
-                       const std::function<void(int from, int to)>& work) {
+                       const std::function<void(int from, int to)>& work,
+                       long long parallelPixels) {
     const int rows = end - first;
     if (rows <= 0)
         return;
-    const int threads = std::min(rows, ThreadsFor(rows * pixelsPerRow));
+    const int threads = std::min(rows, ThreadsFor(rows * pixelsPerRow, parallelPixels));
     std::vector<std::thread> helpers;
     helpers.reserve(std::size_t(threads - 1));
     for (int t = 1; t < threads; ++t)

@@ -7,10 +7,18 @@
 namespace pictomill {
 
 // Calls work(from, to) on consecutive slices of [first, end), one slice per thread, the first
-// on the calling thread, and returns when all are done. Below about a million pixels
-// (rows x pixelsPerRow) a second thread costs more than it saves, and the calling thread does
-// it all.
+// on the calling thread, and returns when all are done. Below parallelPixels pixels
+// (rows x pixelsPerRow) the calling thread does it all: by default about a million, where a
+// second thread surely pays for itself; a pass doing more per pixel, or run band after band,
+// may ask for less.
+inline constexpr long long ParallelPixels = 1 << 20;
 void ForRowsInParallel(int first, int end, long long pixelsPerRow,
-                       const std::function<void(int from, int to)>& work);
+                       const std::function<void(int from, int to)>& work,
+                       long long parallelPixels = ParallelPixels);
+
+// The most threads one pass may use, for the whole program: 0 (the start) for one per core.
+// Whoever renders several pictures side by side shares the cores out among them, so that the
+// pictures do not fight over the cores with passes of their own.
+void SetThreadsPerPass(int threads);
 
 } // namespace pictomill

@@ -123,7 +123,8 @@ TEST_F(PencilSketchKernelTest, MatchesTheReferenceBitForBit) {
 }
 
 TEST_F(PencilSketchKernelTest, MatchesTheReferenceWhereRowsAreSharedAmongCores) {
-    const TBitmap scene = MakeScene(1200, 900); // over a million pixels, many bands
+    // Wide enough for each band of rows to be shared among cores, and many bands.
+    const TBitmap scene = MakeScene(2100, 400);
     const TEffectParameters T = {12, 100, 140, 12, 99};
     EXPECT_TRUE(SameBitmap(ReferenceSketch(scene, T, Texture()), Sketch(scene, T)));
 }
