@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 
 #include "app_style.h"
 #include "auxiliary_windows.h"
@@ -18,6 +19,9 @@
 #include "raster/raster_error.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a save fails with a message instead of the signal
+    // closing the window with the user's work in it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyAppStyle(app);

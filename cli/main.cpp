@@ -17,6 +17,7 @@
 #include "effects/custom_brushes.h"
 #include "effects/filters.h"
 #include "effects/repository.h"
+#include "interrupt_watch.h"
 #include "raster/picture_file.h"
 #include "render_options.h"
 #include "terminal_view.h"
@@ -29,17 +30,6 @@ constexpr int ExitWritten = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitInterrupted = 130;
-
-// Ctrl-C sets the host's cancel flag (a lock-free atomic, safe to store from a handler) and
-// remembers that the user asked to stop, so that nothing is written even if the effect ran on.
-std::atomic<bool>* cancelFlag = nullptr;
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-    if (cancelFlag)
-        cancelFlag->store(true);
-}
 
 void PrintError(const QString& message) {
     std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
@@ -100,7 +90,7 @@ private:
     std::vector<std::pair<const char*, double>> laps_;
 };
 
-int Render(const TRenderOptions& options) {
+int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
     if (const auto problem = OutputProblem(options.Output)) {
         PrintError(*problem);
         return ExitFailed;
@@ -118,19 +108,25 @@ int Render(const TRenderOptions& options) {
 
     clock.Lap("decode");
 
-    cancelFlag = &filters.Cancel;
-    if (!interrupted) // Ctrl-C may already have come while the picture was being read
+    // Ctrl-C sets the host's cancel flag and is remembered, so that nothing is written even if
+    // the effect ran on; it may already have come while the picture was being read.
+    interrupts.SetCancelFlag(&filters.Cancel);
+    if (!interrupts.Interrupted())
         RunEffect(filters, options);
-    cancelFlag = nullptr;
+    interrupts.SetCancelFlag(nullptr);
     clock.Lap("effect");
 
-    if (interrupted)
+    if (interrupts.Interrupted())
         return ExitInterrupted;
     if (!view.RunError().isEmpty()) {
         PrintError(view.RunError());
         return ExitFailed;
     }
-    SavePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    // Until the rename, Ctrl-C still means nothing written: the staged file removes itself.
+    TStagedFile output =
+        StagePicture(options.Preview ? view.PreviewBitmap() : view.ResultPicture(), options.Output);
+    if (!interrupts.UnlessInterrupted([&output] { output.Commit(); }))
+        return ExitInterrupted;
     clock.Lap("encode");
     if (options.Timings)
         clock.Print();
@@ -151,6 +147,10 @@ void EnsureRuntimeDir() {
 } // namespace
 
 int main(int argc, char** argv) {
+    TInterruptWatch& interrupts = TInterruptWatch::Install();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
+    // other failed write, instead of the signal killing the renderer.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Headless: no display is needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeDir();
@@ -166,11 +166,10 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
-    std::signal(SIGINT, OnInterrupt);
     try {
-        return Render(*parsed.Options);
+        return Render(*parsed.Options, interrupts);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));
-        return ExitFailed;
+        return interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
     }
 }
