@@ -1,6 +1,7 @@
 #include "picture_damage.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -179,9 +180,10 @@ QString PngDamage(const TBytes& png) {
         if (name == QLatin1String("IEND"))
             break;
     }
-    // The filtered rows: one filter byte and the row's pixels each.
-    const std::uint64_t raw = height * (1 + (width * bitsPerPixel + 7) / 8);
-    if (raw / DeflateMaxRatio > compressed + 64)
+    // The filtered rows: one filter byte and the row's pixels each. In floating point, since
+    // sides of up to 2^31 would overflow the product.
+    const double raw = double(height) * (1 + std::ceil(double(width) * double(bitsPerPixel) / 8));
+    if (raw / double(DeflateMaxRatio) > double(compressed + 64))
         return ClaimsTooMuch(width, height, compressed);
     return QString();
 }
@@ -238,17 +240,18 @@ QString BmpDamage(const TBytes& bmp) {
     if (compression != 0 && compression != 3 && compression != 6)
         return QString(); // embedded JPEG or PNG: the reader judges it
     // Rows are padded to four bytes; the last row's padding is forgiven, some writers drop it.
+    // Sides below 2^31 and a 16-bit bits-per-pixel field keep these products within 64 bits.
     const std::uint64_t rowBytes = (w * bitsPerPixel + 7) / 8;
     const std::uint64_t stride = (w * bitsPerPixel + 31) / 32 * 4;
-    const std::uint64_t needed = stride * (h - 1) + rowBytes;
-    if (bmp.Has(*pixelOffset, needed))
+    const double needed = double(stride) * double(h - 1) + double(rowBytes);
+    if (double(*pixelOffset) + needed <= double(bmp.Size()))
         return QString();
     const std::uint64_t present = bmp.Size() > *pixelOffset ? bmp.Size() - *pixelOffset : 0;
     return QStringLiteral("it ends before its picture data does: %1 x %2 pixels need %3 bytes, "
                           "%4 are present")
         .arg(w)
         .arg(h)
-        .arg(needed)
+        .arg(needed, 0, 'f', 0)
         .arg(present);
 }
 
@@ -323,7 +326,34 @@ QString GifDamage(const TBytes& gif) {
 
 // --- TIFF -------------------------------------------------------------------------------------
 
-// The strips or tiles of the first picture must lie inside the file.
+// The greatest shrinking of each TIFF compression: none, PackBits (128 bytes in 2), LZW (4096
+// bytes in one 12-bit code), Deflate, JPEG (a 16 x 16 MCU of three bytes a pixel in one bit).
+// Fax coding shrinks a blank row to a bit whatever its width, so it has no bound; any other
+// scheme gets a generous one.
+std::optional<std::uint64_t> TiffMaxRatio(unsigned compression) {
+    switch (compression) {
+    case 1:
+        return 1;
+    case 32773:
+        return 64;
+    case 5:
+        return 2731;
+    case 8:
+    case 32946:
+        return DeflateMaxRatio;
+    case 7:
+        return 6144;
+    case 2:
+    case 3:
+    case 4:
+        return std::nullopt;
+    default:
+        return 65536;
+    }
+}
+
+// The strips or tiles of the first picture must lie inside the file, and hold enough data for
+// the picture the directory describes.
 QString TiffDamage(const TBytes& tiff, bool little) {
     auto read = [&](std::uint64_t at, int count) {
         return little ? tiff.LittleEndian(at, count) : tiff.BigEndian(at, count);
@@ -332,38 +362,55 @@ QString TiffDamage(const TBytes& tiff, bool little) {
     const auto entries = directory ? read(*directory, 2) : std::nullopt;
     if (!entries || !tiff.Has(*directory + 2, 12ull * *entries))
         return EndsEarly();
-    // Tag, type, count and value (or the value's offset) of each entry.
+    // An entry's values lie in its last four bytes when they fit there, elsewhere otherwise.
     struct TEntry {
         unsigned type = 0;
         std::uint32_t count = 0;
-        std::uint64_t values = 0; // where the values lie
+        std::uint64_t values = 0;
     };
-    TEntry offsets, counts;
-    for (std::uint32_t k = 0; k < *entries; ++k) {
-        const std::uint64_t at = *directory + 2 + 12ull * k;
-        const unsigned tag = *read(at, 2);
-        TEntry entry{*read(at + 2, 2), *read(at + 4, 4), at + 8};
-        const std::uint64_t size = (entry.type == 3 ? 2 : 4) * std::uint64_t(entry.count);
-        if (size > 4)
-            entry.values = *read(at + 8, 4);
-        if (tag == 273 || tag == 324)
-            offsets = entry;
-        else if (tag == 279 || tag == 325)
-            counts = entry;
-    }
-    if (offsets.count == 0 || offsets.count != counts.count)
-        return QString(); // libtiff says what is wrong with such a directory
-    auto value = [&](const TEntry& entry, std::uint32_t k) -> std::optional<std::uint64_t> {
+    auto value = [&](const TEntry& entry, std::uint64_t k) -> std::optional<std::uint64_t> {
         const int width = entry.type == 3 ? 2 : 4;
         const auto v = read(entry.values + std::uint64_t(width) * k, width);
         return v ? std::optional<std::uint64_t>(*v) : std::nullopt;
     };
+    TEntry offsets, counts;
+    std::uint64_t width = 0, height = 0, bitsPerSample = 1, samples = 1, compression = 1;
+    for (std::uint32_t k = 0; k < *entries; ++k) {
+        const std::uint64_t at = *directory + 2 + 12ull * k;
+        const unsigned tag = *read(at, 2);
+        TEntry entry{*read(at + 2, 2), *read(at + 4, 4), at + 8};
+        if ((entry.type == 3 ? 2 : 4) * std::uint64_t(entry.count) > 4)
+            entry.values = *read(at + 8, 4);
+        const std::uint64_t first = entry.count > 0 ? value(entry, 0).value_or(0) : 0;
+        switch (tag) {
+        case 256: width = first; break;
+        case 257: height = first; break;
+        case 258: bitsPerSample = first; break;
+        case 259: compression = first; break;
+        case 277: samples = first; break;
+        case 273:
+        case 324: offsets = entry; break;
+        case 279:
+        case 325: counts = entry; break;
+        default: break;
+        }
+    }
+    if (offsets.count == 0 || offsets.count != counts.count)
+        return QString(); // libtiff says what is wrong with such a directory
+    std::uint64_t compressed = 0;
     for (std::uint32_t k = 0; k < offsets.count; ++k) {
         const auto start = value(offsets, k);
         const auto size = value(counts, k);
         if (!start || !size || !tiff.Has(*start, *size))
             return EndsEarly();
+        compressed += *size;
     }
+    // In floating point: sides of up to 2^32 would overflow the product.
+    const double raw = double(width) * double(height) * double(std::max<std::uint64_t>(samples, 1)) *
+                       double(std::max<std::uint64_t>(bitsPerSample, 1)) / 8;
+    const auto ratio = TiffMaxRatio(unsigned(compression));
+    if (ratio && raw > double(compressed + 1024) * double(*ratio))
+        return ClaimsTooMuch(width, height, compressed);
     return QString();
 }
 

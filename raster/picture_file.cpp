@@ -145,7 +145,11 @@ QSize DecodedSize(QSize size) {
 }
 
 TBitmap LoadPicture(const QString& file) {
-    QImage image = DecodeFileBytes(ReadPictureFile(file), file);
+    return LoadPictureBytes(ReadPictureFile(file), file);
+}
+
+TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
+    QImage image = DecodeFileBytes(bytes, file);
     // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
         image.convertToColorSpace(QColorSpace::SRgb);

@@ -34,6 +34,9 @@ QSize DecodedSize(QSize size);
 // and a damaged one.
 TBitmap LoadPicture(const QString& file);
 
+// LoadPicture on bytes already read from `file`, which names the file in errors.
+TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file);
+
 // The format a file of this name is written in ("jpeg" for .jpg and .jpeg), or empty when no
 // encoder knows the name's extension.
 QByteArray WriteFormatFor(const QString& file);

@@ -101,6 +101,30 @@ QByteArray BmpClaiming(int width, int height) {
     return bmp;
 }
 
+QByteArray TiffClaiming(int width, int height) {
+    QByteArray tiff = IntactPicture("tiff", 16, 16);
+    const bool little = tiff.startsWith("II");
+    auto get = [&](qsizetype at, int size) {
+        quint32 v = 0;
+        for (int k = 0; k < size; ++k)
+            v |= quint32(quint8(tiff[at + (little ? k : size - 1 - k)])) << (8 * k);
+        return v;
+    };
+    auto put = [&](qsizetype at, int size, quint32 v) {
+        for (int k = 0; k < size; ++k)
+            tiff[at + (little ? k : size - 1 - k)] = char(v >> (8 * k));
+    };
+    const qsizetype directory = get(4, 4);
+    for (quint32 k = 0; k < get(directory, 2); ++k) {
+        const qsizetype entry = directory + 2 + 12 * k;
+        const quint32 tag = get(entry, 2);
+        const int size = get(entry + 2, 2) == 3 ? 2 : 4;
+        if (tag == 256 || tag == 257)
+            put(entry + 8, size, quint32(tag == 256 ? width : height));
+    }
+    return tiff;
+}
+
 std::vector<TBrokenFile> BrokenFiles() {
     std::vector<TBrokenFile> files;
     const char* const endsEarly = "ends before its picture data does";
@@ -130,6 +154,8 @@ std::vector<TBrokenFile> BrokenFiles() {
                      "60000 x 60000"});
     files.push_back({QStringLiteral("bmp-claims-16000.bmp"), BmpClaiming(16000, 16000),
                      "16000 x 16000"});
+    files.push_back({QStringLiteral("tiff-claims-60000.tif"), TiffClaiming(60000, 60000),
+                     "60000 x 60000"});
     files.push_back({QStringLiteral("empty.jpg"), QByteArray(), "empty"});
     files.push_back({QStringLiteral("text.jpg"), QByteArray("Dear diary, today I took a photo.\n"),
                      "not a picture"});

@@ -17,6 +17,7 @@ QByteArray IntactPicture(const char* format, int width = 64, int height = 48);
 QByteArray JpegClaiming(int width, int height);
 QByteArray PngClaiming(int width, int height);
 QByteArray BmpClaiming(int width, int height); // 24-bit header with no pixel data at all
+QByteArray TiffClaiming(int width, int height); // sides below 65536
 
 // PNG chunk checksum (CRC-32 of type and data).
 quint32 PngCrc(const QByteArray& typeAndData);
