@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "effect_catalogue.h"
+#include "happens_before.h"
 #include "preview_square.h"
 #include "surface_drawing.h"
 
@@ -44,6 +45,7 @@ TFilters::~TFilters() {
     for (QThread* worker : workers) {
         while (!worker->wait(10))
             QCoreApplication::sendPostedEvents(this);
+        HandOverAcquire(this);
         delete worker;
     }
 }
@@ -139,16 +141,20 @@ void TFilters::Synchronize(const std::function<void()>& step) {
     }
     // Qt's event loop must never see an exception: carry it back to the waiting worker.
     std::exception_ptr failure;
+    HandOverRelease(&failure);
     QMetaObject::invokeMethod(
         this,
         [&] {
+            HandOverAcquire(&failure);
             try {
                 step();
             } catch (...) {
                 failure = std::current_exception();
             }
+            HandOverRelease(&failure);
         },
         Qt::BlockingQueuedConnection);
+    HandOverAcquire(&failure);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -174,6 +180,7 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
                 // Nothing is left to tell the user with; the run still returns to Idle.
             }
         }
+        HandOverRelease(this); // to WorkerEnded and the destructor's wait
     });
     if (kind == TWorker::FullRun) {
         fullRunWorker_ = worker;
@@ -188,6 +195,7 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
 }
 
 void TFilters::WorkerEnded(QThread* worker, TWorker kind) {
+    HandOverAcquire(this);
     worker->deleteLater();
     if (kind == TWorker::FullRun) {
         fullRunWorker_ = nullptr;
