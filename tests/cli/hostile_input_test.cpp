@@ -148,12 +148,14 @@ TEST_P(OddPictures, RenderThroughEveryEffect) {
     }
 }
 
+std::string PictureName(const ::testing::TestParamInfo<const char*>& picture) {
+    return QString::fromLatin1(picture.param).section(QLatin1Char('.'), 0, 0).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(, OddPictures,
                          ::testing::Values("deep.png", "grey.png", "palette.png", "cmyk.jpg",
                                            "multipage.tif", "dot.png", "line.png"),
-                         [](const auto& info) {
-                             return QString::fromLatin1(info.param).section('.', 0, 0).toStdString();
-                         });
+                         PictureName);
 
 TEST_F(HostileInput, AFileSizeLimitEndsWithAMessageNotASignal) {
     const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"),
