@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace pictomill {
@@ -30,6 +31,13 @@ public:
         return Read(at, count, true);
     }
     const unsigned char* At(std::uint64_t at) const { return data_ + at; }
+    // The offset of the first `byte` from `at` on, or Size() when there is none.
+    std::uint64_t Find(unsigned char byte, std::uint64_t at) const {
+        if (at >= size_)
+            return size_;
+        const void* found = std::memchr(data_ + at, byte, size_ - at);
+        return found ? std::uint64_t(static_cast<const unsigned char*>(found) - data_) : size_;
+    }
 
 private:
     std::optional<std::uint32_t> Read(std::uint64_t at, int count, bool little) const {
@@ -103,19 +111,13 @@ QString JpegDamage(const TBytes& jpeg) {
         // The data runs to the next marker that is neither a stuffed 0xFF00 nor a restart.
         const std::uint64_t start = at;
         for (;;) {
-            const auto byte = jpeg.U8(at);
-            if (!byte)
+            at = jpeg.Find(0xFF, at);
+            const auto next = jpeg.U8(at + 1);
+            if (!next)
                 return EndsEarly();
-            if (*byte == 0xFF) {
-                const auto next = jpeg.U8(at + 1);
-                if (!next)
-                    return EndsEarly();
-                if (*next != 0x00 && *next != 0xFF && !(*next >= 0xD0 && *next <= 0xD7))
-                    break;
-                at += 2;
-                continue;
-            }
-            ++at;
+            if (*next != 0x00 && *next != 0xFF && !(*next >= 0xD0 && *next <= 0xD7))
+                break;
+            at += *next == 0xFF ? 1 : 2; // a fill byte may precede the marker
         }
         entropyBytes += at - start;
     }
