@@ -1,8 +1,8 @@
 #pragma once
-// The order that Qt's queued calls give, told to ThreadSanitizer. A step handed to the
-// user-interface thread and a worker's end reach that thread through Qt's event queue, whose
-// locks live in the uninstrumented Qt libraries, so ThreadSanitizer cannot see that everything
-// before the hand-over happens before the step. Marking both ends keeps its reports to real
+// The order that Qt's event queue gives, told to ThreadSanitizer. A step handed to the
+// user-interface thread and a worker's end reach that thread through Qt's queue, whose locks
+// live in the uninstrumented Qt libraries, so ThreadSanitizer cannot see that everything before
+// the posting happens before the event is handled. Marking both ends keeps its reports to real
 // races of ours. Outside a ThreadSanitizer build these are empty.
 
 #if defined(__SANITIZE_THREAD__)
