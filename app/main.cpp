@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 
 #include "app_style.h"
@@ -21,6 +22,9 @@
 #include "raster/raster_error.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a save fails with a message instead of the signal
+    // closing the window with the user's work in it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyDesktopIdentity();

@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <sys/resource.h>
@@ -25,13 +24,6 @@ constexpr int ExitFailed = 1;
 constexpr int ExitInterrupted = 130;
 constexpr int InterruptPollMs = 50;
 constexpr int BarWidth = 30;
-
-// A handler may only store a flag; the event loop polls it and cancels the batch.
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
 
 void PrintError(const QString& message) {
     std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
@@ -131,14 +123,13 @@ QString SummaryText(const TBatchSummary& summary, int pictures) {
 
 } // namespace
 
-int RunBatchCommand(const TRenderOptions& options) {
+int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) {
     if (!QDir().mkpath(options.OutputDir)) {
         PrintError(QStringLiteral("%1: the output folder cannot be made").arg(options.OutputDir));
         return ExitFailed;
     }
     QElapsedTimer clock;
     clock.start();
-    std::signal(SIGINT, OnInterrupt);
     TBatchSettings settings;
     try {
         settings = BatchSettings(options);
@@ -162,9 +153,11 @@ int RunBatchCommand(const TRenderOptions& options) {
                              line.Message(report.Message);
                      });
     QObject::connect(&runner, &TBatchRunner::Finished, &loop, &QEventLoop::quit);
+    // The interrupt is taken on a thread of its own; the batch is cancelled here, on its own
+    // thread, at the next poll.
     QTimer interruptPoll;
     QObject::connect(&interruptPoll, &QTimer::timeout, &loop, [&] {
-        if (interrupted)
+        if (interrupts.Interrupted())
             runner.Cancel();
     });
     interruptPoll.start(InterruptPollMs);
@@ -184,8 +177,10 @@ int RunBatchCommand(const TRenderOptions& options) {
                        .arg(runner.Jobs())
                        .arg(usage.ru_maxrss / 1024));
     }
-    if (interrupted)
+    if (interrupts.Interrupted()) {
+        PrintError(QStringLiteral("stopped"));
         return ExitInterrupted;
+    }
     return summary.Count(TPictureOutcome::Failed) > 0 ? ExitFailed : ExitWritten;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // pictomill-render's batch form (--output-dir): many pictures, one effect, one progress line.
 
+#include "interrupt_watch.h"
 #include "render_options.h"
 
 namespace pictomill {
@@ -9,6 +10,6 @@ namespace pictomill {
 // every picture was written or left alone because it existed, 1 when any failed (each named on
 // standard error) or the batch could not start, 130 after Ctrl-C (written files stay, nothing is
 // half-made).
-int RunBatchCommand(const TRenderOptions& options);
+int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts);
 
 } // namespace pictomill

@@ -19,6 +19,7 @@
 #include "effects/custom_brushes.h"
 #include "effects/headless_run.h"
 #include "effects/repository.h"
+#include "interrupt_watch.h"
 #include "raster/picture_file.h"
 #include "render_options.h"
 #include "terminal_view.h"
@@ -31,17 +32,6 @@ constexpr int ExitWritten = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitInterrupted = 130;
-
-// Ctrl-C cancels the run (lock-free atomic stores, safe from a handler) and remembers that the
-// user asked to stop, so that nothing is written even if the effect ran on.
-THeadlessRun* activeRun = nullptr;
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-    if (activeRun)
-        activeRun->Cancel();
-}
 
 void PrintError(const QString& message) {
     std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
@@ -84,7 +74,7 @@ private:
     std::vector<std::pair<const char*, double>> laps_;
 };
 
-int Render(const TRenderOptions& options) {
+int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
     if (const auto problem = OutputProblem(options.Output)) {
         PrintError(*problem);
         return ExitFailed;
@@ -102,13 +92,15 @@ int Render(const TRenderOptions& options) {
 
     clock.Lap("decode");
 
-    activeRun = &run;
-    if (!interrupted) // Ctrl-C may already have come while the picture was being read
+    // Ctrl-C cancels the run and is remembered, so that nothing is written even if the effect
+    // ran on; it may already have come while the picture was being read.
+    interrupts.SetOnInterrupt([&run] { run.Cancel(); });
+    if (!interrupts.Interrupted())
         run.Run();
-    activeRun = nullptr;
+    interrupts.SetOnInterrupt(nullptr);
     clock.Lap("effect");
 
-    if (interrupted) {
+    if (interrupts.Interrupted()) {
         PrintError(QStringLiteral("stopped"));
         return ExitInterrupted;
     }
@@ -116,7 +108,12 @@ int Render(const TRenderOptions& options) {
         PrintError(view.RunError());
         return ExitFailed;
     }
-    SavePicture(run.Output(), options.Output);
+    // Until the rename, Ctrl-C still means nothing written: the staged file removes itself.
+    TStagedFile output = StagePicture(run.Output(), options.Output);
+    if (!interrupts.UnlessInterrupted([&output] { output.Commit(); })) {
+        PrintError(QStringLiteral("stopped"));
+        return ExitInterrupted;
+    }
     clock.Lap("encode");
     if (options.Timings)
         clock.Print();
@@ -137,6 +134,10 @@ void EnsureRuntimeDir() {
 } // namespace
 
 int main(int argc, char** argv) {
+    TInterruptWatch& interrupts = TInterruptWatch::Install();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
+    // other failed write, instead of the signal killing the renderer.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Headless: no display is needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeDir();
@@ -152,13 +153,12 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
-    std::signal(SIGINT, OnInterrupt);
     try {
         if (parsed.Options->IsBatch())
-            return RunBatchCommand(*parsed.Options); // with a Ctrl-C handler of its own
-        return Render(*parsed.Options);
+            return RunBatchCommand(*parsed.Options, interrupts);
+        return Render(*parsed.Options, interrupts);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));
-        return ExitFailed;
+        return interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
     }
 }

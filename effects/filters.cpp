@@ -1,11 +1,15 @@
 #include "filters.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 #include "effect_catalogue.h"
+#include "happens_before.h"
 #include "preview_square.h"
 #include "surface_drawing.h"
 
@@ -24,6 +28,30 @@ QString FailureText(std::exception_ptr failure) {
 }
 
 } // namespace
+
+// A step handed to the user-interface thread and the worker waiting for it. It lives on the
+// worker's stack until the step has run there.
+struct TFilters::THandOver {
+    explicit THandOver(const std::function<void()>& step)
+        : Step(step) {}
+    const std::function<void()>& Step;
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool Finished = false;
+    std::exception_ptr Failure;
+};
+
+class TFilters::THandOverEvent : public QEvent {
+public:
+    explicit THandOverEvent(THandOver* handOver)
+        : QEvent(Kind())
+        , HandOver(handOver) {}
+    static QEvent::Type Kind() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    THandOver* HandOver;
+};
 
 TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* parent)
     : QObject(parent)
@@ -44,6 +72,7 @@ TFilters::~TFilters() {
     for (QThread* worker : workers) {
         while (!worker->wait(10))
             QCoreApplication::sendPostedEvents(this);
+        HandOverAcquire(this);
         delete worker;
     }
 }
@@ -137,20 +166,37 @@ void TFilters::Synchronize(const std::function<void()>& step) {
         step();
         return;
     }
+    THandOver handOver(step);
+    // The event is built here and read on the user-interface thread; Qt's queue between the two
+    // is invisible to ThreadSanitizer, so the order is stated.
+    auto* event = new THandOverEvent(&handOver);
+    HandOverRelease(event);
+    QCoreApplication::postEvent(this, event);
+    std::unique_lock lock(handOver.Mutex);
+    handOver.Done.wait(lock, [&] { return handOver.Finished; });
+    if (handOver.Failure)
+        std::rethrow_exception(handOver.Failure);
+}
+
+void TFilters::customEvent(QEvent* event) {
+    HandOverAcquire(event);
+    if (event->type() != THandOverEvent::Kind()) {
+        QObject::customEvent(event);
+        return;
+    }
+    THandOver& handOver = *static_cast<THandOverEvent*>(event)->HandOver;
     // Qt's event loop must never see an exception: carry it back to the waiting worker.
     std::exception_ptr failure;
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            try {
-                step();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+    try {
+        handOver.Step();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Notified under the lock: the worker may free the hand-over as soon as it sees Finished.
+    const std::lock_guard lock(handOver.Mutex);
+    handOver.Failure = failure;
+    handOver.Finished = true;
+    handOver.Done.notify_one();
 }
 
 void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)> body) {
@@ -174,6 +220,7 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
                 // Nothing is left to tell the user with; the run still returns to Idle.
             }
         }
+        HandOverRelease(this); // to WorkerEnded and the destructor's wait
     });
     if (kind == TWorker::FullRun) {
         fullRunWorker_ = worker;
@@ -188,6 +235,7 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
 }
 
 void TFilters::WorkerEnded(QThread* worker, TWorker kind) {
+    HandOverAcquire(this);
     worker->deleteLater();
     if (kind == TWorker::FullRun) {
         fullRunWorker_ = nullptr;

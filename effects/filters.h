@@ -90,7 +90,13 @@ signals:
     // A preview that painted on a worker has ended.
     void PreviewFinished();
 
+protected:
+    // Runs the steps that workers hand to this thread.
+    void customEvent(QEvent* event) override;
+
 private:
+    struct THandOver;
+    class THandOverEvent;
     struct TPreviewWorker {
         QThread* Thread;
         std::shared_ptr<std::atomic<bool>> Superseded;

@@ -2,13 +2,15 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <array>
 
 #include "compact_image.h"
+#include "picture_damage.h"
+#include "quiet_decoding.h"
 
 namespace pictomill {
 
@@ -36,10 +38,6 @@ constexpr std::array<unsigned char, 21> Png300DpiChunk = {0x00, 0x00, 0x00, 0x09
                                                           0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr int PngSignatureLength = 8;
-
-std::string MessageFor(const QString& file, const QString& reason) {
-    return QStringLiteral("%1: %2").arg(file, reason).toStdString();
-}
 
 quint32 ReadBigEndian32(const QByteArray& data, qsizetype at) {
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
@@ -110,12 +108,55 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
     return bytes;
 }
 
-} // namespace
+// The file's bytes, read once; the structure checks and the decoder share them.
+QByteArray ReadPictureFile(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isDir())
+        throw PictureFileError(file, QStringLiteral("this is a folder, not a picture file"));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw PictureFileError(file, info.exists() || file.startsWith(QLatin1Char(':'))
+                                         ? in.errorString()
+                                         : QStringLiteral("there is no such file"));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw PictureFileError(file, in.errorString());
+    if (bytes.isEmpty())
+        throw PictureFileError(file, QStringLiteral("the file is empty"));
+    return bytes;
+}
 
-PictureFileError::PictureFileError(const QString& file, const QString& reason)
-    : RasterError(MessageFor(file, reason))
-    , file_(file)
-    , reason_(reason) {}
+QString Damaged(const QString& reason) {
+    return QStringLiteral("the file is damaged: %1").arg(reason);
+}
+
+// Decodes the bytes of `file` at their decoded size (the 8192 rule).
+QImage DecodeFileBytes(const QByteArray& bytes, const QString& file) {
+    if (const QString damage = FindPictureDamage(bytes); !damage.isEmpty())
+        throw PictureFileError(file, Damaged(damage));
+    TQuietDecoding quiet;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(DecodeAllocationLimitMB);
+    if (!reader.canRead())
+        throw PictureFileError(file, QStringLiteral("this is not a picture in a format that can "
+                                                    "be read"));
+    const QSize size = reader.size();
+    if (size.isValid() && DecodedSize(size) != size)
+        reader.setScaledSize(DecodedSize(size));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PictureFileError(file, Damaged(quiet.LastMessage().isEmpty() ? reader.errorString()
+                                                                           : quiet.LastMessage()));
+    if (const QString damage = quiet.Damage(); !damage.isEmpty())
+        throw PictureFileError(file, Damaged(damage));
+    return image;
+}
+
+} // namespace
 
 QByteArray WriteFormatFor(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();
@@ -136,27 +177,15 @@ QSize DecodedSize(QSize size) {
 }
 
 TBitmap LoadPicture(const QString& file) {
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(DecodeAllocationLimitMB);
-    const QSize size = reader.size();
-    if (size.isValid() && DecodedSize(size) != size)
-        reader.setScaledSize(DecodedSize(size));
-    QImage image = reader.read();
-    if (image.isNull())
-        throw PictureFileError(file, reader.errorString());
-    // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
-        image.convertToColorSpace(QColorSpace::SRgb);
-    if (image.width() > MaxDecodedSide || image.height() > MaxDecodedSide)
-        image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    if (image.isNull())
-        throw RasterError("cannot take the picture: not enough memory");
-    return TBitmap(image);
+    return LoadPictureBytes(ReadPictureFile(file), file);
+}
+
+TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
+    return PictureFromImage(DecodeFileBytes(bytes, file));
 }
 
 TBitmap PictureFromImage(QImage image) {
+    // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
         image.convertToColorSpace(QColorSpace::SRgb);
     if (DecodedSize(image.size()) != image.size())
@@ -168,17 +197,16 @@ TBitmap PictureFromImage(QImage image) {
 }
 
 void SavePicture(const TBitmap& bitmap, const QString& file) {
+    StagePicture(bitmap, file).Commit();
+}
+
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file) {
     QByteArray bytes = Encode(bitmap, file);
     if (NameEndsWith(file, "jpg") || NameEndsWith(file, "jpeg"))
         SetJpegResolution(bytes, 300, 300);
     if (NameEndsWith(file, "png"))
         SetPngResolution(bytes, 300, 300);
-
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw PictureFileError(file, out.errorString());
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        throw PictureFileError(file, out.errorString());
+    return TStagedFile(file, bytes);
 }
 
 QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
@@ -196,6 +224,7 @@ TBitmap DecodePicture(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    TQuietDecoding quiet;
     QImageReader reader(&buffer);
     reader.setAllocationLimit(DecodeAllocationLimitMB);
     const QImage image = reader.read();

@@ -6,6 +6,11 @@
 // A failed load leaves the caller's bitmap alone (it receives nothing); a failed save leaves any
 // file already at that name untouched, because the new file is written beside it and only then
 // renamed over it.
+//
+// A file is read once and judged before its pixels are decoded: a damaged file (one that ends
+// early, fails its checksums, or claims far more pixels than its data can hold) is refused
+// before any large allocation, and what the codec libraries say while decoding is heard
+// quietly and turned into one message of ours.
 
 #include <QByteArray>
 #include <QImage>
@@ -13,21 +18,10 @@
 #include <QString>
 
 #include "bitmap.h"
-#include "raster_error.h"
+#include "picture_file_error.h"
+#include "staged_file.h"
 
 namespace pictomill {
-
-class PictureFileError : public RasterError {
-public:
-    PictureFileError(const QString& file, const QString& reason);
-    const QString& File() const { return file_; }
-    // The reason alone, without the file.
-    const QString& Reason() const { return reason_; }
-
-private:
-    QString file_;
-    QString reason_;
-};
 
 // Pictures wider or taller than this are scaled down while decoding: the longer side becomes
 // MaxDecodedSide, the other side keeps the aspect ratio with its fraction dropped.
@@ -36,13 +30,17 @@ inline constexpr int MaxDecodedSide = 8192;
 // The size a picture of `size` is decoded at.
 QSize DecodedSize(QSize size);
 
-// Decodes a picture file; the codec is chosen by the file's first bytes, by its extension only
-// when those are not recognised. Raises PictureFileError.
+// Decodes a picture file; the codec is chosen by the file's first bytes. Raises
+// PictureFileError for a folder, a missing or unreadable file, a file that is not a picture,
+// and a damaged one.
 TBitmap LoadPicture(const QString& file);
 
 // A picture that comes from elsewhere than a file (the clipboard), made what decoding a file
 // gives: sRGB, and scaled down as above when a side exceeds MaxDecodedSide. Raises RasterError.
 TBitmap PictureFromImage(QImage image);
+
+// LoadPicture on bytes already read from `file`, which names the file in errors.
+TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file);
 
 // The format a file of this name is written in ("jpeg" for .jpg and .jpeg), or empty when no
 // encoder knows the name's extension.
@@ -52,6 +50,10 @@ QByteArray WriteFormatFor(const QString& file);
 // format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the file
 // atomically. Raises PictureFileError.
 void SavePicture(const TBitmap& bitmap, const QString& file);
+
+// SavePicture up to its last step: the encoded picture waits beside `file` until the caller
+// commits it, so that a caller who may be interrupted can decide at the last moment.
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file);
 
 // A picture encoded as JPEG in memory (opaque: transparency is flattened onto black), and a
 // picture decoded from memory; the edit history keeps its snapshots this way. Raise

@@ -26,7 +26,16 @@ protected:
     }
     static void TearDownTestSuite() { delete repository; }
 
+    // A run that outlived its wait (a slow machine, a sanitizer) must end while the view it
+    // reports to still exists. By now the test's locals that onProgress may capture are gone.
+    void TearDown() override {
+        if (view)
+            view->onProgress = nullptr;
+        filters.reset();
+    }
+
     void Open(TBitmap picture, EffectId effect = EffectId::PencilSketch1) {
+        filters.reset(); // ends the previous picture's run before its view goes
         view = std::make_unique<RecordingView>(*repository, std::move(picture));
         view->sliders = FindEffect(effect)->Defaults;
         filters = std::make_unique<TFilters>(*view, *repository);
@@ -401,6 +410,15 @@ TEST_F(EffectHost, Painting1PreviewsStopWhenSupersededOrOnEscape) {
     filters->Process(true);
     ASSERT_TRUE(QSignalSpy(filters.get(), &TFilters::PreviewFinished).wait(60000));
     EXPECT_TRUE(SameBitmap(finished, view->preview));
+}
+
+TEST_F(EffectHost, ARunStillGoingWhenTheNextPictureOpensEndsBeforeItsViewGoes) {
+    Open(MakeFilled(3000, 3000, Colors::Grey));
+    filters->Process(false);
+    ASSERT_TRUE(filters->FullRunActive());
+    Open(MakeGradient(60, 40)); // the old run still hands progress to the old view
+    DrawAndWait();
+    ExpectOneHistoryEntryOnDisplay();
 }
 
 TEST_F(EffectHost, Painting1MovesTheCallingThreadsGeneratorOnByItsPencilLines) {

@@ -1,0 +1,130 @@
+#include "staged_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "picture_file_error.h"
+
+namespace pictomill {
+
+namespace {
+
+// The system's reason for errno, with what it means for the user where that is not plain.
+QString Reason(int error) {
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full (%1)").arg(system);
+    case EFBIG:
+        return QStringLiteral("the file would exceed the size this process may write (%1)")
+            .arg(system);
+    default:
+        return system;
+    }
+}
+
+[[noreturn]] void Fail(const QString& file, const char* doing, int error) {
+    throw PictureFileError(file, QStringLiteral("%1: %2").arg(QLatin1String(doing), Reason(error)));
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+// The folder is synced as well, so that the rename itself survives a power cut.
+void SyncFolder(const QByteArray& path) {
+    const int fd = ::open(QFileInfo(QFile::decodeName(path)).absolutePath().toLocal8Bit(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
+    : file_(file) {
+    // Replacing a symbolic link replaces what it points to, as writing through it would.
+    const QFileInfo info(file);
+    target_ = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
+                                                                  : info.absoluteFilePath());
+    const QFileInfo target(QFile::decodeName(target_));
+    if (target.isDir())
+        throw PictureFileError(file, QStringLiteral("this is a folder"));
+
+    // A hidden name in the same folder: the rename must not cross file systems.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary_ = QFile::encodeName(
+            target.absolutePath() + QStringLiteral("/.%1.%2.part")
+                                        .arg(target.fileName())
+                                        .arg(QRandomGenerator::global()->generate(), 8, 16,
+                                             QLatin1Char('0')));
+        fd = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        temporary_.clear();
+        Fail(file, "cannot create the file", error);
+    }
+    struct stat old {};
+    if (::stat(target_.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+
+    const bool written = WriteAll(fd, bytes.constData(), std::size_t(bytes.size()));
+    int error = errno;
+    // A full disk may show itself only when the data is flushed, or even at close.
+    const bool synced = written && ::fsync(fd) == 0;
+    if (written && !synced)
+        error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && synced && !closed)
+        error = errno;
+    if (!written || !synced || !closed) {
+        ::unlink(temporary_.constData());
+        temporary_.clear();
+        Fail(file, "cannot write the picture", error);
+    }
+}
+
+TStagedFile::TStagedFile(TStagedFile&& other) noexcept
+    : file_(std::move(other.file_))
+    , target_(std::move(other.target_))
+    , temporary_(std::exchange(other.temporary_, QByteArray())) {}
+
+TStagedFile::~TStagedFile() {
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+}
+
+void TStagedFile::Commit() {
+    if (::rename(temporary_.constData(), target_.constData()) != 0)
+        Fail(file_, "cannot replace the file", errno); // the destructor removes the new one
+    temporary_.clear();
+    SyncFolder(target_);
+}
+
+QString TStagedFile::TemporaryPath() const {
+    return QFile::decodeName(temporary_);
+}
+
+} // namespace pictomill

@@ -1,0 +1,136 @@
+// Writing a file beside its name and committing it: a failed or abandoned write keeps the old
+// file and leaves no temporary file behind, and a failure says what the system said.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QImage>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "raster/picture_file.h"
+#include "raster/staged_file.h"
+
+namespace pictomill {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class StagedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile old(Path());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous drawing");
+    }
+    QString Path() const { return dir.filePath(QStringLiteral("drawing.png")); }
+    QStringList Entries() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // The message of the PictureFileError that `write` raises, or an empty string.
+    static std::string FailureOf(const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const PictureFileError& error) {
+            return error.what();
+        }
+        return std::string();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StagedFiles, NothingReplacesTheFileUntilTheCommit) {
+    {
+        TStagedFile staged(Path(), "new bytes");
+        EXPECT_EQ(ReadAll(Path()), QByteArray("the previous drawing"));
+        EXPECT_EQ(ReadAll(staged.TemporaryPath()), QByteArray("new bytes"));
+        EXPECT_EQ(QFileInfo(staged.TemporaryPath()).absolutePath(), dir.path());
+    } // abandoned: an interrupted save
+    EXPECT_EQ(ReadAll(Path()), QByteArray("the previous drawing"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("drawing.png")});
+
+    TStagedFile staged(Path(), "new bytes");
+    staged.Commit();
+    EXPECT_EQ(ReadAll(Path()), QByteArray("new bytes"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("drawing.png")});
+}
+
+TEST_F(StagedFiles, AReplacedFileKeepsItsPermissions) {
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    TStagedFile(Path(), "new").Commit();
+    struct stat status {};
+    ASSERT_EQ(::stat(Path().toLocal8Bit(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(StagedFiles, AFileSizeLimitGivesTheSystemsReason) {
+    // In a child process, so that the limit binds nothing else; the child reports the message
+    // through a pipe.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::signal(SIGXFSZ, SIG_IGN); // as both programs do
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string message =
+            FailureOf([this] { TStagedFile(Path(), QByteArray(100000, 'x')).Commit(); });
+        [[maybe_unused]] const auto written = ::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        message.append(chunk, std::size_t(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of a signal";
+    EXPECT_EQ(message.rfind(Path().toStdString() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(ReadAll(Path()), QByteArray("the previous drawing"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("drawing.png")});
+}
+
+TEST_F(StagedFiles, AFullDiskSaysSoAndKeepsThePreviousFile) {
+    // A 64 KB file system of its own; mounting needs privileges that a build machine may lack.
+    QTemporaryDir small;
+    if (::mount("pictomill-test", small.path().toLocal8Bit(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    const QString path = small.filePath(QStringLiteral("drawing.png"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous drawing");
+    }
+    QImage noise(400, 400, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, y % 256));
+    const std::string message = FailureOf([&] { SavePicture(TBitmap(noise), path); });
+    const QStringList left =
+        QDir(small.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray kept = ReadAll(path);
+    ::umount(small.path().toLocal8Bit());
+    EXPECT_NE(message.find("the disk is full (No space left on device)"), std::string::npos)
+        << message;
+    EXPECT_EQ(kept, QByteArray("the previous drawing"));
+    EXPECT_EQ(left, QStringList{QStringLiteral("drawing.png")});
+}
+
+} // namespace
+} // namespace pictomill

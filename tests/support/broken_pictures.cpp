@@ -1,0 +1,165 @@
+#include "support/broken_pictures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
+
+namespace pictomill::testing {
+
+namespace {
+
+void PutBigEndian16(QByteArray& bytes, qsizetype at, int value) {
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value & 0xFF);
+}
+
+void PutBigEndian32(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int k = 0; k < 4; ++k)
+        bytes[at + k] = char(value >> (24 - 8 * k));
+}
+
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) % 256));
+    return image;
+}
+
+// The offset of a JPEG's baseline frame header (its marker).
+qsizetype FrameHeader(const QByteArray& jpeg) {
+    return jpeg.indexOf(QByteArrayView("\xFF\xC0", 2));
+}
+
+QByteArray Cut(const QByteArray& bytes, qsizetype size) {
+    return bytes.left(size);
+}
+
+QByteArray Flip(QByteArray bytes, qsizetype at, unsigned char mask) {
+    bytes[at] = char(bytes[at] ^ mask);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray ReadTestData(const char* name) {
+    QFile file(QStringLiteral(PICTOMILL_TEST_DATA "/%1").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray IntactPicture(const char* format, int width, int height) {
+    if (QByteArray(format) == "gif") // Qt writes no GIF
+        return ReadTestData("gradient.gif");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(Gradient(width, height));
+    return bytes;
+}
+
+quint32 PngCrc(const QByteArray& typeAndData) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : typeAndData) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray JpegClaiming(int width, int height) {
+    QByteArray jpeg = IntactPicture("jpeg", 16, 16);
+    const qsizetype frame = FrameHeader(jpeg);
+    PutBigEndian16(jpeg, frame + 5, height);
+    PutBigEndian16(jpeg, frame + 7, width);
+    return jpeg;
+}
+
+QByteArray PngClaiming(int width, int height) {
+    QByteArray png = IntactPicture("png", 16, 16);
+    // IHDR is the first chunk: length at 8, type at 12, width at 16, height at 20, CRC at 29.
+    PutBigEndian32(png, 16, quint32(width));
+    PutBigEndian32(png, 20, quint32(height));
+    PutBigEndian32(png, 29, PngCrc(png.mid(12, 17)));
+    return png;
+}
+
+QByteArray BmpClaiming(int width, int height) {
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54, bmp.data() + 2);  // file size
+    qToLittleEndian<quint32>(54, bmp.data() + 10); // pixel data offset
+    qToLittleEndian<quint32>(40, bmp.data() + 14); // header size
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);  // planes
+    qToLittleEndian<quint16>(24, bmp.data() + 28); // bits per pixel
+    return bmp;
+}
+
+QByteArray TiffClaiming(int width, int height) {
+    QByteArray tiff = IntactPicture("tiff", 16, 16);
+    const bool little = tiff.startsWith("II");
+    auto get = [&](qsizetype at, int size) {
+        quint32 v = 0;
+        for (int k = 0; k < size; ++k)
+            v |= quint32(quint8(tiff[at + (little ? k : size - 1 - k)])) << (8 * k);
+        return v;
+    };
+    auto put = [&](qsizetype at, int size, quint32 v) {
+        for (int k = 0; k < size; ++k)
+            tiff[at + (little ? k : size - 1 - k)] = char(v >> (8 * k));
+    };
+    const qsizetype directory = get(4, 4);
+    for (quint32 k = 0; k < get(directory, 2); ++k) {
+        const qsizetype entry = directory + 2 + 12 * k;
+        const quint32 tag = get(entry, 2);
+        const int size = get(entry + 2, 2) == 3 ? 2 : 4;
+        if (tag == 256 || tag == 257)
+            put(entry + 8, size, quint32(tag == 256 ? width : height));
+    }
+    return tiff;
+}
+
+std::vector<TBrokenFile> BrokenFiles() {
+    std::vector<TBrokenFile> files;
+    const char* const endsEarly = "ends before its picture data does";
+    for (const char* format : {"jpeg", "png", "bmp", "gif", "tiff"}) {
+        const QByteArray intact = IntactPicture(format, 200, 150);
+        const QString stem = QString::fromLatin1(format);
+        for (const auto& [part, size] : {std::pair{"a-quarter", intact.size() / 4},
+                                          std::pair{"half", intact.size() / 2},
+                                          std::pair{"all-but-the-end", intact.size() - 2}})
+            files.push_back({QStringLiteral("%1-cut-to-%2.%1").arg(stem, QLatin1String(part)),
+                             Cut(intact, size), "damaged"});
+    }
+    const QByteArray bmp = IntactPicture("bmp", 451, 300);
+    files.push_back({QStringLiteral("bmp-first-200-bytes.bmp"), Cut(bmp, 200), endsEarly});
+    files.push_back({QStringLiteral("bmp-height-bit-flipped.bmp"), Flip(bmp, 23, 0x10), endsEarly});
+    const QByteArray png = IntactPicture("png", 200, 150);
+    files.push_back({QStringLiteral("png-data-byte-flipped.png"),
+                     Flip(png, png.indexOf("IDAT") + 40, 0x04), "IDAT chunk does not match"});
+    QByteArray jpeg = IntactPicture("jpeg", 64, 48);
+    PutBigEndian16(jpeg, FrameHeader(jpeg) + 5, 48 + 512); // taller than its data
+    files.push_back({QStringLiteral("jpeg-height-grown.jpg"), jpeg, "damaged"});
+    files.push_back({QStringLiteral("jpeg-claims-65000.jpg"), JpegClaiming(65000, 65000),
+                     "65000 x 65000"});
+    files.push_back({QStringLiteral("png-claims-100000.png"), PngClaiming(100000, 100000),
+                     "100000 x 100000"});
+    files.push_back({QStringLiteral("bmp-claims-60000.bmp"), BmpClaiming(60000, 60000),
+                     "60000 x 60000"});
+    files.push_back({QStringLiteral("bmp-claims-16000.bmp"), BmpClaiming(16000, 16000),
+                     "16000 x 16000"});
+    files.push_back({QStringLiteral("tiff-claims-60000.tif"), TiffClaiming(60000, 60000),
+                     "60000 x 60000"});
+    files.push_back({QStringLiteral("empty.jpg"), QByteArray(), "empty"});
+    files.push_back({QStringLiteral("text.jpg"), QByteArray("Dear diary, today I took a photo.\n"),
+                     "not a picture"});
+    return files;
+}
+
+} // namespace pictomill::testing

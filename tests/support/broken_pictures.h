@@ -1,0 +1,38 @@
+#pragma once
+// Broken and odd picture files made in code, for the loader's tests, the renderer's table test
+// and the fuzzers' seeds: intact files of every format, then the same cut short, with a flipped
+// byte, or with a header that claims a huge picture over a few hundred bytes of data.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace pictomill::testing {
+
+// A small intact picture (a colour gradient) encoded in "jpeg", "png", "bmp", "gif" or "tiff";
+// the GIF is always tests/data/gradient.gif, 64 x 48.
+QByteArray IntactPicture(const char* format, int width = 64, int height = 48);
+
+// Header surgery on intact files; each keeps every checksum right, so only the claim is wrong.
+QByteArray JpegClaiming(int width, int height);
+QByteArray PngClaiming(int width, int height);
+QByteArray BmpClaiming(int width, int height); // 24-bit header with no pixel data at all
+QByteArray TiffClaiming(int width, int height); // sides below 65536
+
+// PNG chunk checksum (CRC-32 of type and data).
+quint32 PngCrc(const QByteArray& typeAndData);
+
+struct TBrokenFile {
+    QString name;  // a file name that says what is wrong
+    QByteArray bytes;
+    const char* reason; // a phrase the error message contains
+};
+
+// A file of tests/data (a picture no Qt writer makes, such as a CMYK JPEG).
+QByteArray ReadTestData(const char* name);
+
+// The table of broken files: every format cut at several points, flipped bytes, huge claims,
+// zero bytes and text named .jpg.
+std::vector<TBrokenFile> BrokenFiles();
+
+} // namespace pictomill::testing
