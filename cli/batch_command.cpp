@@ -13,21 +13,15 @@
 
 #include "effects/batch_runner.h"
 #include "effects/custom_brushes.h"
+#include "exit_status.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {
 
 namespace {
 
-constexpr int ExitWritten = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitInterrupted = 130;
 constexpr int InterruptPollMs = 50;
 constexpr int BarWidth = 30;
-
-void PrintError(const QString& message) {
-    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
-}
 
 // The batch's one progress line on a terminal's stderr: a bar of the whole batch, the pictures
 // done, and each picture in flight with its own progress. Messages are printed above it.

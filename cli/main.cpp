@@ -19,6 +19,7 @@
 #include "effects/custom_brushes.h"
 #include "effects/headless_run.h"
 #include "effects/repository.h"
+#include "exit_status.h"
 #include "interrupt_watch.h"
 #include "raster/picture_file.h"
 #include "render_options.h"
@@ -27,15 +28,6 @@
 using namespace pictomill;
 
 namespace {
-
-constexpr int ExitWritten = 0;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-constexpr int ExitInterrupted = 130;
-
-void PrintError(const QString& message) {
-    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
-}
 
 // Refuses an output that cannot be written before any time is spent rendering.
 std::optional<QString> OutputProblem(const QString& output) {

@@ -1,0 +1,20 @@
+#pragma once
+// The renderer's exit statuses and its one way of saying what went wrong, shared by the
+// one-picture form and the batch form.
+
+#include <QString>
+#include <cstdio>
+
+namespace pictomill {
+
+inline constexpr int ExitWritten = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitInterrupted = 130; // as a shell reports a program ended by Ctrl-C
+
+// "pictomill-render: MESSAGE" on standard error.
+inline void PrintError(const QString& message) {
+    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
+}
+
+} // namespace pictomill
