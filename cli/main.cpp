@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -123,19 +124,9 @@ void EnsureRuntimeDir() {
     qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    TInterruptWatch& interrupts = TInterruptWatch::Install();
-    // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
-    // other failed write, instead of the signal killing the renderer.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // Headless: no display is needed, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnsureRuntimeDir();
-    QGuiApplication app(argc, argv);
-
-    const TParseResult parsed = ParseRenderOptions(app.arguments().mid(1));
+// Parses the arguments and renders: one picture, or a batch with --output-dir.
+int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupts) {
+    const TParseResult parsed = ParseRenderOptions(arguments);
     if (parsed.HelpRequested) {
         std::fputs(qPrintable(parsed.Message), stdout);
         return ExitWritten;
@@ -153,4 +144,23 @@ int main(int argc, char** argv) {
         PrintError(QString::fromStdString(error.what()));
         return interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TInterruptWatch& interrupts = TInterruptWatch::Install();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
+    // other failed write, instead of the signal killing the renderer.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Headless: no display is needed, whatever the environment says.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeDir();
+    QGuiApplication app(argc, argv);
+    const int status = RenderFromArguments(app.arguments().mid(1), interrupts);
+    // Every file is written and closed by now. Taking the application down would start the
+    // font configuration only to close it again (its teardown asks for it), half of what a
+    // small run costs; the process ends here instead, with its output flushed.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
