@@ -72,6 +72,22 @@ TBitmap::TBitmap(const QImage& image) {
         std::memcpy(image_.scanLine(y), converted.constScanLine(y), rowBytes);
 }
 
+TBitmap TBitmap::Filled(int width, int height,
+                        const std::function<void(QImage& opaque)>& fill) {
+    TBitmap bitmap;
+    bitmap.width_ = width;
+    bitmap.height_ = height;
+    bitmap.image_ = AllocateImage(width, height, false);
+    QImage opaque(bitmap.image_.bits(), width, height, bitmap.image_.bytesPerLine(),
+                  QImage::Format_RGB32);
+    const uchar* pixels = opaque.constBits();
+    fill(opaque);
+    if (opaque.constBits() == pixels && opaque.format() == QImage::Format_RGB32 &&
+        opaque.size() == QSize(width, height))
+        return bitmap;
+    return TBitmap(opaque);
+}
+
 TBitmap::TBitmap(TBitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0))
     , height_(std::exchange(other.height_, 0))

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <cstdint>
+#include <functional>
 
 #include "bitmap_data.h"
 
@@ -31,6 +32,11 @@ public:
     TBitmap(int width, int height);
     // Adopts a picture (from a codec, a resource, a test); it is converted to our pixel format.
     explicit TBitmap(const QImage& image);
+    // A width x height bitmap whose pixels `fill` writes itself, through an opaque 32-bit image
+    // on them (Format_RGB32, 0xFFRRGGBB: our words for opaque pixels), so that a codec decodes
+    // straight into the bitmap. Should `fill` put another image in its place, that image's
+    // pixels are adopted as the constructor above adopts them.
+    static TBitmap Filled(int width, int height, const std::function<void(QImage& opaque)>& fill);
 
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;

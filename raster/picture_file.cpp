@@ -130,8 +130,16 @@ QString Damaged(const QString& reason) {
     return QStringLiteral("the file is damaged: %1").arg(reason);
 }
 
-// Decodes the bytes of `file` at their decoded size (the 8192 rule).
-QImage DecodeFileBytes(const QByteArray& bytes, const QString& file) {
+void ToSRgb(QImage& image) {
+    // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+}
+
+// Decodes the bytes of `file` at their decoded size (the 8192 rule). A codec that gives opaque
+// 32-bit pixels at the picture's own size (every colour JPEG) decodes straight into the
+// bitmap's memory: no buffer of its own, no copy.
+TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
     if (const QString damage = FindPictureDamage(bytes); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
     TQuietDecoding quiet;
@@ -145,15 +153,29 @@ QImage DecodeFileBytes(const QByteArray& bytes, const QString& file) {
         throw PictureFileError(file, QStringLiteral("this is not a picture in a format that can "
                                                     "be read"));
     const QSize size = reader.size();
-    if (size.isValid() && DecodedSize(size) != size)
+    const bool scaled = size.isValid() && DecodedSize(size) != size;
+    if (scaled)
         reader.setScaledSize(DecodedSize(size));
-    QImage image = reader.read();
-    if (image.isNull())
+    bool decoded = false;
+    TBitmap bitmap;
+    if (!scaled && size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
+        bitmap = TBitmap::Filled(size.width(), size.height(), [&](QImage& pixels) {
+            decoded = reader.read(&pixels);
+            if (decoded)
+                ToSRgb(pixels);
+        });
+    } else {
+        QImage image;
+        decoded = reader.read(&image);
+        if (decoded)
+            bitmap = PictureFromImage(std::move(image));
+    }
+    if (!decoded)
         throw PictureFileError(file, Damaged(quiet.LastMessage().isEmpty() ? reader.errorString()
                                                                            : quiet.LastMessage()));
     if (const QString damage = quiet.Damage(); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
-    return image;
+    return bitmap;
 }
 
 } // namespace
@@ -181,13 +203,11 @@ TBitmap LoadPicture(const QString& file) {
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
-    return PictureFromImage(DecodeFileBytes(bytes, file));
+    return DecodeFileBytes(bytes, file);
 }
 
 TBitmap PictureFromImage(QImage image) {
-    // Photographs in another colour space (Adobe RGB, Display P3) are shown and drawn as sRGB.
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
-        image.convertToColorSpace(QColorSpace::SRgb);
+    ToSRgb(image);
     if (DecodedSize(image.size()) != image.size())
         image = image.scaled(DecodedSize(image.size()), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);

@@ -39,6 +39,25 @@ TEST(Bitmap, ImpossibleSizesRaiseAClearError) {
     EXPECT_EQ(bitmap.Width(), 4) << "a failed size change keeps the bitmap";
 }
 
+// A codec decoding into a bitmap writes opaque words where the bitmap keeps them; a codec that
+// brings an image of its own has that image adopted instead.
+TEST(Bitmap, FilledTakesPixelsWrittenInPlaceOrAnImagePutInstead) {
+    const TBitmap inPlace = TBitmap::Filled(3, 2, [](QImage& opaque) {
+        ASSERT_EQ(opaque.format(), QImage::Format_RGB32);
+        opaque.fill(qRgb(10, 20, 30));
+        opaque.setPixel(2, 1, qRgb(200, 100, 0));
+    });
+    EXPECT_EQ(PixelAt(inPlace, 0, 0), MakeOpaqueColor(10, 20, 30));
+    EXPECT_EQ(PixelAt(inPlace, 2, 1), MakeOpaqueColor(200, 100, 0));
+
+    const TBitmap replaced = TBitmap::Filled(3, 2, [](QImage& opaque) {
+        opaque = QImage(4, 5, QImage::Format_Grayscale8);
+        opaque.fill(128);
+    });
+    ASSERT_EQ(QSize(replaced.Width(), replaced.Height()), QSize(4, 5));
+    EXPECT_EQ(PixelAt(replaced, 3, 4), MakeOpaqueColor(128, 128, 128));
+}
+
 TEST(Bitmap, SetSizeClearsOnlyWhenTheSizeChanges) {
     TBitmap bitmap = MakeGradient(5, 4);
     bitmap.SetWidth(5);
