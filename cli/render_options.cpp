@@ -1,3 +1,4 @@
+#include "effects/brush_sets.h"
 #include "render_options.h"
 
 #include <QFileInfo>
@@ -38,18 +39,10 @@ std::optional<QPointF> Anchor(const QString& text) {
     return QPointF(x, y);
 }
 
+// A painted set by name; the custom set comes with --custom-brushes, not by name.
 std::optional<TBrushSet> BrushSet(const QString& text) {
-    const struct {
-        const char* name;
-        TBrushSet set;
-    } sets[] = {{"oil-painting", TBrushSet::OilPainting},
-                {"watercolor", TBrushSet::Watercolor},
-                {"crosshatching", TBrushSet::Crosshatching},
-                {"oil-pastel", TBrushSet::OilPastel}};
-    for (const auto& s : sets)
-        if (text.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
-            return s.set;
-    return std::nullopt;
+    const std::optional<TBrushSet> set = FindBrushSet(text);
+    return set == TBrushSet::Custom ? std::nullopt : set;
 }
 
 std::optional<TOutputFormat> Format(const QString& text) {

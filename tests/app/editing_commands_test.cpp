@@ -37,12 +37,6 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() && a.Image() == b.Image();
 }
 
-QMenu* MenuTitled(TMenuBar* bar, const QString& title) {
-    for (QAction* action : bar->actions())
-        if (action->menu() && action->text() == title)
-            return action->menu();
-    return nullptr;
-}
 
 } // namespace
 

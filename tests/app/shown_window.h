@@ -2,9 +2,11 @@
 // The main window as the splash window leaves it, for tests that use its content: shown at a
 // size, its content visible and laid out, the side panel open.
 
+#include <QMenu>
 #include <QTest>
 
 #include "app/main_form.h"
+#include "app/menu_bar.h"
 #include "app/panel_slider.h"
 #include "app/side_panel.h"
 
@@ -19,6 +21,14 @@ inline bool ShowHandedOver(TMainForm& form, QSize size) {
     form.PanelSlider()->SetWidth(PanelWidth);
     form.FormResize();
     return QTest::qWaitForWindowExposed(&form);
+}
+
+// The menu bar's menu whose title is this, or null.
+inline QMenu* MenuTitled(TMenuBar* bar, const QString& title) {
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
 }
 
 } // namespace pictomill

@@ -36,14 +36,6 @@ void SendEnterOrLeave(QWidget* widget, bool enter) {
     }
 }
 
-// The menu bar's menu whose title is this, or null.
-QMenu* MenuTitled(TMenuBar* bar, const QString& title) {
-    for (QAction* action : bar->actions())
-        if (action->menu() && action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
 } // namespace
 
 class WindowChromeTest : public QObject {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,10 +30,8 @@ protected:
     static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        const QString path = testing::WriteFile(dir.path(), name, bytes);
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
         return path;
     }
 

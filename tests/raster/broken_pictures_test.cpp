@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,10 +22,8 @@ using testing::IntactPicture;
 class DamagedPictures : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        const QString path = testing::WriteFile(dir.path(), name, bytes);
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
         return path;
     }
 

@@ -162,4 +162,12 @@ std::vector<TBrokenFile> BrokenFiles() {
     return files;
 }
 
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
 } // namespace pictomill::testing

@@ -31,6 +31,9 @@ struct TBrokenFile {
 // A file of tests/data (a picture no Qt writer makes, such as a CMYK JPEG).
 QByteArray ReadTestData(const char* name);
 
+// Writes bytes as a file named `name` in folder and returns its path.
+QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
+
 // The table of broken files: every format cut at several points, flipped bytes, huge claims,
 // zero bytes and text named .jpg.
 std::vector<TBrokenFile> BrokenFiles();
