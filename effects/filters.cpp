@@ -10,6 +10,7 @@
 
 #include "effect_catalogue.h"
 #include "happens_before.h"
+#include "painting_thread.h"
 #include "preview_square.h"
 #include "surface_drawing.h"
 
@@ -211,7 +212,7 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
     }
     QThread* worker = QThread::create([this, run, superseded, body = std::move(body)] {
         try {
-            body(run);
+            RunOnPaintingThread([&] { body(run); });
         } catch (...) {
             const QString message = FailureText(std::current_exception());
             try {
