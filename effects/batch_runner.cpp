@@ -17,6 +17,14 @@ namespace {
 
 constexpr double BudgetShareOfAvailable = 0.75;
 
+// Each job's picture gets its share of the cores for its own parallel passes. The share is
+// taken again whenever a job runs out of pictures, so the batch's last pictures do not run on
+// one core each while the cores of finished jobs stand idle.
+void ShareCoresAmong(int jobsWorking) {
+    SetThreadsPerPass(jobsWorking > 1 ? std::max(1, QThread::idealThreadCount() / jobsWorking)
+                                      : 0);
+}
+
 // The picture's view for its run: nothing is shown, progress goes to the batch. A run ends its
 // display by hiding the label and setting the bar back to 0; for the batch that is 100%.
 class TProgressView : public THeadlessView {
@@ -136,8 +144,8 @@ void TBatchRunner::Start() {
         workers_.push_back(worker);
     }
     workersRunning_ = jobs_;
-    // Each picture in flight gets its share of the cores for its own parallel passes.
-    SetThreadsPerPass(jobs_ > 1 ? std::max(1, QThread::idealThreadCount() / jobs_) : 0);
+    jobsWorking_ = jobs_;
+    ShareCoresAmong(jobs_);
     for (QThread* worker : workers_)
         worker->start();
 }
@@ -171,9 +179,10 @@ void TBatchRunner::Work() {
     while (!cancelled_) {
         const int index = next_++;
         if (index >= PictureCount())
-            return;
+            break;
         Report(Process(index));
     }
+    ShareCoresAmong(--jobsWorking_);
 }
 
 void TBatchRunner::Report(const TPictureReport& report) {

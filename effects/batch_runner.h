@@ -76,6 +76,7 @@ private:
     bool running_ = false;
 
     std::atomic<int> next_{0};
+    std::atomic<int> jobsWorking_{0}; // jobs that have not yet run out of pictures
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_; // guards inFlight_ and summary_
     std::vector<THeadlessRun*> inFlight_;
