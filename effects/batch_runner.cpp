@@ -21,8 +21,7 @@ constexpr double BudgetShareOfAvailable = 0.75;
 // taken again whenever a job runs out of pictures, so the batch's last pictures do not run on
 // one core each while the cores of finished jobs stand idle.
 void ShareCoresAmong(int jobsWorking) {
-    SetThreadsPerPass(jobsWorking > 1 ? std::max(1, QThread::idealThreadCount() / jobsWorking)
-                                      : 0);
+    SetThreadsPerPass(jobsWorking > 1 ? std::max(1, QThread::idealThreadCount() / jobsWorking) : 0);
 }
 
 // The picture's view for its run: nothing is shown, progress goes to the batch. A run ends its

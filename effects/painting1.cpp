@@ -41,8 +41,10 @@ constexpr int ProgressDrops = 50; // progress, and a preview's canvas, every thi
 constexpr int ShownDrops = 500;   // a full run's canvas every this many
 constexpr int LargeDropHalfPerimeter = 50; // smaller drops get neither texture nor fade
 
+// floor(sqrt(v)) for v >= 0: the double root of an int is never rounded up to the next whole
+// number, and truncation is the floor of a value that is not negative.
 int FloorSqrt(int v) {
-    return int(std::floor(std::sqrt(double(v))));
+    return int(std::sqrt(double(v)));
 }
 
 struct TVertex {
@@ -296,36 +298,44 @@ private:
         fades_.resize(std::size_t(fade / 2 + 2));
         for (std::size_t d = 0; d < fades_.size(); ++d)
             fades_[d] = std::min(90, int(d) * 100 / fade);
+        // The drop's colour on each level of paper, clamped once here rather than per pixel.
+        for (int t = 0; t < 256; ++t) {
+            const int s = shades_[std::size_t(t)];
+            tinted_[std::size_t(t)] =
+                MakeOpaqueColor(Clamp255(drop.r + s), Clamp255(drop.g + s), Clamp255(drop.b + s));
+        }
         // Each pixel depends only on itself, so the box is walked row by row, the way the
-        // pixels and the paper lie in memory; the paper column and the distance from the centre
-        // are stepped along, not computed afresh.
+        // pixels and the paper lie in memory, with the paper column stepped along.
         for (int q = drop.miny; q <= drop.MaxY; ++q) {
             const std::uint8_t* paper = texture_.Row(q % h);
+            TAlphaColor* row = temp.GetScanline(q);
+            const TAlphaColor* canvasRow = dest.GetScanline(q);
             const int dq2 = (q - drop.y) * (q - drop.y);
-            int dc = drop.minx - drop.x;
-            int distance = FloorSqrt(dq2 + dc * dc); // floor(sqrt(dq2 + dc2)), kept exact
             int u = (drop.minx + drop.r) % w;
-            for (int c = drop.minx; c <= drop.MaxX; ++c, ++dc, u = (u + 1 == w ? 0 : u + 1)) {
-                const int d2 = dq2 + dc * dc;
-                while (distance * distance > d2)
-                    --distance;
-                while ((distance + 1) * (distance + 1) <= d2)
-                    ++distance;
-                const TAlphaColor tp = temp.GetPixel(c, q);
-                const TAlphaColor dp = dest.GetPixel(c, q);
-                if (RedOf(tp) == RedOf(dp) || GreenOf(tp) == GreenOf(dp) ||
-                    BlueOf(tp) == BlueOf(dp))
+            for (int c = drop.minx; c <= drop.MaxX; ++c, u = (u + 1 == w ? 0 : u + 1)) {
+                const TAlphaColor dp = canvasRow[c];
+                if (SharesAChannel(row[c], dp))
                     continue;
-                const int s = shades_[paper[u]];
-                const int f = fades_[std::size_t(distance)];
-                auto mix = [&](int paint, int canvasChannel) {
-                    return (f * canvasChannel + (100 - f) * Clamp255(paint + s)) / 100;
-                };
-                temp.SetPixel(c, q,
-                              MakeOpaqueColor(mix(drop.r, RedOf(dp)), mix(drop.g, GreenOf(dp)),
-                                              mix(drop.b, BlueOf(dp))));
+                const int dc = c - drop.x;
+                row[c] =
+                    Faded(tinted_[paper[u]], dp, fades_[std::size_t(FloorSqrt(dq2 + dc * dc))]);
             }
         }
+    }
+
+    // Whether two colours agree in red, green or blue: some byte of their difference is zero.
+    // The classic test for a zero byte, with alpha's byte set so that it never counts.
+    static bool SharesAChannel(TAlphaColor a, TAlphaColor b) {
+        const std::uint32_t x = (a ^ b) | 0xFF000000u;
+        return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+    }
+
+    // paint faded f % of the way into the canvas colour, channel by channel, truncated.
+    static TAlphaColor Faded(TAlphaColor paint, TAlphaColor canvas, int f) {
+        auto mix = [&](int p, int c) { return (f * c + (100 - f) * p) / 100; };
+        return MakeOpaqueColor(mix(RedOf(paint), RedOf(canvas)),
+                               mix(GreenOf(paint), GreenOf(canvas)),
+                               mix(BlueOf(paint), BlueOf(canvas)));
     }
 
     // Pencil lines of the source darken the painting by P5; every pixel ends opaque. Returns how
@@ -361,7 +371,8 @@ private:
     bool anyVisible_ = false;
     const TBitmap* dropSource_ = nullptr; // the source, or transparentWhite_
     std::array<int, 256> shades_{};
-    std::vector<int> fades_; // of the drop being textured
+    std::vector<int> fades_;                // of the drop being textured
+    std::array<TAlphaColor, 256> tinted_{}; // of the drop being textured, by paper level
     TBitmap transparentWhite_, DestBmp_, TempBmp_;
     std::vector<TVertex> rays_; // (cos, sin) of each ray's direction, as singles
     EffectRandom::TLocalGenerator random_;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -17,9 +16,8 @@ namespace {
 // Qt's raster engine paints without splitting its fills only on a thread of this pool.
 TEST(PaintingThread, WorkRunsOnAThreadOfQtsGlobalPool) {
     bool onPool = false;
-    RunOnPaintingThread([&] {
-        onPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
-    });
+    RunOnPaintingThread(
+        [&] { onPool = QThreadPool::globalInstance()->contains(QThread::currentThread()); });
     EXPECT_TRUE(onPool);
 }
 
