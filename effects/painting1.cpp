@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -84,6 +85,7 @@ public:
 
     // Returns false when cancelled; pencilLineDraws as Painting1Kernel says.
     bool Run(TBitmap& canvas, std::int64_t* pencilLineDraws) {
+        std::future<std::int64_t> pencilLines = DrawPencilLines();
         // A source with no visible pixel has nowhere to centre a drop: it gets pencil lines only.
         const int drops = (TranspBmp_ && !anyVisible_) ? 0 : MaxLoop_ + 1;
         QRect changed(0, 0, W_, H_); // the canvas may have been cleared before the first drop
@@ -105,7 +107,12 @@ public:
                 return false;
             }
         }
-        const std::int64_t draws = Finish();
+        // The pencil lines' pass starts and ends on the display where it used to run, after the
+        // drops; by then it has mostly been drawn.
+        run_.ReportStage(0, 100);
+        const std::int64_t draws = pencilLines.get();
+        run_.ReportStage(101, 100);
+        Finish();
         if (pencilLineDraws)
             *pencilLineDraws = draws;
         canvas = std::move(DestBmp_);
@@ -338,16 +345,27 @@ private:
                                mix(BlueOf(paint), BlueOf(canvas)));
     }
 
-    // Pencil lines of the source darken the painting by P5; every pixel ends opaque. Returns how
-    // many numbers the pencil lines drew.
-    std::int64_t Finish() {
-        const std::int64_t draws = SobelFilter(source_, TempBmp_, PencilLineArguments, run_);
+    // The pencil lines read only the source, so they are drawn on another core while the drops
+    // are laid, which is serial work for one core. They draw from the generator state this
+    // thread has now, as they did when they followed the drops here (the drops draw from a
+    // generator of their own). They report no progress while they run and are not cancelled: a
+    // cancelled run waits for them, a fraction of the drops' time. Returns how many numbers
+    // they drew.
+    std::future<std::int64_t> DrawPencilLines() {
+        return std::async(std::launch::async, [this, seed = EffectRandom::RandomSeed()] {
+            EffectRandom::SetRandomSeed(seed);
+            return SobelFilter(source_, lines_, PencilLineArguments, TRunContext());
+        });
+    }
+
+    // The pencil lines darken the painting by P5; every pixel ends opaque.
+    void Finish() {
         const int hw = (P_[4] * 100) / 255;
         const int kw = 100 - hw;
         TScopedBitmapData dest(DestBmp_, TMapAccess::ReadWrite);
-        const TScopedBitmapData lines(std::as_const(TempBmp_));
+        const TScopedBitmapData lines(std::as_const(lines_));
         if (!dest.IsMapped() || !lines.IsMapped())
-            return draws;
+            return;
         for (int y = 0; y < H_; ++y) {
             TAlphaColor* row = dest.GetScanline(y);
             const TAlphaColor* line = std::as_const(lines).GetScanline(y);
@@ -358,7 +376,6 @@ private:
                                          darken(BlueOf(row[x]), BlueOf(line[x])));
             }
         }
-        return draws;
     }
 
     const TBitmap& source_;
@@ -374,6 +391,7 @@ private:
     std::vector<int> fades_;                // of the drop being textured
     std::array<TAlphaColor, 256> tinted_{}; // of the drop being textured, by paper level
     TBitmap transparentWhite_, DestBmp_, TempBmp_;
+    TBitmap lines_;             // the pencil lines, drawn beside the drops
     std::vector<TVertex> rays_; // (cos, sin) of each ray's direction, as singles
     EffectRandom::TLocalGenerator random_;
 };
