@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <thread>
 #include <vector>
 
 namespace pictomill {
@@ -17,9 +18,11 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 constexpr std::size_t LargeBuffer = std::size_t(4) << 20;
 
 // Released buffers kept for reuse: a few, within a budget, so that a run's working set is
-// served again while the memory held beyond the pictures in use stays bounded.
+// served again while the memory held beyond the pictures in use stays bounded. A run works
+// with about four large buffers, and a batch has a picture in flight on every core.
 constexpr std::size_t KeptBudget = std::size_t(512) << 20;
-constexpr std::size_t KeptBuffersAtMost = 4;
+const std::size_t KeptBuffersAtMost =
+    4 * std::size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 
 struct TMapping {
     void* address;
