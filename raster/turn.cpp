@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "numeric.h"
 
@@ -42,6 +45,37 @@ TAlphaColor Lerp(TAlphaColor a, TAlphaColor b, std::uint32_t f) {
     const std::uint32_t ag =
         (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
     return rb | ag;
+}
+
+// Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy): the same truncated sums
+// channel by channel, the four pixels' sixteen channels in the 16-bit lanes of two registers.
+// No sum passes 255 x 256, so none leaves its lane.
+TAlphaColor Bilinear(const TAlphaColor* top, const TAlphaColor* bottom, std::uint32_t fx,
+                     std::uint32_t fy) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    auto weights = [](std::uint32_t f) { // (256 - f) in lanes 0..3, f in lanes 4..7
+        const __m128i pair = _mm_cvtsi32_si128(int((256 - f) | (f << 16)));
+        const __m128i doubled = _mm_unpacklo_epi16(pair, pair);
+        return _mm_unpacklo_epi32(doubled, doubled);
+    };
+    const __m128i wx = weights(fx);
+    const __m128i pixels =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)));
+    const __m128i topProducts = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), wx);
+    const __m128i bottomProducts = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), wx);
+    // The top row's lerp in lanes 0..3, the bottom row's in lanes 4..7.
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(topProducts, bottomProducts),
+                                     _mm_unpackhi_epi64(topProducts, bottomProducts)),
+                       8);
+    const __m128i products = _mm_mullo_epi16(rows, weights(fy));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+    return TAlphaColor(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    return Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy);
+#endif
 }
 
 } // namespace
@@ -110,7 +144,7 @@ void TTurn::FillRow(const TBitmapData& source, TAlphaColor* out, int Y, int firs
             const std::uint32_t fy = std::uint32_t((v >> (FractionBits - 8)) & 0xFF);
             const TAlphaColor* top = source.GetScanline(int(y0)) + x0;
             const TAlphaColor* bottom = source.GetScanline(int(y0) + 1) + x0;
-            out[X - first] = Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy);
+            out[X - first] = Bilinear(top, bottom, fx, fy);
         } else {
             out[X - first] = Sample(source, u, v);
         }

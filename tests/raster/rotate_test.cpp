@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
@@ -111,6 +112,38 @@ TEST(Rotate, BigPicturesTurnedOnSeveralThreadsMatchTheTurnPixelByPixel) {
             ASSERT_EQ(to.GetPixel(x, y), turn.Pixel(from, x, y)) << x << ", " << y;
     turned.Unmap(to);
     source.Unmap(from);
+}
+
+TEST(Turn, RowsEqualPixelsForEveryChannelValue) {
+    // Noise in every channel, unlike a gradient, so a row that mixed lanes or rounded a sum
+    // differently from the pixel-by-pixel sampling would show.
+    constexpr int W = 61, H = 47;
+    TBitmap noise(W, H);
+    {
+        TBitmapData data;
+        noise.Map(TMapAccess::Write, data);
+        std::uint32_t state = 12345;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                state = state * 1664525u + 1013904223u;
+                data.SetPixel(x, y, state);
+            }
+        noise.Unmap(data);
+    }
+    TBitmapData from;
+    noise.Map(TMapAccess::Read, from);
+    for (double angle : {3.0, 17.0, 143.2, 300.0}) {
+        const TTurn turn(W, H, angle);
+        const QSize size = turn.TurnedSize();
+        std::vector<TAlphaColor> row(std::size_t(size.width()));
+        for (int y = 0; y < size.height(); ++y) {
+            turn.FillRow(from, row.data(), y, 0, size.width() - 1);
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_EQ(row[std::size_t(x)], turn.Pixel(from, x, y))
+                    << angle << ": " << x << ", " << y;
+        }
+    }
+    noise.Unmap(from);
 }
 
 TEST(Turn, AlphaAloneEqualsTheAlphaOfTheWholePixel) {
