@@ -17,6 +17,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <future>
@@ -103,6 +104,7 @@ public:
                 run_.ReportProgress(loop, MaxLoop_);
             }
             if (run_.CancelRequested()) {
+                stopLines_ = true;
                 canvas = std::move(DestBmp_);
                 return false;
             }
@@ -348,13 +350,15 @@ private:
     // The pencil lines read only the source, so they are drawn on another core while the drops
     // are laid, which is serial work for one core. They draw from the generator state this
     // thread has now, as they did when they followed the drops here (the drops draw from a
-    // generator of their own). They report no progress while they run and are not cancelled: a
-    // cancelled run waits for them, a fraction of the drops' time. Returns how many numbers
-    // they drew.
+    // generator of their own). They report no progress while they run, and stop only when the
+    // drops do: a cancel that comes once the drops are laid lets the run finish, as it did when
+    // the lines came after them. Returns how many numbers they drew.
     std::future<std::int64_t> DrawPencilLines() {
         return std::async(std::launch::async, [this, seed = EffectRandom::RandomSeed()] {
             EffectRandom::SetRandomSeed(seed);
-            return SobelFilter(source_, lines_, PencilLineArguments, TRunContext());
+            TRunContext lines;
+            lines.Cancel = &stopLines_;
+            return SobelFilter(source_, lines_, PencilLineArguments, lines);
         });
     }
 
@@ -391,8 +395,9 @@ private:
     std::vector<int> fades_;                // of the drop being textured
     std::array<TAlphaColor, 256> tinted_{}; // of the drop being textured, by paper level
     TBitmap transparentWhite_, DestBmp_, TempBmp_;
-    TBitmap lines_;             // the pencil lines, drawn beside the drops
-    std::vector<TVertex> rays_; // (cos, sin) of each ray's direction, as singles
+    TBitmap lines_;                      // the pencil lines, drawn beside the drops
+    std::atomic<bool> stopLines_{false}; // raised when the drops are cancelled
+    std::vector<TVertex> rays_;          // (cos, sin) of each ray's direction, as singles
     EffectRandom::TLocalGenerator random_;
 };
 

@@ -216,6 +216,8 @@ std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffe
     EffectRandom::TLocalGenerator random;
     std::int64_t draws = 0;
     for (int y = 1; y <= H - 2; ++y) {
+        if (run.CancelRequested())
+            return draws;
         std::uint8_t* row = &hatch[std::size_t(y) * W];
         for (int x = 1; x <= W - 2; ++x)
             if (row[x] != EdgePixel) {
@@ -245,10 +247,13 @@ std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffe
     for (int parity = 0; parity < 2; ++parity) {
         ForRowsInParallel(0, (bands + 1 - parity) / 2, std::int64_t(band) * W,
                           [&](int firstBand, int endBand) {
-                              for (int b = 2 * firstBand + parity; b < 2 * endBand + parity; b += 2)
+                              for (int b = 2 * firstBand + parity;
+                                   b < 2 * endBand + parity && !run.CancelRequested(); b += 2)
                                   layRows(1 + b * band, std::min(H - 1, 1 + (b + 1) * band));
                           });
     }
+    if (run.CancelRequested())
+        return draws;
     ColourBlend(source, paper, dest, T4);
     return draws;
 }
@@ -281,7 +286,9 @@ void PencilSketch2FullRun(TEffectHost& host, const TEffectParameters& T) {
     view.SetProgressLabel(true, QStringLiteral("0%"));
     view.ResultPicture().Assign(view.SourcePicture());
     TBitmap DestBmp(view.SourcePicture().Width(), view.SourcePicture().Height());
-    SobelFilter(view.SourcePicture(), DestBmp, T, host.RunContext(false));
+    TRunContext run = host.RunContext(false);
+    run.Cancel = nullptr; // Escape cannot reach this thread before the run has ended anyway
+    SobelFilter(view.SourcePicture(), DestBmp, T, run);
     view.ResultPicture() = std::move(DestBmp);
     view.RepaintResult();
     view.PushHistory(view.SourcePicture(), view.ResultPicture());

@@ -14,7 +14,8 @@ namespace pictomill {
 // then tints the grey drawing with source's colours. Any integers are accepted as T1..T5
 // (Painting 1 passes T2 = 300, T3 = 512). Draws from the calling thread's generator without
 // reseeding it. Reports progress every 150 rows through run; the start and end reports are
-// SobelFilter's. Returns how many numbers it drew.
+// SobelFilter's. A cancel through run stops it between rows and passes with dest unfinished.
+// Returns how many numbers it drew.
 std::int64_t SobelFilterKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                                const TRunContext& run);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,19 @@ TEST(SobelFilter, ContinuesTheGeneratorInsteadOfReseeding) {
     const TBitmap second = Sobel(scene, Defaults);
     EXPECT_NE(EffectRandom::RandomSeed(), after);
     EXPECT_FALSE(SameBitmap(first, second)) << "hatching fell elsewhere the second time";
+}
+
+// Painting 1 draws its pencil lines beside its drops and stops them when the drops are
+// cancelled; a run whose cancel is already raised stops before its first row of draws.
+TEST(SobelFilter, ACancelledRunStopsBeforeDrawing) {
+    const TBitmap source = MakeScene(120, 90);
+    std::atomic<bool> cancel{true};
+    TRunContext run;
+    run.Cancel = &cancel;
+    TBitmap dest;
+    EXPECT_EQ(SobelFilterKernel(source, dest, Defaults, run), 0);
+    cancel = false;
+    EXPECT_GT(SobelFilterKernel(source, dest, Defaults, run), 0);
 }
 
 TEST(SobelFilter, BrightAreasStayWhiteAndTheLastRowAndColumnAreNeverStroked) {
