@@ -14,7 +14,11 @@
 #include "pencil_sketch1.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -92,6 +96,8 @@ struct TPixelKind {
     bool Textured;
     int Value;
 };
+// Four kinds are written at once as (flag, value) pairs of 32-bit lanes.
+static_assert(sizeof(TPixelKind) == 8 && offsetof(TPixelKind, Value) == 4 && sizeof(bool) == 1);
 
 // The parameters and tables of one sketch, and the three steps that make a band of rows.
 //
@@ -168,16 +174,68 @@ private:
         const TAlphaColor* above = src_.GetScanline(y - 1);
         const TAlphaColor* row = src_.GetScanline(y);
         const TAlphaColor* below = src_.GetScanline(y + 1);
-        for (int x = 1; x <= W_ - 2; ++x) {
+        int x = 1;
+#ifdef __SSE2__
+        for (; x + 3 <= W_ - 2; x += 4)
+            ClassifyFour(above + x, row + x, below + x, kind + x);
+#endif
+        for (; x <= W_ - 2; ++x) {
             const TAlphaColor C = row[x];
-            const int edgeLeft = (ColorDifference(C, row[x - 1]) + ColorDifference(C, above[x - 1])) / 4;
-            const int edgeUp = (ColorDifference(C, above[x]) + ColorDifference(C, below[x - 1])) / 4;
+            const int edgeLeft =
+                (ColorDifference(C, row[x - 1]) + ColorDifference(C, above[x - 1])) / 4;
+            const int edgeUp =
+                (ColorDifference(C, above[x]) + ColorDifference(C, below[x - 1])) / 4;
             if (edgeLeft < T_[0] && edgeUp < T_[0])
                 kind[x] = {true, (3 * RedOf(C) + 6 * GreenOf(C) + BlueOf(C)) / 10};
             else
                 kind[x] = {false, edgeLeft + edgeUp};
         }
     }
+
+#ifdef __SSE2__
+    // ClassifyRow's pixels x .. x + 3 (pointers at x), the same integers in the 32-bit lanes of
+    // SSE2 registers: the channel distances as saturated differences either way, summed per
+    // pixel; luma div 10 as (luma x 6554) >> 16, exact for luma <= 2550.
+    void ClassifyFour(const TAlphaColor* above, const TAlphaColor* row, const TAlphaColor* below,
+                      TPixelKind* kind) const {
+        auto load = [](const TAlphaColor* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        const __m128i ones = _mm_set1_epi16(1);
+        const __m128i C = load(row);
+        auto difference = [&](__m128i other) { // ColorDifference per lane
+            const __m128i d =
+                _mm_and_si128(_mm_or_si128(_mm_subs_epu8(C, other), _mm_subs_epu8(other, C)),
+                              _mm_set1_epi32(0x00FFFFFF));
+            const __m128i pairs = _mm_add_epi16(_mm_and_si128(d, lowBytes),
+                                                _mm_and_si128(_mm_srli_epi32(d, 8), lowBytes));
+            return _mm_madd_epi16(pairs, ones);
+        };
+        const __m128i edgeLeft = _mm_srli_epi32(
+            _mm_add_epi32(difference(load(row - 1)), difference(load(above - 1))), 2);
+        const __m128i edgeUp =
+            _mm_srli_epi32(_mm_add_epi32(difference(load(above)), difference(load(below - 1))), 2);
+        const __m128i threshold = _mm_set1_epi32(T_[0]);
+        const __m128i textured =
+            _mm_and_si128(_mm_cmplt_epi32(edgeLeft, threshold), _mm_cmplt_epi32(edgeUp, threshold));
+        const __m128i byte = _mm_set1_epi32(0xFF);
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(C, 16), byte);
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(C, 8), byte);
+        const __m128i blue = _mm_and_si128(C, byte);
+        const __m128i weighted = _mm_add_epi32(
+            _mm_add_epi32(_mm_add_epi32(red, _mm_slli_epi32(red, 1)),
+                          _mm_add_epi32(_mm_slli_epi32(green, 2), _mm_slli_epi32(green, 1))),
+            blue);
+        const __m128i luma = _mm_mulhi_epu16(weighted, _mm_set1_epi32(6554));
+        const __m128i value =
+            _mm_or_si128(_mm_and_si128(textured, luma),
+                         _mm_andnot_si128(textured, _mm_add_epi32(edgeLeft, edgeUp)));
+        const __m128i flag = _mm_and_si128(textured, _mm_set1_epi32(1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kind), _mm_unpacklo_epi32(flag, value));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kind + 2), _mm_unpackhi_epi32(flag, value));
+    }
+#endif
 
     void ColourRow(int y, const TPixelKind* kind, const std::uint32_t* rows,
                    TAlphaColor* out) const {
@@ -202,7 +260,9 @@ private:
                     delta += luma / 2;
                 delta += (luma * T4) / 64 - T4;
                 const int grey = Clamp255((Rq + Gq + Bq) / 3 + delta);
-                auto mix = [&](int q) { return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100; };
+                auto mix = [&](int q) {
+                    return (Clamp255(q + delta) * T5 + grey * (100 - T5)) / 100;
+                };
                 out[x - 1] = MakeOpaqueColor(mix(Rq), mix(Gq), mix(Bq));
             } else {
                 // The left neighbour darkened by 2 x T2 and by both edge strengths.
