@@ -117,6 +117,17 @@ QTransform PencilPlacement(QPointF tip) {
     return placement;
 }
 
+// The triangle from the point at the origin to a base `length` along +x, `halfWidth` each side:
+// the sharpened wood, and the lead at its tip.
+QPainterPath Wedge(double length, double halfWidth) {
+    QPainterPath wedge;
+    wedge.moveTo(0, 0);
+    wedge.lineTo(length, -halfWidth);
+    wedge.lineTo(length, halfWidth);
+    wedge.closeSubpath();
+    return wedge;
+}
+
 const QColor Graphite(0x3A, 0x36, 0x33);
 const QColor Ink(0x4A, 0x38, 0x2A); // the pencil's outline: dark brown reads softer than black
 
@@ -127,12 +138,7 @@ std::vector<Shape> DetailedPencil(const PencilSize& s) {
     const double back = s.cone + s.body;
     std::vector<Shape> shapes;
 
-    QPainterPath wood;
-    wood.moveTo(0, 0);
-    wood.lineTo(s.cone + 8, -half);
-    wood.lineTo(s.cone + 8, half);
-    wood.closeSubpath();
-    shapes.push_back({wood, Solid(QColor(0xF2, 0xD2, 0xA2))});
+    shapes.push_back({Wedge(s.cone + 8, half), Solid(QColor(0xF2, 0xD2, 0xA2))});
 
     // Each facet's front edge bulges toward the point, where the sharpener cut it.
     const struct {
@@ -151,12 +157,7 @@ std::vector<Shape> DetailedPencil(const PencilSize& s) {
         shapes.push_back({facet, Solid(f.colour)});
     }
 
-    QPainterPath lead;
-    lead.moveTo(0, 0);
-    lead.lineTo(s.lead, -half * s.lead / s.cone);
-    lead.lineTo(s.lead, half * s.lead / s.cone);
-    lead.closeSubpath();
-    shapes.push_back({lead, Solid(Graphite)});
+    shapes.push_back({Wedge(s.lead, half * s.lead / s.cone), Solid(Graphite)});
 
     QPainterPath ferrule;
     ferrule.addRect(QRectF(back, -half, s.ferrule, s.width));
@@ -196,12 +197,7 @@ std::vector<Shape> SimplePencil(const PencilSize& s) {
     const double back = s.cone + s.body;
     std::vector<Shape> shapes;
 
-    QPainterPath wood;
-    wood.moveTo(0, 0);
-    wood.lineTo(s.cone, -half);
-    wood.lineTo(s.cone, half);
-    wood.closeSubpath();
-    shapes.push_back({wood, Solid(QColor(0xEE, 0xC8, 0x90))});
+    shapes.push_back({Wedge(s.cone, half), Solid(QColor(0xEE, 0xC8, 0x90))});
 
     QPainterPath body;
     body.addRect(QRectF(s.cone, -half, s.body, s.width));
@@ -210,12 +206,7 @@ std::vector<Shape> SimplePencil(const PencilSize& s) {
     shade.addRect(QRectF(s.cone, half * 0.25, s.body, half * 0.75));
     shapes.push_back({shade, Solid(QColor(0xC8, 0x70, 0x10))});
 
-    QPainterPath lead;
-    lead.moveTo(0, 0);
-    lead.lineTo(s.lead, -half * s.lead / s.cone);
-    lead.lineTo(s.lead, half * s.lead / s.cone);
-    lead.closeSubpath();
-    shapes.push_back({lead, Solid(Graphite)});
+    shapes.push_back({Wedge(s.lead, half * s.lead / s.cone), Solid(Graphite)});
 
     QPainterPath ferrule;
     ferrule.addRect(QRectF(back, -half, s.ferrule, s.width));

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "pencil_texture.h"
+#include "spread.h"
 
 using namespace pictomill::tools;
 
@@ -19,15 +21,11 @@ int main(int argc, char** argv) {
     }
     const QImage image = MakePencilTexture();
     for (int x : {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 430, 464}) {
-        double sum = 0, sq = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const double g = qRed(image.pixel(x, y));
-            sum += g;
-            sq += g * g;
-        }
-        const double mean = sum / image.height();
-        std::printf("column %3d  mean %6.1f  spread %5.1f\n", x, mean,
-                    std::sqrt(std::max(0.0, sq / image.height() - mean * mean)));
+        std::vector<double> column;
+        for (int y = 0; y < image.height(); ++y)
+            column.push_back(qRed(image.pixel(x, y)));
+        const TSpread spread = SpreadOf(column);
+        std::printf("column %3d  mean %6.1f  spread %5.1f\n", x, spread.Mean, spread.Deviation);
     }
     if (!image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "make_pencil_texture: cannot write %s\n", argv[1]);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "spread.h"
+
 namespace pictomill::tools {
 namespace {
 
@@ -76,15 +78,9 @@ Field PaperTooth(std::mt19937& rng) {
             At(tooth, x, y) = sum;
         }
     }
-    double sum = 0, sq = 0;
-    for (double v : tooth) {
-        sum += v;
-        sq += v * v;
-    }
-    const double mean = sum / double(tooth.size());
-    const double sd = std::sqrt(sq / double(tooth.size()) - mean * mean);
+    const TSpread spread = SpreadOf(tooth);
     for (double& v : tooth)
-        v = 0.3 + 0.7 * std::clamp(0.5 + (v - mean) / (2.5 * sd), 0.0, 1.0);
+        v = 0.3 + 0.7 * std::clamp(0.5 + (v - spread.Mean) / (2.5 * spread.Deviation), 0.0, 1.0);
     return tooth;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "noise.h"
+#include "spread.h"
 
 namespace pictomill::tools {
 
@@ -31,7 +32,6 @@ QImage MakeWatercolorPaper() {
         return height[std::size_t((y + H) % H) * W + std::size_t((x + W) % W)];
     };
     std::vector<double> tone(height.size());
-    double sum = 0, squares = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             // Light from the upper left: slopes facing it are brighter; hollows hold shadow.
@@ -39,19 +39,15 @@ QImage MakeWatercolorPaper() {
                                  0.25 * (h(x - 2, y - 2) - h(x + 2, y + 2));
             const double cavity =
                 h(x, y) - 0.25 * (h(x - 3, y) + h(x + 3, y) + h(x, y - 3) + h(x, y + 3));
-            const double t = slope + 0.6 * cavity + 0.12 * h(x, y);
-            tone[std::size_t(y) * W + x] = t;
-            sum += t;
-            squares += t * t;
+            tone[std::size_t(y) * W + x] = slope + 0.6 * cavity + 0.12 * h(x, y);
         }
     // Deep enough to read at the default texture strength: a mean of 192, a spread of 40.
-    const double mean = sum / double(tone.size());
-    const double spread = std::sqrt(squares / double(tone.size()) - mean * mean);
+    const TSpread spread = SpreadOf(tone);
     QImage image(W, H, QImage::Format_RGB32);
     for (int y = 0; y < H; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < W; ++x) {
-            const double t = (tone[std::size_t(y) * W + x] - mean) / spread;
+            const double t = (tone[std::size_t(y) * W + x] - spread.Mean) / spread.Deviation;
             const int grey = std::clamp(int(std::lround(192 + 40 * t)), 0, 255);
             line[x] = qRgb(grey, grey, grey);
         }

@@ -10,6 +10,7 @@
 
 #include "brush_atlases.h"
 #include "pencil_texture.h"
+#include "spread.h"
 #include "watercolor_paper.h"
 
 namespace pictomill::tools {
@@ -133,16 +134,11 @@ TEST(MediaGenerators, WatercolorPaperTilesWithoutASeam) {
         std::vector<double> d = LineDifferences(paper, vertical);
         const double seam = d.back();
         d.pop_back();
-        double sum = 0, squares = 0;
-        for (double v : d) {
-            sum += v;
-            squares += v * v;
-        }
-        const double mean = sum / double(d.size());
-        const double spread = std::sqrt(squares / double(d.size()) - mean * mean);
+        const TSpread lines = SpreadOf(d);
         // A seam would join unrelated grain: a jump far beyond the lines' own scatter.
-        EXPECT_LT(seam, mean + 3 * spread) << (vertical ? "left and right" : "top and bottom");
-        EXPECT_GT(mean, 4.0) << "the grain is deep enough to see";
+        EXPECT_LT(seam, lines.Mean + 3 * lines.Deviation)
+            << (vertical ? "left and right" : "top and bottom");
+        EXPECT_GT(lines.Mean, 4.0) << "the grain is deep enough to see";
     }
 }
 
