@@ -19,24 +19,17 @@
 #include "app/status_note.h"
 #include "raster/picture_file.h"
 #include "shown_window.h"
+#include "support/bitmap_fixtures.h"
 
 using namespace pictomill;
 
 namespace {
 
-// Opaque, every pixel distinct: red = x, green = y, blue = (x + y) & 255.
-TBitmap Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x & 255, y & 255, (x + y) & 255));
-    return TBitmap(image);
-}
+using pictomill::testing::MakeGradient;
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() && a.Image() == b.Image();
+    return bool(pictomill::testing::SameBitmap(a, b));
 }
-
 
 } // namespace
 
@@ -50,7 +43,7 @@ private:
 
     // A drawing different from the source, as a finished run leaves it.
     void ShowDrawing() {
-        form_->DestImage()->Bitmap() = Gradient(300, 200);
+        form_->DestImage()->Bitmap() = MakeGradient(300, 200);
         form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
     }
     void Trigger(const char* action) {
@@ -129,8 +122,8 @@ private slots:
         const int pairs = form_->History().Length();
         form_->ClipboardCommands()->CopyDrawing();
         QVERIFY(form_->ClipboardCommands()->PasteImage());
-        QVERIFY(SamePixels(form_->SourcePicture(), Gradient(300, 200)));
-        QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
+        QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(300, 200)));
+        QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
         QCOMPARE(form_->History().Length(), pairs + 1);
         QCOMPARE(form_->History().UndoIndex, pairs); // the new pair is the one on display
         QVERIFY(form_->UpdatePreviewTimer().isActive());
@@ -168,7 +161,7 @@ private slots:
     void aCopiedPictureFileIsOpened() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("copied.png"));
-        QVERIFY(Gradient(120, 80).Image().save(file));
+        QVERIFY(MakeGradient(120, 80).Image().save(file));
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file)});
         QGuiApplication::clipboard()->setMimeData(data);
@@ -180,8 +173,8 @@ private slots:
     void theDrawingAsSourceStacksAndUndoReturns() {
         ShowDrawing();
         Trigger("DrawingAsSourceMenuItem");
-        QVERIFY(SamePixels(form_->SourcePicture(), Gradient(300, 200)));
-        QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
+        QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(300, 200)));
+        QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
         QCOMPARE(form_->History().Length(), 3);
 
         // Undo shows the sample with its drawing again (through JPEG snapshots).
@@ -213,7 +206,7 @@ private slots:
 
     void quarterTurnsAreExactAndAddNoHistory() {
         ShowDrawing();
-        form_->SourcePicture() = Gradient(200, 300);
+        form_->SourcePicture() = MakeGradient(200, 300);
         using Turns = QStringList;
         for (const Turns& turns : {Turns{"RotateRightMenuItem", "RotateRightMenuItem",
                                          "RotateRightMenuItem", "RotateRightMenuItem"},
@@ -223,8 +216,8 @@ private slots:
             QCOMPARE(form_->SourcePicture().Width(), 300);
             for (const QString& turn : turns.mid(1))
                 Trigger(qPrintable(turn));
-            QVERIFY(SamePixels(form_->ResultPicture(), Gradient(300, 200)));
-            QVERIFY(SamePixels(form_->SourcePicture(), Gradient(200, 300)));
+            QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
+            QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(200, 300)));
         }
         QCOMPARE(form_->History().Length(), 2);
         QVERIFY(errors_.isEmpty());
@@ -234,8 +227,8 @@ private slots:
     // turned, it is 600 x 2000 and fits at 0.3.
     void aTurnFitsThePicturesAfresh() {
         form_->SourceImageContainer()->resize(900, 600);
-        form_->DestImage()->Bitmap() = Gradient(2000, 600);
-        form_->SourcePicture() = Gradient(2000, 600);
+        form_->DestImage()->Bitmap() = MakeGradient(2000, 600);
+        form_->SourcePicture() = MakeGradient(2000, 600);
         Trigger("RotateLeftMenuItem");
         QCOMPARE(form_->DestImage()->BitmapScale(), double(0.3f));
         QCOMPARE(form_->SourceImage()->BitmapScale(), double(0.3f));
@@ -243,8 +236,8 @@ private slots:
 
     void zoomKeysMoveTheSlider() {
         form_->SourceImageContainer()->resize(900, 600);
-        form_->DestImage()->Bitmap() = Gradient(1800, 600);
-        form_->SourcePicture() = Gradient(1800, 600);
+        form_->DestImage()->Bitmap() = MakeGradient(1800, 600);
+        form_->SourcePicture() = MakeGradient(1800, 600);
         THeaderBar* header = form_->HeaderToolBar();
         Trigger("ActualSizeMenuItem");
         QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
