@@ -167,8 +167,7 @@ TBatchSummary TBatchRunner::Summary() const {
 void TBatchRunner::WorkerEnded() {
     if (--workersRunning_ > 0)
         return;
-    SetThreadsPerPass(0);
-    running_ = false;
+    running_ = false; // the last job out gave the cores back to single runs
     emit Finished();
 }
 
