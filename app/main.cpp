@@ -1,10 +1,8 @@
 // pictomill: the desktop program.
 //
-// The windows come in this order: the splash window, on screen at once and kept on top; the
-// main window, built hidden behind it (with the texture and brush repository its effect host
-// needs from the start); the application scale dialog, which stays for the whole run, with the
-// main window's other auxiliary windows; the translation table's holder. The splash window's
-// timer hands over; a picture named on the command line opens right after.
+// The splash window comes first, on screen at once and kept on top; the program's other
+// windows are built hidden behind it. The splash window's timer hands over; a picture named on
+// the command line opens right after.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,13 +10,10 @@
 #include <cstdio>
 
 #include "app_style.h"
-#include "auxiliary_windows.h"
 #include "command_line.h"
 #include "desktop_identity.h"
-#include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
-#include "effects/repository.h"
-#include "main_form.h"
+#include "program_windows.h"
 #include "raster/raster_error.h"
 
 int main(int argc, char** argv) {
@@ -38,13 +33,8 @@ int main(int argc, char** argv) {
     try {
         pictomill::TSplashForm splashForm;
         splashForm.Present();
-        pictomill::TRepository repository;
-        pictomill::TMainForm mainForm(repository);
-        const pictomill::TAuxiliaryWindows auxiliaryWindows(mainForm); // with the scale dialog
-        pictomill::TLanguagesForm languagesForm;
-        splashForm.MainForm = &mainForm;
-        splashForm.LanguagesForm = &languagesForm;
-        pictomill::OpenAfterHandOver(splashForm, mainForm, commandLine.Picture);
+        pictomill::TProgramWindows windows(splashForm);
+        pictomill::OpenAfterHandOver(splashForm, windows.MainForm(), commandLine.Picture);
         return QApplication::exec();
     } catch (const pictomill::RasterError& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Pictomill"),

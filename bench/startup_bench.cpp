@@ -1,9 +1,8 @@
 // The window's start-up as the user waits for it, the splash's animation aside: the program's
-// own start-up step by step (the splash and its first frame, the repository, the main window
-// and its companions), then the splash hands over at once instead of after its 3.5 s, and the
-// clock stops when the main window's first frame has been painted. Prints one line of
-// milliseconds since main began; scripts/bench-startup adds the process's own start and takes
-// medians over several runs.
+// own start-up (the splash and its first frame, then the windows behind it), then the splash
+// hands over at once instead of after its 3.5 s, and the clock stops when the main window's
+// first frame has been painted. Prints one line of milliseconds since main began;
+// scripts/bench-startup adds the process's own start and takes medians over several runs.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,11 +10,8 @@
 #include <cstdio>
 
 #include "app_style.h"
-#include "auxiliary_windows.h"
-#include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
-#include "effects/repository.h"
-#include "main_form.h"
+#include "program_windows.h"
 
 namespace {
 
@@ -61,15 +57,10 @@ int main(int argc, char** argv) {
     pictomill::TSplashForm splashForm;
     splashForm.Present();
     const qint64 splash = clock.elapsed();
-    pictomill::TRepository repository;
-    pictomill::TMainForm mainForm(repository);
-    const pictomill::TAuxiliaryWindows auxiliaryWindows(mainForm);
-    pictomill::TLanguagesForm languagesForm;
-    splashForm.MainForm = &mainForm;
-    splashForm.LanguagesForm = &languagesForm;
+    pictomill::TProgramWindows windows(splashForm);
     const qint64 built = clock.elapsed();
 
-    TFirstFrame firstFrame(mainForm, clock);
+    TFirstFrame firstFrame(windows.MainForm(), clock);
     app.installEventFilter(&firstFrame);
     splashForm.Timer1Timer();
     QApplication::exec();
