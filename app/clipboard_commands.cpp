@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "main_form.h"
+#include "named_action.h"
 #include "picture_area.h"
 #include "raster/picture_file.h"
 
@@ -15,13 +16,11 @@ namespace pictomill {
 TClipboardCommands::TClipboardCommands(TMainForm& form)
     : QObject(&form)
     , form_(form) {
-    copy_ = new QAction(tr("Copy drawing to clipboard"), &form);
-    copy_->setObjectName("CopyDrawingMenuItem");
-    copy_->setShortcut(QKeySequence::Copy);
+    copy_ = MakeAction(&form, tr("Copy drawing to clipboard"), "CopyDrawingMenuItem",
+                       {QKeySequence::Copy});
     connect(copy_, &QAction::triggered, this, &TClipboardCommands::CopyDrawing);
-    paste_ = new QAction(tr("Paste image from clipboard"), &form);
-    paste_->setObjectName("PasteImageMenuItem");
-    paste_->setShortcut(QKeySequence::Paste);
+    paste_ = MakeAction(&form, tr("Paste image from clipboard"), "PasteImageMenuItem",
+                        {QKeySequence::Paste});
     connect(paste_, &QAction::triggered, this, &TClipboardCommands::PasteImage);
 }
 

@@ -24,6 +24,7 @@
 #include "header_button.h"
 #include "image_viewer.h"
 #include "menu_bar.h"
+#include "named_action.h"
 #include "panel_slider.h"
 #include "parameter_file_commands.h"
 #include "parameters_page.h"
@@ -44,13 +45,6 @@ namespace {
 constexpr int PreviewIntervalMs = 100;
 // From the window's creation: the splash window hands over at 3.5 s.
 constexpr int PanelOpensAfterMs = 3600;
-
-QAction* MakeAction(QObject* parent, const QString& text, const char* name, QKeySequence key) {
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
-    return action;
-}
 
 } // namespace
 
@@ -99,28 +93,28 @@ void TMainForm::UseStandardDialogs() {
 // states agree wherever they show. The actions also belong to the window itself, so that their
 // shortcuts answer wherever the focus is in it.
 void TMainForm::createActions() {
-    openAct_ = MakeAction(this, tr("&Open image"), "OpenImageMenuItem", Qt::CTRL | Qt::Key_O);
+    openAct_ = MakeAction(this, tr("&Open image"), "OpenImageMenuItem", {Qt::CTRL | Qt::Key_O});
     connect(openAct_, &QAction::triggered, this, [this] { OpenNewPicture(QString()); });
-    saveAct_ = MakeAction(this, tr("&Save image as..."), "SaveMenuItem", Qt::CTRL | Qt::Key_S);
+    saveAct_ = MakeAction(this, tr("&Save image as..."), "SaveMenuItem", {Qt::CTRL | Qt::Key_S});
     connect(saveAct_, &QAction::triggered, this, &TMainForm::SavePicture);
-    quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", Qt::CTRL | Qt::Key_Q);
+    quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", {Qt::CTRL | Qt::Key_Q});
     connect(quitAct_, &QAction::triggered, qApp, &QApplication::quit);
-    resizeAct_ = MakeAction(this, tr("&Resize image"), "ResizeMenuItem", Qt::CTRL | Qt::Key_R);
+    resizeAct_ = MakeAction(this, tr("&Resize image"), "ResizeMenuItem", {Qt::CTRL | Qt::Key_R});
     connect(resizeAct_, &QAction::triggered, this, [this] {
         if (resizeCommand_)
             resizeCommand_();
     });
-    scalingAct_ = MakeAction(this, tr("Change application scale..."), "ScalingMenuItem", {});
+    scalingAct_ = MakeAction(this, tr("Change application scale..."), "ScalingMenuItem");
     connect(scalingAct_, &QAction::triggered, this, [this] {
         if (scalingCommand_)
             scalingCommand_();
     });
-    batchAct_ = MakeAction(this, tr("&Batch processing..."), "BatchMenuItem", {});
+    batchAct_ = MakeAction(this, tr("&Batch processing..."), "BatchMenuItem");
     connect(batchAct_, &QAction::triggered, this, [this] {
         if (batchCommand_)
             batchCommand_();
     });
-    helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem", {});
+    helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem");
     connect(helpAct_, &QAction::triggered, this, &TMainForm::HelpMenuItemClick);
     addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_});
     createEditingActions();
@@ -143,13 +137,13 @@ void TMainForm::createActions() {
 // from the keyboard, the clipboard, stacking effects, quarter turns, zoom keys and printing.
 void TMainForm::createEditingActions() {
     // The same as the undo and redo buttons, whatever those do at the ends of the history.
-    undoAct_ = MakeAction(this, tr("&Undo"), "UndoMenuItem", QKeySequence::Undo);
+    undoAct_ = MakeAction(this, tr("&Undo"), "UndoMenuItem", {QKeySequence::Undo});
     connect(undoAct_, &QAction::triggered, this, &TMainForm::UndoButtonClick);
-    redoAct_ = MakeAction(this, tr("&Redo"), "RedoMenuItem", {});
-    redoAct_->setShortcuts({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y});
+    redoAct_ = MakeAction(this, tr("&Redo"), "RedoMenuItem",
+                          {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y});
     connect(redoAct_, &QAction::triggered, this, &TMainForm::RedoButtonClick);
     drawingAsSourceAct_ =
-        MakeAction(this, tr("Use the drawing as source image"), "DrawingAsSourceMenuItem", {});
+        MakeAction(this, tr("Use the drawing as source image"), "DrawingAsSourceMenuItem");
     connect(drawingAsSourceAct_, &QAction::triggered, this, &TMainForm::UseDrawingAsSource);
     clipboard_ = new TClipboardCommands(*this);
     rotate_ = new TRotateCommands(*this);

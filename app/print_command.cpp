@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "main_form.h"
+#include "named_action.h"
 #include "print_preview_form.h"
 
 namespace pictomill {
@@ -12,9 +13,7 @@ TPrintCommand::TPrintCommand(TMainForm& form)
     : QObject(&form)
     , form_(form)
     , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    print_ = new QAction(tr("Print..."), &form);
-    print_->setObjectName("PrintMenuItem");
-    print_->setShortcut(QKeySequence::Print);
+    print_ = MakeAction(&form, tr("Print..."), "PrintMenuItem", {QKeySequence::Print});
     connect(print_, &QAction::triggered, this, &TPrintCommand::Print);
 }
 

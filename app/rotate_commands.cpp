@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "main_form.h"
+#include "named_action.h"
 #include "picture_area.h"
 #include "raster/raster_error.h"
 
@@ -12,13 +13,11 @@ TRotateCommands::TRotateCommands(TMainForm& form)
     : QObject(&form)
     , form_(form) {
     // Ctrl+R is "Resize image"; the brackets point the way the picture turns.
-    right_ = new QAction(tr("Rotate right"), &form);
-    right_->setObjectName("RotateRightMenuItem");
-    right_->setShortcut(Qt::CTRL | Qt::Key_BracketRight);
+    right_ = MakeAction(&form, tr("Rotate right"), "RotateRightMenuItem",
+                        {Qt::CTRL | Qt::Key_BracketRight});
     connect(right_, &QAction::triggered, this, [this] { Rotate(TQuarterTurn::Right); });
-    left_ = new QAction(tr("Rotate left"), &form);
-    left_->setObjectName("RotateLeftMenuItem");
-    left_->setShortcut(Qt::CTRL | Qt::Key_BracketLeft);
+    left_ = MakeAction(&form, tr("Rotate left"), "RotateLeftMenuItem",
+                       {Qt::CTRL | Qt::Key_BracketLeft});
     connect(left_, &QAction::triggered, this, [this] { Rotate(TQuarterTurn::Left); });
 }
 

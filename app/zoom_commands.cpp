@@ -4,6 +4,7 @@
 
 #include "header_bar.h"
 #include "main_form.h"
+#include "named_action.h"
 #include "picture_area.h"
 
 namespace pictomill {
@@ -25,9 +26,7 @@ TZoomCommands::TZoomCommands(TMainForm& form)
 
 QAction* TZoomCommands::AddAction(const QString& text, const char* name, QList<QKeySequence> keys,
                                   void (TZoomCommands::*handler)()) {
-    auto* action = new QAction(text, &form_);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
+    QAction* action = MakeAction(&form_, text, name, keys);
     connect(action, &QAction::triggered, this, handler);
     actions_ << action;
     return action;
