@@ -1,8 +1,8 @@
-#include "effects/brush_sets.h"
 #include "render_options.h"
 
 #include <QFileInfo>
 
+#include "effects/brush_sets.h"
 #include "effects/repository.h"
 
 namespace pictomill {
@@ -116,7 +116,8 @@ QString RenderUsage() {
                "  --timings       print decode, effect and encode times and the peak memory\n"
                "                  on standard error\n"
                "  --output-dir DIR  write one picture per INPUT into DIR (made if missing)\n"
-               "  --jobs N        pictures rendered side by side; default one per core\n"
+               "  --jobs N        pictures rendered side by side, sharing N cores; default\n"
+               "                  one per core\n"
                "  --overwrite     replace files already in DIR; otherwise they are skipped\n"
                "  --format F      jpg (default) or png\n"
                "\n"

@@ -24,7 +24,8 @@ struct TBatchSettings {
     TOutputFormat Format = TOutputFormat::Jpeg;
     // Replace files already in the output folder; otherwise they are skipped.
     bool Overwrite = false;
-    // Pictures side by side; 0 means one per core.
+    // Pictures side by side, and the cores they share: one job keeps the batch to one core
+    // (leaving the others to whatever else the machine does). 0 means one per core.
     int Jobs = 0;
     // Bytes the pictures in flight may hold together; 0 means three quarters of the memory
     // available when the batch starts.

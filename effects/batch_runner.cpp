@@ -17,13 +17,6 @@ namespace {
 
 constexpr double BudgetShareOfAvailable = 0.75;
 
-// Each job's picture gets its share of the cores for its own parallel passes. The share is
-// taken again whenever a job runs out of pictures, so the batch's last pictures do not run on
-// one core each while the cores of finished jobs stand idle.
-void ShareCoresAmong(int jobsWorking) {
-    SetThreadsPerPass(jobsWorking > 1 ? std::max(1, QThread::idealThreadCount() / jobsWorking) : 0);
-}
-
 // The picture's view for its run: nothing is shown, progress goes to the batch. A run ends its
 // display by hiding the label and setting the bar back to 0; for the batch that is 100%.
 class TProgressView : public THeadlessView {
@@ -131,6 +124,7 @@ void TBatchRunner::Start() {
     gate_ = std::make_unique<TMemoryGate>(budget);
     const int wanted = settings_.Jobs > 0 ? settings_.Jobs : QThread::idealThreadCount();
     jobs_ = std::clamp(wanted, 1, std::max(1, PictureCount()));
+    cores_ = std::clamp(wanted, 1, QThread::idealThreadCount());
     if (PictureCount() == 0) {
         QMetaObject::invokeMethod(this, &TBatchRunner::WorkerEnded, Qt::QueuedConnection);
         workersRunning_ = 1;
@@ -162,6 +156,14 @@ void TBatchRunner::Cancel() {
 TBatchSummary TBatchRunner::Summary() const {
     const std::lock_guard lock(mutex_);
     return summary_;
+}
+
+// Each job's picture gets its share of the batch's cores for its own parallel passes. The share
+// is taken again whenever a job runs out of pictures, so the batch's last pictures do not run on
+// one core each while the cores of finished jobs stand idle; once none works, passes have every
+// core again.
+void TBatchRunner::ShareCoresAmong(int jobsWorking) const {
+    SetThreadsPerPass(jobsWorking > 0 ? std::max(1, cores_ / jobsWorking) : 0);
 }
 
 void TBatchRunner::WorkerEnded() {

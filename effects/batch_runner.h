@@ -45,6 +45,8 @@ public:
     int PictureCount() const { return int(settings_.Inputs.size()); }
     // Pictures side by side, as Start settled it.
     int Jobs() const { return jobs_; }
+    // The cores those pictures share, as Start settled it.
+    int Cores() const { return cores_; }
     // The reports so far; complete once Finished has come.
     TBatchSummary Summary() const;
 
@@ -64,12 +66,14 @@ private:
     TPictureReport Render(TPictureReport report);
     void Report(const TPictureReport& report);
     void WorkerEnded();
+    void ShareCoresAmong(int jobsWorking) const;
 
     TBatchSettings settings_;
     TRepository repository_;
     // For each input, why its result cannot be written, or empty.
     QStringList refusals_;
     int jobs_ = 0;
+    int cores_ = 0; // the cores the jobs share
     std::unique_ptr<TMemoryGate> gate_;
     std::vector<QThread*> workers_;
     int workersRunning_ = 0;

@@ -30,6 +30,7 @@
 #include "preview_square.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
+#include "raster/parallel_rows.h"
 #include "raster/rect.h"
 
 namespace pictomill {
@@ -353,13 +354,23 @@ private:
     // generator of their own). They report no progress while they run, and stop only when the
     // drops do: a cancel that comes once the drops are laid lets the run finish, as it did when
     // the lines came after them. Returns how many numbers they drew.
+    //
+    // When passes may use one thread only (a batch sharing the cores among its pictures), the
+    // lines wait for the drops and are drawn here, from the same state, leaving this thread's
+    // generator as the drops left it: the same bytes either way.
     std::future<std::int64_t> DrawPencilLines() {
-        return std::async(std::launch::async, [this, seed = EffectRandom::RandomSeed()] {
-            EffectRandom::SetRandomSeed(seed);
-            TRunContext lines;
-            lines.Cancel = &stopLines_;
-            return SobelFilter(source_, lines_, PencilLineArguments, lines);
-        });
+        const bool beside = ThreadsPerPass() > 1;
+        return std::async(beside ? std::launch::async : std::launch::deferred,
+                          [this, seed = EffectRandom::RandomSeed()] {
+                              const std::uint32_t drops = EffectRandom::RandomSeed();
+                              EffectRandom::SetRandomSeed(seed);
+                              TRunContext lines;
+                              lines.Cancel = &stopLines_;
+                              const std::int64_t draws =
+                                  SobelFilter(source_, lines_, PencilLineArguments, lines);
+                              EffectRandom::SetRandomSeed(drops);
+                              return draws;
+                          });
     }
 
     // The pencil lines darken the painting by P5; every pixel ends opaque.

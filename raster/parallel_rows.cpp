@@ -12,17 +12,19 @@ namespace {
 std::atomic<int> threadsPerPass{0};
 
 int ThreadsFor(long long pixels, long long parallelPixels) {
-    if (pixels < parallelPixels)
-        return 1;
-    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const int limit = threadsPerPass.load(std::memory_order_relaxed);
-    return limit > 0 ? std::min(cores, limit) : cores;
+    return pixels < parallelPixels ? 1 : ThreadsPerPass();
 }
 
 } // namespace
 
 void SetThreadsPerPass(int threads) {
     threadsPerPass.store(std::max(0, threads), std::memory_order_relaxed);
+}
+
+int ThreadsPerPass() {
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int limit = threadsPerPass.load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(cores, limit) : cores;
 }
 
 void ForRowsInParallel(int first, int end, long long pixelsPerRow,

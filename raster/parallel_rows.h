@@ -20,5 +20,8 @@ void ForRowsInParallel(int first, int end, long long pixelsPerRow,
 // Whoever renders several pictures side by side shares the cores out among them, so that the
 // pictures do not fight over the cores with passes of their own.
 void SetThreadsPerPass(int threads);
+// The threads a pass may use now: at least 1. Work that runs beside a pass on a thread of its
+// own asks here whether there is a core for it.
+int ThreadsPerPass();
 
 } // namespace pictomill

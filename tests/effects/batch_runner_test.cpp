@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "effects/batch_runner.h"
 #include "effects/effect_catalogue.h"
 #include "effects/effect_random.h"
+#include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"
@@ -230,6 +233,39 @@ TEST_F(BatchRunner, ACancelLeavesOnlyWholeFinishedPictures) {
             continue;
         EXPECT_EQ(ReadAll(report.Output),
                   SingleRun(report.Input, Recipe(EffectId::PencilSketch1), In("single.jpg")));
+    }
+}
+
+// The jobs are the cores the batch works on: one job keeps its pictures' passes to one thread,
+// leaving the other cores to the machine, while two jobs on a single picture give it both.
+// Once the batch ends, passes have every core again.
+TEST_F(BatchRunner, TheJobsAreTheCoresTheBatchWorksOn) {
+    const QStringList inputs = WritePictures();
+    const int cores = ThreadsPerPass();
+    struct TCase {
+        QStringList inputs;
+        int jobs;
+        int threadsPerPass;
+    };
+    for (const TCase& c : {TCase{inputs, 1, 1}, TCase{{inputs[0]}, 2, std::min(2, cores)}}) {
+        SCOPED_TRACE(c.jobs);
+        TBatchSettings settings = Settings(c.inputs, EffectId::PencilSketch1, c.jobs);
+        settings.Overwrite = true;
+        TBatchRunner runner(std::move(settings));
+        std::mutex mutex;
+        std::set<int> seen;
+        QObject::connect(
+            &runner, &TBatchRunner::PictureProgress, &runner,
+            [&](int, int) {
+                const std::lock_guard lock(mutex);
+                seen.insert(ThreadsPerPass());
+            },
+            Qt::DirectConnection);
+        QSignalSpy finished(&runner, &TBatchRunner::Finished);
+        runner.Start();
+        ASSERT_TRUE(finished.wait(120000));
+        EXPECT_EQ(seen, std::set<int>{c.threadsPerPass});
+        EXPECT_EQ(ThreadsPerPass(), cores);
     }
 }
 

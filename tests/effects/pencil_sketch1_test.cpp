@@ -115,6 +115,8 @@ TEST_F(PencilSketchKernelTest, MatchesTheReferenceBitForBit) {
         {0, 100, 140, 12, 99},  // every pixel an edge
         {255, 0, 0, 255, 0},    // every pixel textured, grey, extreme contrast
         {30, 255, 255, 0, 50},
+        {20, 255, 255, 255, 99}, // every figure at its largest: the widest intermediate values
+        {40, 128, 60, 200, 30},
     };
     for (const TEffectParameters& T : settings)
         EXPECT_TRUE(SameBitmap(ReferenceSketch(scene, T, Texture()), Sketch(scene, T)))
