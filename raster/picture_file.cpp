@@ -6,10 +6,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 
 #include "compact_image.h"
 #include "picture_damage.h"
+#include "pixel_memory.h"
 #include "quiet_decoding.h"
 
 namespace pictomill {
@@ -68,11 +72,49 @@ QImage OpaqueView(const TBitmap& bitmap) {
                   QImage::Format_RGB32);
 }
 
+// The pixels from..to of a row, converted by Qt to straight opaque colour, into out.
+void ConvertToOpaque(const TAlphaColor* from, const TAlphaColor* to, TAlphaColor* out) {
+    const int count = int(to - from);
+    const QImage run(reinterpret_cast<const uchar*>(from), count, 1, qsizetype(count) * 4,
+                     QImage::Format_ARGB32_Premultiplied);
+    const QImage converted = run.convertToFormat(QImage::Format_RGB32);
+    std::memcpy(out, converted.constScanLine(0), std::size_t(count) * 4);
+}
+
+// A picture with translucent pixels, as Qt's conversion to RGB32 gives it (translucent colours
+// made straight), in pixel memory of our own. Converting the whole picture would take a fresh
+// picture-sized buffer from the heap at every save, and fresh memory is dear on first touch; a
+// save is mostly opaque words (0xFFRRGGBB already), copied as they are, while each row's stretch
+// from its first translucent pixel to its last goes through Qt's converter, which converts pixel
+// by pixel: the bytes of converting the whole picture. Null when there is no memory for it.
+QImage ConvertedToOpaque(const TBitmap& bitmap) {
+    QImage image = AllocatePixels(bitmap.Width(), bitmap.Height(), false);
+    if (image.isNull())
+        return image;
+    const TScopedBitmapData data(bitmap);
+    auto opaque = [](TAlphaColor c) { return AlphaOf(c) == 255; };
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const TAlphaColor* row = data.GetScanline(y);
+        const TAlphaColor* end = row + bitmap.Width();
+        auto* out = reinterpret_cast<TAlphaColor*>(image.scanLine(y));
+        std::copy(row, end, out);
+        const TAlphaColor* first = std::find_if_not(row, end, opaque);
+        if (first == end)
+            continue;
+        const TAlphaColor* last = std::find_if_not(std::make_reverse_iterator(end),
+                                                   std::make_reverse_iterator(first), opaque)
+                                      .base();
+        ConvertToOpaque(first, last, out + (first - row));
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 // The picture as a writer for an opaque format takes it; translucent pixels are first turned
 // into straight colour, as Qt's conversion does.
 QImage OpaqueImage(const TBitmap& bitmap) {
     if (!IsOpaque(bitmap))
-        return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+        return ConvertedToOpaque(bitmap);
     return OpaqueView(bitmap);
 }
 
@@ -94,6 +136,8 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
                                                     "use .jpg or .png"));
     const QImage image = ImageToWrite(bitmap, format);
+    if (image.isNull() && !bitmap.IsEmpty())
+        throw PictureFileError(file, QStringLiteral("not enough memory to prepare the picture"));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -31,11 +31,13 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QByteArray EncodeWithQt(const QImage& image, const char* format) {
+QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
     return bytes;
 }
 
@@ -180,6 +182,33 @@ TEST_F(PictureFiles, PngKeepsAlphaOnlyForTranslucentPictures) {
         SavePicture(c.picture, path);
         EXPECT_EQ(PngColourType(ReadAll(path)), c.colourType) << c.name;
         EXPECT_TRUE(SameBitmap(c.picture, LoadPicture(path))) << c.name;
+    }
+}
+
+// A translucent picture is saved as opaque as Qt converts it, colours made straight: stretches
+// of translucent pixels in opaque rows, at either end of a row, whole rows, and a row of one
+// pixel's width all give the bytes of Qt converting the whole picture.
+TEST_F(PictureFiles, TranslucentPixelsAreSavedAsQtMakesThemOpaque) {
+    for (const QSize size : {QSize(61, 23), QSize(1, 9)}) {
+        TBitmap picture = MakeGradient(size.width(), size.height());
+        TBitmapData pixels;
+        ASSERT_TRUE(picture.Map(TMapAccess::Write, pixels));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (y % 3 == 0 || x == 0 || x == size.width() - 1 || (x > 20 && x < 25 + y)) {
+                    const int alpha = (x * 37 + y * 11) % 256;
+                    const int c = std::min(alpha, (x * 13 + y * 7) % 256);
+                    pixels.SetPixel(x, y,
+                                    TAlphaColor(alpha) << 24 | TAlphaColor(c) << 16 |
+                                        TAlphaColor(c / 2) << 8 | TAlphaColor(alpha));
+                }
+        picture.Unmap(pixels);
+        const QString path = Path(QStringLiteral("translucent.jpg"));
+        SavePicture(picture, path);
+        QByteArray expected =
+            EncodeWithQt(picture.Image().convertToFormat(QImage::Format_RGB32), "jpeg", 90);
+        SetJpegResolution(expected, 300, 300);
+        EXPECT_EQ(ReadAll(path), expected) << size.width() << " x " << size.height();
     }
 }
 
