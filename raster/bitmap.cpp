@@ -72,8 +72,7 @@ TBitmap::TBitmap(const QImage& image) {
         std::memcpy(image_.scanLine(y), converted.constScanLine(y), rowBytes);
 }
 
-TBitmap TBitmap::Filled(int width, int height,
-                        const std::function<void(QImage& opaque)>& fill) {
+TBitmap TBitmap::Filled(int width, int height, const std::function<void(QImage& opaque)>& fill) {
     TBitmap bitmap;
     bitmap.width_ = width;
     bitmap.height_ = height;
@@ -116,15 +115,23 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this)
         return;
-    if (source.Width() == Width() && source.Height() == Height() && !IsEmpty()) {
-        CopyFromBitmap(source); // reuse our buffer: no allocation for the common same-size copy
-        return;
-    }
-    image_ = AllocateImage(source.Width(), source.Height(), false);
+    // Most copies are only read (a worker's private copy of the picture, the result shown before
+    // a run draws), so the pixels are shared until either bitmap writes.
+    image_ = source.image_;
     width_ = source.width_;
     height_ = source.height_;
     Touch();
-    CopyFromBitmap(source);
+}
+
+void TBitmap::Unshare() {
+    if (image_.isNull() || image_.isDetached())
+        return;
+    // Qt would copy on write too, but into fresh heap memory; ours comes from the pool.
+    QImage own = AllocateImage(width_, height_, false);
+    const std::size_t rowBytes = std::size_t(width_) * sizeof(TAlphaColor);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(own.scanLine(y), image_.constScanLine(y), rowBytes);
+    image_ = std::move(own);
 }
 
 bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
@@ -134,8 +141,8 @@ bool TBitmap::Map(TMapAccess access, TBitmapData& data) {
     }
     if (access == TMapAccess::Read)
         return std::as_const(*this).Map(access, data);
+    Unshare();
     Touch();
-    // bits() detaches a buffer shared with an exported Image(), so writes stay ours.
     data = TBitmapData(image_.bits(), image_.bytesPerLine(), Width(), Height(), access);
     return true;
 }

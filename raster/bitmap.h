@@ -3,8 +3,11 @@
 //
 // It wraps a QImage in Format_ARGB32_Premultiplied, whose 32-bit words have exactly our colour
 // layout, so pixel views, the canvas (QPainter) and the codecs all share one buffer with no
-// conversion. Copies are always deep: a TBitmap cannot be copied implicitly, only moved or
-// Assign-ed, so no two bitmaps ever share pixels behind a caller's back.
+// conversion. A TBitmap cannot be copied implicitly, only moved or Assign-ed. An Assign-ed copy
+// shares the pixels until either bitmap is written (a writable view, the canvas), which first
+// gives the writer pixels of its own: a write never shows in another bitmap. So a view must be
+// closed before its bitmap is assigned to or handed to someone who may take a copy of it, as
+// pixels that change under a view were always a fault.
 //
 // Sizes are checked before allocating: each side must lie in 0..MaxSide, and an allocation that
 // fails raises RasterError instead of handing out a null image.
@@ -58,7 +61,8 @@ public:
     void SetHeight(int height) { SetSize(Width(), height); }
     void SetSize(int width, int height);
 
-    // Deep copy of size and pixels.
+    // A copy of size and pixels; the pixels are shared until either bitmap is written. Safe
+    // across threads: the first write copies the shared pixels, which nobody writes.
     void Assign(const TBitmap& source);
 
     // Opens a pixel view. Fails (returns false, view unmapped) only on an empty bitmap.
@@ -95,9 +99,12 @@ private:
     // picture.
     QRect Turn(double angle, const QRectF& needed);
     QImage& PaintDevice() {
+        Unshare();
         Touch();
         return image_;
     }
+    // Gives the bitmap pixels of its own before a write, when they are shared with a copy.
+    void Unshare();
     void Touch() { stamp_ = NewStamp(); }
     static std::uint64_t NewStamp();
 

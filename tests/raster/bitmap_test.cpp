@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "raster/bitmap.h"
+#include "raster/canvas.h"
 #include "raster/pixel_memory.h"
 #include "raster/raster_error.h"
 #include "raster/rect.h"
@@ -79,17 +80,41 @@ TEST(Bitmap, SetSizeClearsOnlyWhenTheSizeChanges) {
     EXPECT_TRUE(SameBitmap(MakeFilled(40, 30, 0), grown));
 }
 
-TEST(Bitmap, AssignIsADeepCopy) {
-    const TBitmap original = MakeGradient(9, 5);
-    for (QSize size : {QSize(9, 5), QSize(2, 2), QSize(0, 0)}) {
-        TBitmap copy(size.width(), size.height());
-        copy.Assign(original);
-        ASSERT_TRUE(SameBitmap(original, copy));
+// An assigned copy shares the pixels until either side writes, and a write never shows on the
+// other side: whichever writes, through a view or the canvas, on small pictures and on the
+// huge-page pictures of the pool, and whatever the copy held before.
+TEST(Bitmap, AnAssignedCopyNeverSeesTheOthersWrites) {
+    auto writeView = [](TBitmap& bitmap) {
         TBitmapData data;
-        ASSERT_TRUE(copy.Map(TMapAccess::Write, data));
+        ASSERT_TRUE(bitmap.Map(TMapAccess::Write, data));
         data.SetPixel(0, 0, Colors::White);
-        copy.Unmap(data);
-        EXPECT_EQ(PixelAt(original, 0, 0), MakeOpaqueColor(0, 0, 0));
+        bitmap.Unmap(data);
+    };
+    auto paint = [](TBitmap& bitmap) {
+        TCanvas canvas(bitmap);
+        ASSERT_TRUE(canvas.BeginScene());
+        canvas.Clear(Colors::White);
+        canvas.EndScene();
+    };
+    for (QSize size : {QSize(9, 5), QSize(2000, 1500)}) {
+        for (bool copyWrites : {true, false}) {
+            for (bool withCanvas : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << size.width() << " copy writes " << copyWrites
+                                                  << " canvas " << withCanvas);
+                TBitmap original = MakeGradient(size.width(), size.height());
+                TBitmap copy(3, 3);
+                copy.Assign(original);
+                ASSERT_TRUE(SameBitmap(original, copy));
+                const std::uint64_t untouched = (copyWrites ? original : copy).ContentStamp();
+                TBitmap& writer = copyWrites ? copy : original;
+                withCanvas ? paint(writer) : writeView(writer);
+                EXPECT_EQ(PixelAt(writer, 0, 0), Colors::White);
+                const TBitmap& other = copyWrites ? original : copy;
+                EXPECT_EQ(PixelAt(other, 0, 0), MakeOpaqueColor(0, 0, 0));
+                EXPECT_TRUE(SameBitmap(other, MakeGradient(size.width(), size.height())));
+                EXPECT_EQ(other.ContentStamp(), untouched);
+            }
+        }
     }
 }
 
