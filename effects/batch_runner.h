@@ -45,8 +45,6 @@ public:
     int PictureCount() const { return int(settings_.Inputs.size()); }
     // Pictures side by side, as Start settled it.
     int Jobs() const { return jobs_; }
-    // The cores those pictures share, as Start settled it.
-    int Cores() const { return cores_; }
     // The reports so far; complete once Finished has come.
     TBatchSummary Summary() const;
 

@@ -31,6 +31,15 @@ QImage AllocateImage(int width, int height, bool zeroed = true) {
     return image;
 }
 
+// The pixels of a 32-bit image in memory of our own, from the pool.
+QImage PooledCopy(const QImage& pixels) {
+    QImage copy = AllocateImage(pixels.width(), pixels.height(), false);
+    const std::size_t rowBytes = std::size_t(pixels.width()) * sizeof(TAlphaColor);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(copy.scanLine(y), pixels.constScanLine(y), rowBytes);
+    return copy;
+}
+
 } // namespace
 
 std::uint64_t TBitmap::NewStamp() {
@@ -66,10 +75,7 @@ TBitmap::TBitmap(const QImage& image) {
     // file it was read from would resurface, stale, in every file written from this bitmap.
     width_ = image.width();
     height_ = image.height();
-    image_ = AllocateImage(width_, height_, false);
-    const std::size_t rowBytes = std::size_t(width_) * sizeof(TAlphaColor);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(image_.scanLine(y), converted.constScanLine(y), rowBytes);
+    image_ = PooledCopy(converted);
 }
 
 TBitmap TBitmap::Filled(int width, int height, const std::function<void(QImage& opaque)>& fill) {
@@ -127,11 +133,7 @@ void TBitmap::Unshare() {
     if (image_.isNull() || image_.isDetached())
         return;
     // Qt would copy on write too, but into fresh heap memory; ours comes from the pool.
-    QImage own = AllocateImage(width_, height_, false);
-    const std::size_t rowBytes = std::size_t(width_) * sizeof(TAlphaColor);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(own.scanLine(y), image_.constScanLine(y), rowBytes);
-    image_ = std::move(own);
+    image_ = PooledCopy(image_);
 }
 
 bool TBitmap::Map(TMapAccess access, TBitmapData& data) {

@@ -21,10 +21,13 @@ void SetThreadsPerPass(int threads) {
     threadsPerPass.store(std::max(0, threads), std::memory_order_relaxed);
 }
 
+int MachineCores() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 int ThreadsPerPass() {
-    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const int limit = threadsPerPass.load(std::memory_order_relaxed);
-    return limit > 0 ? std::min(cores, limit) : cores;
+    return limit > 0 ? std::min(MachineCores(), limit) : MachineCores();
 }
 
 void ForRowsInParallel(int first, int end, long long pixelsPerRow,

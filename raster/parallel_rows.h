@@ -16,6 +16,9 @@ void ForRowsInParallel(int first, int end, long long pixelsPerRow,
                        const std::function<void(int from, int to)>& work,
                        long long parallelPixels = ParallelPixels);
 
+// The cores passes are shared among: the machine's, at most eight.
+int MachineCores();
+
 // The most threads one pass may use, for the whole program: 0 (the start) for one per core.
 // Whoever renders several pictures side by side shares the cores out among them, so that the
 // pictures do not fight over the cores with passes of their own.

@@ -73,7 +73,7 @@ QImage OpaqueView(const TBitmap& bitmap) {
 }
 
 // The pixels from..to of a row, converted by Qt to straight opaque colour, into out.
-void ConvertToOpaque(const TAlphaColor* from, const TAlphaColor* to, TAlphaColor* out) {
+void ConvertStretchToOpaque(const TAlphaColor* from, const TAlphaColor* to, TAlphaColor* out) {
     const int count = int(to - from);
     const QImage run(reinterpret_cast<const uchar*>(from), count, 1, qsizetype(count) * 4,
                      QImage::Format_ARGB32_Premultiplied);
@@ -104,7 +104,7 @@ QImage ConvertedToOpaque(const TBitmap& bitmap) {
         const TAlphaColor* last = std::find_if_not(std::make_reverse_iterator(end),
                                                    std::make_reverse_iterator(first), opaque)
                                       .base();
-        ConvertToOpaque(first, last, out + (first - row));
+        ConvertStretchToOpaque(first, last, out + (first - row));
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;

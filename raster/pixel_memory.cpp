@@ -5,8 +5,9 @@
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
-#include <thread>
 #include <vector>
+
+#include "parallel_rows.h"
 
 namespace pictomill {
 
@@ -21,8 +22,7 @@ constexpr std::size_t LargeBuffer = std::size_t(4) << 20;
 // served again while the memory held beyond the pictures in use stays bounded. A run works
 // with about four large buffers, and a batch has a picture in flight on every core.
 constexpr std::size_t KeptBudget = std::size_t(512) << 20;
-const std::size_t KeptBuffersAtMost =
-    4 * std::size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+const std::size_t KeptBuffersAtMost = 4 * std::size_t(MachineCores());
 
 struct TMapping {
     void* address;
