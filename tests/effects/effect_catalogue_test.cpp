@@ -44,11 +44,11 @@ TEST(EffectCatalogue, FindsEffectsByTitleOrShortName) {
 // The facts the batch, the gallery and the thumbnail generator take from an entry: a memory
 // figure, a slot of its own, and a square shown from inside what the effect rendered.
 TEST(EffectCatalogue, EveryEntryHasItsMemoryGallerySlotAndThumbnail) {
-    std::set<std::pair<TGallerySection, int>> slots;
+    std::set<std::pair<TGallerySection, int>> taken;
     for (const TEffectInfo& effect : Effects()) {
         SCOPED_TRACE(effect.Title);
         EXPECT_GT(effect.Memory.Pictures, 0);
-        EXPECT_TRUE(slots.insert({effect.Gallery.Section, effect.Gallery.Place}).second)
+        EXPECT_TRUE(taken.insert({effect.Gallery.Section, effect.Gallery.Place}).second)
             << "two effects in one gallery slot";
         const TEdges& rendered = effect.Thumbnail.Rendered;
         const TEdges& shown = effect.Thumbnail.Shown;
