@@ -20,9 +20,9 @@ QString BatchOutputPath(const QString& folder, const QString& input, TOutputForm
 
 enum class TWriteResult { Written, Exists };
 
-// Writes bitmap to target with the very bytes SavePicture gives: first to a hidden temporary
-// file beside target, then renamed into place in one step, so target never holds part of a
-// picture and a failure leaves nothing behind. Unless replace is set an existing target is left
+// Writes bitmap to target with the very bytes SavePicture gives, staged beside target and
+// committed once (TStagedFile), so target never holds part of a picture and a failure leaves
+// nothing behind. Unless replace is set an existing target is left
 // alone (also one that appears while the picture is being encoded) and the result is Exists.
 // Raises PictureFileError naming target.
 TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace);

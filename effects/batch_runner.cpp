@@ -160,22 +160,24 @@ TBatchSummary TBatchRunner::Summary() const {
 
 // Each job's picture gets its share of the batch's cores for its own parallel passes. The share
 // is taken again whenever a job runs out of pictures, so the batch's last pictures do not run on
-// one core each while the cores of finished jobs stand idle; once none works, passes have every
-// core again.
-void TBatchRunner::ShareCoresAmong(int jobsWorking) const {
-    SetThreadsPerPass(jobsWorking > 0 ? std::max(1, cores_ / jobsWorking) : 0);
+// one core each while the cores of finished jobs stand idle. Runs outside the batch (a Draw in
+// the window beside it) keep budgets of their own.
+void TBatchRunner::ShareCoresAmong(int jobsWorking) {
+    if (jobsWorking > 0)
+        threadBudget_.Set(std::max(1, cores_ / jobsWorking));
 }
 
 void TBatchRunner::WorkerEnded() {
     if (--workersRunning_ > 0)
         return;
-    running_ = false; // the last job out gave the cores back to single runs
+    running_ = false;
     emit Finished();
 }
 
 // --- On the workers -------------------------------------------------------------------------
 
 void TBatchRunner::Work() {
+    const TThreadBudgetScope budget(&threadBudget_); // handed on to each picture's run
     while (!cancelled_) {
         const int index = next_++;
         if (index >= PictureCount())

@@ -24,6 +24,7 @@
 
 #include "batch_job.h"
 #include "memory_gate.h"
+#include "raster/parallel_rows.h"
 #include "repository.h"
 
 class QThread;
@@ -64,7 +65,7 @@ private:
     TPictureReport Render(TPictureReport report);
     void Report(const TPictureReport& report);
     void WorkerEnded();
-    void ShareCoresAmong(int jobsWorking) const;
+    void ShareCoresAmong(int jobsWorking);
 
     TBatchSettings settings_;
     TRepository repository_;
@@ -72,6 +73,8 @@ private:
     QStringList refusals_;
     int jobs_ = 0;
     int cores_ = 0; // the cores the jobs share
+    // The threads each picture's passes may use: the batch's cores shared among the jobs at work.
+    TThreadBudget threadBudget_;
     std::unique_ptr<TMemoryGate> gate_;
     std::vector<QThread*> workers_;
     int workersRunning_ = 0;

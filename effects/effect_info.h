@@ -1,10 +1,12 @@
 #pragma once
 // What the program knows of an effect: number, title, renderer name, slider labels and defaults,
 // how the five slider values (floats, 0..255) become the integer parameters T1..T5 of the
-// effect's pixel routine, and the effect's preview and full run. Each effect declares its entry
-// beside its code; effect_catalogue.h lists them.
+// effect's pixel routine, the effect's preview and full run, the memory a full run holds, and
+// where the gallery shows it with which thumbnail. Each effect declares its entry beside its
+// code; effect_catalogue.h lists them.
 
 #include <array>
+#include <cstdint>
 
 namespace pictomill {
 
@@ -22,6 +24,41 @@ enum class EffectId : int {
 using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
 using TEffectParameters = std::array<int, 5>; // T1..T5
 
+// The peak memory of a full run, for a batch to tell how many pictures fit side by side: the
+// whole-picture bitmaps it holds at once (the decoded source, the result, the worker's copies
+// and working buffers, the encoder's), measured as the renderer's peak on a 2000 x 1500
+// photograph less that on a tiny one and rounded up by one or two, and the bytes of what does
+// not scale with the picture as they do.
+struct TRunMemory {
+    double Pictures = 0;
+    // Bytes besides those pictures for a picture decoded at width x height; null for none.
+    std::uint64_t (*ExtraBytes)(int width, int height) = nullptr;
+};
+
+// The gallery's sections, top to bottom.
+enum class TGallerySection { PencilSketch, PenAndInk, Painting };
+
+// Where the gallery shows the effect's thumbnail (resources/thumbnails/<ShortName>.png).
+struct TGallerySlot {
+    TGallerySection Section = TGallerySection::PencilSketch;
+    int Place = 0;              // in its section, left to right, two to a row
+    const char* Hint = nullptr; // the thumbnail's tooltip ("Pencil sketch 1"); null for none
+};
+
+// Edges of a rectangle in pixels, right and bottom exclusive.
+struct TEdges {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// How the thumbnail generator frames the effect so that its character survives the reduction
+// to 120 x 120: fine marks run on a tight square of the sample's face reduced little; paintings,
+// which lay a fixed number of drops or strokes, run on a wide part of the sample and show the
+// face cut from that painting.
+struct TThumbnailFraming {
+    TEdges Rendered; // the part of the sample picture the effect runs on
+    TEdges Shown;    // the square of that rendering reduced to the thumbnail
+};
+
 struct TEffectInfo {
     EffectId Id;
     const char* Title;     // as the gallery shows it: "Pencil Sketch 1"
@@ -37,6 +74,9 @@ struct TEffectInfo {
     // run's start. A full run may return before it ends, leaving a worker.
     void (*Preview)(TEffectHost& host, const TEffectParameters& T) = nullptr;
     void (*FullRun)(TEffectHost& host, const TEffectParameters& T) = nullptr;
+    TRunMemory Memory;
+    TGallerySlot Gallery;
+    TThumbnailFraming Thumbnail;
 };
 
 } // namespace pictomill

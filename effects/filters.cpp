@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "happens_before.h"
 #include "painting_thread.h"
 #include "preview_square.h"
+#include "raster/parallel_rows.h"
 #include "surface_drawing.h"
 
 namespace pictomill {
@@ -42,6 +44,23 @@ struct TFilters::THandOver {
     std::exception_ptr Failure;
 };
 
+// A worker's end as the host waits for it: Done is set on the worker once it will touch the host
+// no more (its end is already queued to the host's thread).
+struct TFilters::TWorkerEnd {
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    bool Done = false;
+
+    void WaitFor(std::chrono::milliseconds time) {
+        std::unique_lock lock(Mutex);
+        Ended.wait_for(lock, time, [this] { return Done; });
+    }
+    bool IsDone() {
+        const std::lock_guard lock(Mutex);
+        return Done;
+    }
+};
+
 class TFilters::THandOverEvent : public QEvent {
 public:
     explicit THandOverEvent(THandOver* handOver)
@@ -61,43 +80,28 @@ TFilters::TFilters(TEffectView& view, const TRepository& repository, QObject* pa
 
 TFilters::~TFilters() {
     Cancel = true;
-    std::vector<QThread*> workers;
+    std::vector<std::shared_ptr<TWorkerEnd>> workers;
     for (const TPreviewWorker& preview : previewWorkers_) {
         *preview.Superseded = true;
-        workers.push_back(preview.Thread);
+        workers.push_back(preview.End);
     }
     if (fullRunWorker_)
         workers.push_back(fullRunWorker_);
     // A worker may be waiting on a hand-over to this thread, so keep serving those until every
-    // worker has ended; a plain wait() would deadlock.
-    for (QThread* worker : workers) {
-        while (!worker->wait(10))
+    // worker has ended; a plain wait would deadlock.
+    for (const std::shared_ptr<TWorkerEnd>& worker : workers) {
+        while (!worker->IsDone()) {
             QCoreApplication::sendPostedEvents(this);
-        HandOverAcquire(this);
-        delete worker;
+            worker->WaitFor(std::chrono::milliseconds(10));
+        }
     }
+    HandOverAcquire(this);
 }
 
 // --- Entry points -------------------------------------------------------------------------
 
 void TFilters::Process(bool Preview) {
     Run(CurrentEffect, Preview);
-}
-
-void TFilters::ProcessPencilSketch1(bool Preview) {
-    Run(EffectId::PencilSketch1, Preview);
-}
-void TFilters::ProcessWatercolor1(bool Preview) {
-    Run(EffectId::Painting1, Preview);
-}
-void TFilters::ProcessPencilSketch2(bool Preview) {
-    Run(EffectId::PencilSketch2, Preview);
-}
-void TFilters::ProcessPenandInk1(bool Preview) {
-    Run(EffectId::PenAndInk1, Preview);
-}
-void TFilters::ProcessPainting2(bool Preview) {
-    Run(EffectId::Painting2, Preview);
 }
 
 void TFilters::Run(EffectId id, bool Preview) {
@@ -107,7 +111,6 @@ void TFilters::Run(EffectId id, bool Preview) {
     // A preview started while a full run works must not swallow that run's Escape.
     if (!Preview || !FullRunActive())
         Cancel = false;
-    PreviewFlag = Preview;
     try {
         const TEffectParameters T = effect->Parameters(view_.SliderValues());
         (Preview ? effect->Preview : effect->FullRun)(*this, T);
@@ -143,6 +146,7 @@ void TFilters::ReportProgress(int done, int total) {
 TRunContext TFilters::RunContext(bool Preview) {
     TRunContext run;
     run.Preview = Preview;
+    run.Threads = CurrentThreadBudget(); // the host's thread carries its run's budget
     run.Progress = [this](int done, int total) {
         Synchronize([&] { ReportProgress(done, total); });
     };
@@ -210,41 +214,49 @@ void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)>
         run.Cancel = &Cancel;
         run.Superseded = superseded.get();
     }
-    QThread* worker = QThread::create([this, run, superseded, body = std::move(body)] {
-        try {
-            RunOnPaintingThread([&] { body(run); });
-        } catch (...) {
-            const QString message = FailureText(std::current_exception());
-            try {
-                Synchronize([&] { ShowRunFailed(message); });
-            } catch (...) {
-                // Nothing is left to tell the user with; the run still returns to Idle.
-            }
-        }
-        HandOverRelease(this); // to WorkerEnded and the destructor's wait
-    });
+    auto end = std::make_shared<TWorkerEnd>();
     if (kind == TWorker::FullRun) {
-        fullRunWorker_ = worker;
+        fullRunWorker_ = end;
         // The result picture holds what this run starts from: later shows may copy only what
         // changed since.
         shownResultStamp_ = view_.ResultPicture().ContentStamp();
     } else {
-        previewWorkers_.push_back({worker, superseded});
+        previewWorkers_.push_back({end, superseded});
     }
-    connect(worker, &QThread::finished, this, [this, worker, kind] { WorkerEnded(worker, kind); });
-    worker->start();
+    StartOnPaintingThread(
+        [this, run, superseded, body = std::move(body)] {
+            const TThreadBudgetScope budget(run.Threads);
+            try {
+                body(run);
+            } catch (...) {
+                const QString message = FailureText(std::current_exception());
+                try {
+                    Synchronize([&] { ShowRunFailed(message); });
+                } catch (...) {
+                    // Nothing is left to tell the user with; the run still returns to Idle.
+                }
+            }
+        },
+        [this, end, kind] {
+            HandOverRelease(this); // to WorkerEnded and the destructor's wait
+            QMetaObject::invokeMethod(
+                this, [this, end, kind] { WorkerEnded(end.get(), kind); }, Qt::QueuedConnection);
+            const std::lock_guard lock(end->Mutex);
+            end->Done = true;
+            end->Ended.notify_all();
+        });
 }
 
-void TFilters::WorkerEnded(QThread* worker, TWorker kind) {
+void TFilters::WorkerEnded(const TWorkerEnd* worker, TWorker kind) {
     HandOverAcquire(this);
-    worker->deleteLater();
     if (kind == TWorker::FullRun) {
-        fullRunWorker_ = nullptr;
+        if (fullRunWorker_.get() == worker)
+            fullRunWorker_.reset();
         emit RunFinished();
         return;
     }
     std::erase_if(previewWorkers_,
-                  [worker](const TPreviewWorker& preview) { return preview.Thread == worker; });
+                  [worker](const TPreviewWorker& preview) { return preview.End.get() == worker; });
     emit PreviewFinished();
 }
 

@@ -34,8 +34,6 @@
 #include "effect_host.h"
 #include "effect_info.h"
 
-class QThread;
-
 namespace pictomill {
 
 class TFilters : public QObject, public TEffectHost {
@@ -47,18 +45,11 @@ public:
     ~TFilters() override;
 
     EffectId CurrentEffect = EffectId::None;
-    bool PreviewFlag = false;
     std::atomic<bool> Cancel{false};
     int NumberOfCustomBrushes = 40;
 
     // Runs CurrentEffect once in the given mode; with no effect selected it does nothing.
     void Process(bool Preview);
-
-    void ProcessPencilSketch1(bool Preview);
-    void ProcessWatercolor1(bool Preview);
-    void ProcessPencilSketch2(bool Preview);
-    void ProcessPenandInk1(bool Preview);
-    void ProcessPainting2(bool Preview);
 
     // Turns the result picture grey in place; no history, no progress.
     void SurfaceDrawing();
@@ -97,19 +88,20 @@ protected:
 private:
     struct THandOver;
     class THandOverEvent;
+    struct TWorkerEnd;
     struct TPreviewWorker {
-        QThread* Thread;
+        std::shared_ptr<TWorkerEnd> End;
         std::shared_ptr<std::atomic<bool>> Superseded;
     };
 
     // Marks the start of a run and runs the effect's mode; a failure ends the run with a message.
     void Run(EffectId id, bool Preview);
     void ShowRunFailed(const QString& message);
-    void WorkerEnded(QThread* worker, TWorker kind);
+    void WorkerEnded(const TWorkerEnd* worker, TWorker kind);
 
     TEffectView& view_;
     const TRepository& repository_;
-    QThread* fullRunWorker_ = nullptr;
+    std::shared_ptr<TWorkerEnd> fullRunWorker_;
     std::vector<TPreviewWorker> previewWorkers_;
     // The result picture's stamp after the full run last wrote it.
     std::uint64_t shownResultStamp_ = 0;

@@ -25,8 +25,6 @@ public:
     // Lets every waiter go, refusing them: the batch is stopping.
     void Open();
 
-    std::uint64_t Budget() const { return budget_; }
-
 private:
     const std::uint64_t budget_;
     std::mutex mutex_;

@@ -110,8 +110,8 @@ public:
                 return false;
             }
         }
-        // The pencil lines' pass starts and ends on the display where it used to run, after the
-        // drops; by then it has mostly been drawn.
+        // The pencil lines' pass shows its start and end after the drops, where a pass that
+        // follows them belongs on the display; by then it has mostly been drawn.
         run_.ReportStage(0, 100);
         const std::int64_t draws = pencilLines.get();
         run_.ReportStage(101, 100);
@@ -349,28 +349,29 @@ private:
     }
 
     // The pencil lines read only the source, so they are drawn on another core while the drops
-    // are laid, which is serial work for one core. They draw from the generator state this
-    // thread has now, as they did when they followed the drops here (the drops draw from a
+    // are laid, which is serial work for one core. The picture is that of the lines drawn after
+    // the drops: they draw from the generator state this thread has now (the drops draw from a
     // generator of their own). They report no progress while they run, and stop only when the
-    // drops do: a cancel that comes once the drops are laid lets the run finish, as it did when
-    // the lines came after them. Returns how many numbers they drew.
+    // drops do: a cancel that comes once the drops are laid lets the run finish, as a pass after
+    // the drops would. Returns how many numbers they drew.
     //
     // When passes may use one thread only (a batch sharing the cores among its pictures), the
     // lines wait for the drops and are drawn here, from the same state, leaving this thread's
     // generator as the drops left it: the same bytes either way.
     std::future<std::int64_t> DrawPencilLines() {
         const bool beside = ThreadsPerPass() > 1;
-        return std::async(beside ? std::launch::async : std::launch::deferred,
-                          [this, seed = EffectRandom::RandomSeed()] {
-                              const std::uint32_t drops = EffectRandom::RandomSeed();
-                              EffectRandom::SetRandomSeed(seed);
-                              TRunContext lines;
-                              lines.Cancel = &stopLines_;
-                              const std::int64_t draws =
-                                  SobelFilter(source_, lines_, PencilLineArguments, lines);
-                              EffectRandom::SetRandomSeed(drops);
-                              return draws;
-                          });
+        return std::async(
+            beside ? std::launch::async : std::launch::deferred,
+            [this, seed = EffectRandom::RandomSeed(), budget = CurrentThreadBudget()] {
+                const TThreadBudgetScope passes(budget);
+                const std::uint32_t drops = EffectRandom::RandomSeed();
+                EffectRandom::SetRandomSeed(seed);
+                TRunContext lines;
+                lines.Cancel = &stopLines_;
+                const std::int64_t draws = SobelFilter(source_, lines_, PencilLineArguments, lines);
+                EffectRandom::SetRandomSeed(drops);
+                return draws;
+            });
     }
 
     // The pencil lines darken the painting by P5; every pixel ends opaque.
@@ -439,10 +440,10 @@ TEffectParameters Painting1Parameters(const TSliderValues& p) {
 
 namespace {
 
-// Paints source onto canvas on a worker. What the first hand-overs of the run would fetch (the
-// parameters, the source, the canvas to paint over) was taken on the user-interface thread
-// before. The pencil lines stand for a pass the user-interface thread used to draw itself, so
-// its generator moves on by the numbers they drew, as later Pencil Sketch 2 strokes expect.
+// Paints source onto canvas on a worker. What the run reads from the window (the parameters,
+// the source, the canvas to paint over) is taken on the user-interface thread before it starts.
+// The pencil lines count as a pass of the user-interface thread, so its generator moves on by
+// the numbers they drew: later Pencil Sketch 2 strokes draw from where the lines left it.
 void StartPainting(TEffectHost& host, const TEffectParameters& P, int MaxLoop,
                    std::shared_ptr<TBitmap> source, std::shared_ptr<TBitmap> canvas, TWorker kind) {
     host.StartWorker(kind, [&host, P, MaxLoop, source, canvas](const TRunContext& run) {

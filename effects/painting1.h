@@ -46,6 +46,9 @@ inline constexpr TEffectInfo Painting1Effect{
     .Parameters = &Painting1Parameters,
     .Preview = &Painting1Preview,
     .FullRun = &Painting1FullRun,
+    .Memory = {.Pictures = 7}, // 5.5 measured
+    .Gallery = {.Section = TGallerySection::Painting, .Place = 0, .Hint = "Painting 1"},
+    .Thumbnail = {.Rendered = {120, 0, 840, 720}, .Shown = {180, 120, 420, 360}},
 };
 
 } // namespace pictomill

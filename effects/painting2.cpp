@@ -45,8 +45,9 @@ constexpr int NoBound = 999999999;
 constexpr int ScoreOffsets[5][2] = {{0, 0}, {-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
 
 // round(sqrt(d)) for every squared colour distance d = dr^2 + dg^2 + db^2 (0..3 x 255^2). A
-// square root of an integer is never exactly half-way, so rounding half up is the halves-to-even
-// rounding the rule asks for. Tabled: judging strokes takes one per pixel, twice.
+// square root of an integer is never exactly half-way, so rounding half up gives what rounding
+// halves to even gives, the rounding the strokes' scores are pinned to. Tabled: judging strokes
+// takes one per pixel, twice.
 const std::vector<std::uint16_t>& RoundedRoots() {
     static const std::vector<std::uint16_t> roots = [] {
         std::vector<std::uint16_t> table(3 * 255 * 255 + 1);
@@ -183,7 +184,7 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
 }
 
 bool StrokeImproves(const TBitmap& source, const TBitmap& canvas, const TBitmap& test,
-                   const QRect& rect) {
+                    const QRect& rect) {
     const int left = std::max(rect.left(), 0);
     const int top = std::max(rect.top(), 0);
     const int right = std::min(rect.right(), source.Width() - 1); // inclusive

@@ -73,6 +73,10 @@ inline constexpr TEffectInfo Painting2Effect{
     .Parameters = &Painting2Parameters,
     .Preview = &Painting2Preview,
     .FullRun = &Painting2FullRun,
+    .Memory = {.Pictures = 6}, // 4 measured
+    .Gallery = {.Section = TGallerySection::Painting, .Place = 1, .Hint = "Painting 2"},
+    // Strokes this broad want a little more of the face's detail kept.
+    .Thumbnail = {.Rendered = {200, 40, 700, 540}, .Shown = {100, 80, 340, 320}},
 };
 
 } // namespace pictomill

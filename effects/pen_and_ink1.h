@@ -32,6 +32,9 @@ inline constexpr TEffectInfo PenAndInk1Effect{
     .Parameters = &PenAndInk1Parameters,
     .Preview = &PenAndInk1Preview,
     .FullRun = &PenAndInk1FullRun,
+    .Memory = {.Pictures = 7}, // 6 measured
+    .Gallery = {.Section = TGallerySection::PenAndInk, .Place = 0},
+    .Thumbnail = {.Rendered = {300, 120, 540, 360}, .Shown = {0, 0, 240, 240}},
 };
 
 } // namespace pictomill

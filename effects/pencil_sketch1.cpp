@@ -14,6 +14,7 @@
 #include "pencil_sketch1.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #ifdef __SSE2__
@@ -77,6 +78,15 @@ QSizeF FitWithin(int width, int height) {
         w = float(double(width) * FitLimit / height);
     }
     return QSizeF(w, h);
+}
+
+std::uint64_t PencilSketch1TurnedBytes(int width, int height) {
+    constexpr double TurnedPictures = 2, PixelBytes = 4;
+    const QSizeF fitted = FitWithin(width, height);
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const double turnedW = fitted.width() * c + fitted.height() * s;
+    const double turnedH = fitted.width() * s + fitted.height() * c;
+    return std::uint64_t(TurnedPictures * turnedW * turnedH * PixelBytes);
 }
 
 namespace {

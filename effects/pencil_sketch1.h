@@ -24,6 +24,11 @@ bool PencilSketchKernel(const TBitmap& source, TBitmap& dest, const TEffectParam
 bool PencilSketchInPlace(TBitmap& picture, const TEffectParameters& T, const TBitmap& texture,
                          const TRunContext& run);
 
+// The bytes of the two pictures a full run holds besides whole pictures: the picture fitted
+// within 5000 and turned by 30 degrees, whose bounding box grows to (w cos + h sin) x
+// (w sin + h cos), for a picture decoded at width x height.
+std::uint64_t PencilSketch1TurnedBytes(int width, int height);
+
 // T1..T4 as the sliders stand; T5 = Floor(P5 / 2.56), the per cent of colour kept (0..99).
 TEffectParameters PencilSketch1Parameters(const TSliderValues& p);
 // The preview square sketched in place; the full run on a worker, fitted, turned and back.
@@ -40,6 +45,10 @@ inline constexpr TEffectInfo PencilSketch1Effect{
     .Parameters = &PencilSketch1Parameters,
     .Preview = &PencilSketch1Preview,
     .FullRun = &PencilSketch1FullRun,
+    // 2 pictures and 2 turned ones measured.
+    .Memory = {.Pictures = 3, .ExtraBytes = &PencilSketch1TurnedBytes},
+    .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 0, .Hint = "Pencil sketch 1"},
+    .Thumbnail = {.Rendered = {330, 150, 510, 330}, .Shown = {0, 0, 180, 180}},
 };
 
 } // namespace pictomill

@@ -12,6 +12,7 @@
 namespace pictomill {
 
 class TBitmap;
+class TThreadBudget;
 
 struct TRunContext {
     // A preview makes no intermediate progress reports.
@@ -25,6 +26,9 @@ struct TRunContext {
     // newer preview replaces it. Either stops the run at its next test point; null is never set.
     const std::atomic<bool>* Cancel = nullptr;
     const std::atomic<bool>* Superseded = nullptr;
+    // The threads the run's passes may use, obeyed on whichever thread the run's work goes to
+    // (TThreadBudgetScope); null for every core.
+    const TThreadBudget* Threads = nullptr;
 
     bool CancelRequested() const {
         return (Cancel != nullptr && Cancel->load(std::memory_order_relaxed)) ||

@@ -24,7 +24,6 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    TMapAccess Access() const { return access_; }
     bool IsMapped() const { return bits_ != nullptr; }
 
     const TAlphaColor* GetScanline(int y) const {

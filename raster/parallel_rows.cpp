@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pictomill {
 
 namespace {
 
-std::atomic<int> threadsPerPass{0};
+thread_local const TThreadBudget* threadBudget = nullptr;
 
 int ThreadsFor(long long pixels, long long parallelPixels) {
     return pixels < parallelPixels ? 1 : ThreadsPerPass();
@@ -17,8 +18,24 @@ int ThreadsFor(long long pixels, long long parallelPixels) {
 
 } // namespace
 
-void SetThreadsPerPass(int threads) {
-    threadsPerPass.store(std::max(0, threads), std::memory_order_relaxed);
+void TThreadBudget::Set(int threads) {
+    threads_.store(std::max(0, threads), std::memory_order_relaxed);
+}
+
+int TThreadBudget::Threads() const {
+    const int limit = threads_.load(std::memory_order_relaxed);
+    return limit > 0 ? std::min(MachineCores(), limit) : MachineCores();
+}
+
+TThreadBudgetScope::TThreadBudgetScope(const TThreadBudget* budget)
+    : outer_(std::exchange(threadBudget, budget)) {}
+
+TThreadBudgetScope::~TThreadBudgetScope() {
+    threadBudget = outer_;
+}
+
+const TThreadBudget* CurrentThreadBudget() {
+    return threadBudget;
 }
 
 int MachineCores() {
@@ -26,8 +43,7 @@ int MachineCores() {
 }
 
 int ThreadsPerPass() {
-    const int limit = threadsPerPass.load(std::memory_order_relaxed);
-    return limit > 0 ? std::min(MachineCores(), limit) : MachineCores();
+    return threadBudget ? threadBudget->Threads() : MachineCores();
 }
 
 void ForRowsInParallel(int first, int end, long long pixelsPerRow,

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +56,19 @@ void SyncFolder(const QByteArray& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// rename() that fails with EEXIST instead of replacing. File systems without RENAME_NOREPLACE
+// get the same guarantee from link(), which never replaces either.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;
+    if (::link(from.constData(), to.constData()) != 0)
+        return -1;
+    ::unlink(from.constData());
+    return 0;
 }
 
 } // namespace
@@ -121,6 +135,20 @@ void TStagedFile::Commit() {
         Fail(file_, "cannot replace the file", errno); // the destructor removes the new one
     temporary_.clear();
     SyncFolder(target_);
+}
+
+bool TStagedFile::CommitUnlessExists() {
+    if (RenameNoReplace(temporary_, target_) != 0) {
+        const int error = errno;
+        ::unlink(temporary_.constData());
+        temporary_.clear();
+        if (error == EEXIST)
+            return false;
+        Fail(file_, "cannot create the file", error);
+    }
+    temporary_.clear();
+    SyncFolder(target_);
+    return true;
 }
 
 QString TStagedFile::TemporaryPath() const {

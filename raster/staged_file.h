@@ -23,6 +23,10 @@ public:
 
     // Moves the written file over `file` in one step. Raises PictureFileError.
     void Commit();
+    // Moves the written file to `file` in one step unless something already has that name, even
+    // a file that appeared after this one was staged: then it returns false, leaves that file as
+    // it was and removes the staged one. Raises PictureFileError.
+    bool CommitUnlessExists();
 
     // Where the bytes wait until the commit (empty once committed).
     QString TemporaryPath() const;

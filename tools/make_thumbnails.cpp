@@ -1,10 +1,7 @@
 // Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
 // it, on part of the sample, and a square of the sample's face reduced to the thumbnail's
-// 120 x 120. Each effect is framed so that its character survives the reduction. The pencil and
-// ink effects make fine marks, so they run on a tight square of the face that is reduced
-// little. The paintings lay a fixed number of drops or strokes, which on a small picture crowd
-// together until the painting is the photograph again; they run on a wide part of the sample,
-// as a user's picture would be painted, and show the face cut from that painting.
+// 120 x 120. Each effect's catalogue entry frames it (TThumbnailFraming) so that its character
+// survives the reduction.
 //
 // Usage: make_thumbnails OUTPUT-FOLDER   (deterministic: the same files every time)
 
@@ -25,24 +22,8 @@ using namespace pictomill;
 
 namespace {
 
-struct TFraming {
-    QRectF rendered; // the part of the sample the effect runs on: left, top, right, bottom
-    QRectF shown;    // the square of that rendering reduced to the thumbnail
-};
-
-TFraming ThumbnailFraming(EffectId effect) {
-    switch (effect) {
-    case EffectId::PencilSketch1:
-        return {RectF(330, 150, 510, 330), RectF(0, 0, 180, 180)};
-    case EffectId::PencilSketch2:
-        return {RectF(320, 140, 520, 340), RectF(0, 0, 200, 200)};
-    case EffectId::PenAndInk1:
-        return {RectF(300, 120, 540, 360), RectF(0, 0, 240, 240)};
-    case EffectId::Painting1:
-        return {RectF(120, 0, 840, 720), RectF(180, 120, 420, 360)};
-    default: // Painting 2: strokes this broad want a little more of the face's detail kept
-        return {RectF(200, 40, 700, 540), RectF(100, 80, 340, 320)};
-    }
+QRectF Rect(const TEdges& edges) {
+    return RectF(edges.Left, edges.Top, edges.Right, edges.Bottom);
 }
 
 } // namespace
@@ -57,9 +38,8 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const TRepository repository;
     for (const TEffectInfo& effect : Effects()) {
-        const TFraming framing = ThumbnailFraming(effect.Id);
         TBitmap face = LoadPicture(QLatin1String(SamplePicturePath));
-        CropBitmap(face, framing.rendered);
+        CropBitmap(face, Rect(effect.Thumbnail.Rendered));
         THeadlessSettings settings;
         settings.Sliders = effect.Defaults;
         THeadlessView view(repository, std::move(face), settings);
@@ -73,7 +53,7 @@ int main(int argc, char** argv) {
         const QImage thumbnail =
             view.ResultPicture()
                 .Image()
-                .copy(framing.shown.toRect())
+                .copy(Rect(effect.Thumbnail.Shown).toRect())
                 .scaled(120, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString path = out.filePath(QLatin1String(effect.ShortName) + QStringLiteral(".png"));
         if (!thumbnail.save(path, "PNG")) {

@@ -238,7 +238,8 @@ TEST_F(BatchRunner, ACancelLeavesOnlyWholeFinishedPictures) {
 
 // The jobs are the cores the batch works on: one job keeps its pictures' passes to one thread,
 // leaving the other cores to the machine, while two jobs on a single picture give it both.
-// Once the batch ends, passes have every core again.
+// The budget is the batch's own: a run on the runner's thread (a Draw in the window while the
+// batch works) has every core, during the batch as after it.
 TEST_F(BatchRunner, TheJobsAreTheCoresTheBatchWorksOn) {
     const QStringList inputs = WritePictures();
     const int cores = ThreadsPerPass();
@@ -261,10 +262,15 @@ TEST_F(BatchRunner, TheJobsAreTheCoresTheBatchWorksOn) {
                 seen.insert(ThreadsPerPass());
             },
             Qt::DirectConnection);
+        std::set<int> seenBeside;
+        QObject::connect(
+            &runner, &TBatchRunner::PictureProgress, &runner,
+            [&](int, int) { seenBeside.insert(ThreadsPerPass()); }, Qt::QueuedConnection);
         QSignalSpy finished(&runner, &TBatchRunner::Finished);
         runner.Start();
         ASSERT_TRUE(finished.wait(120000));
         EXPECT_EQ(seen, std::set<int>{c.threadsPerPass});
+        EXPECT_EQ(seenBeside, std::set<int>{cores});
         EXPECT_EQ(ThreadsPerPass(), cores);
     }
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
 
 #include "effects/effect_catalogue.h"
 
@@ -37,6 +39,26 @@ TEST(EffectCatalogue, FindsEffectsByTitleOrShortName) {
     EXPECT_EQ(FindEffect(QStringLiteral("pencil3")), nullptr);
     EXPECT_EQ(FindEffect(EffectId::None), nullptr);
     EXPECT_STREQ(FindEffect(EffectId::PenAndInk1)->ParamLabels[2], "N/A");
+}
+
+// The facts the batch, the gallery and the thumbnail generator take from an entry: a memory
+// figure, a slot of its own, and a square shown from inside what the effect rendered.
+TEST(EffectCatalogue, EveryEntryHasItsMemoryGallerySlotAndThumbnail) {
+    std::set<std::pair<TGallerySection, int>> taken;
+    for (const TEffectInfo& effect : Effects()) {
+        SCOPED_TRACE(effect.Title);
+        EXPECT_GT(effect.Memory.Pictures, 0);
+        EXPECT_TRUE(taken.insert({effect.Gallery.Section, effect.Gallery.Place}).second)
+            << "two effects in one gallery slot";
+        const TEdges& rendered = effect.Thumbnail.Rendered;
+        const TEdges& shown = effect.Thumbnail.Shown;
+        EXPECT_EQ(shown.Right - shown.Left, shown.Bottom - shown.Top) << "a square";
+        EXPECT_GT(shown.Right, shown.Left);
+        EXPECT_GE(shown.Left, 0);
+        EXPECT_GE(shown.Top, 0);
+        EXPECT_LE(shown.Right, rendered.Right - rendered.Left);
+        EXPECT_LE(shown.Bottom, rendered.Bottom - rendered.Top);
+    }
 }
 
 } // namespace

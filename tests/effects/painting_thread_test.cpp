@@ -2,8 +2,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -13,35 +13,54 @@
 namespace pictomill {
 namespace {
 
-// Qt's raster engine paints without splitting its fills only on a thread of this pool.
-TEST(PaintingThread, WorkRunsOnAThreadOfQtsGlobalPool) {
-    bool onPool = false;
-    RunOnPaintingThread(
-        [&] { onPool = QThreadPool::globalInstance()->contains(QThread::currentThread()); });
-    EXPECT_TRUE(onPool);
-}
-
-// A pool thread that ran other work before must still draw the caller's sequence, and the
-// caller must go on from where the work stopped, as if it had run here.
-TEST(PaintingThread, GeneratorStateGoesAndComesBack) {
-    EffectRandom::SetRandomSeed(12345);
-    RunOnPaintingThread([] { EffectRandom::SetRandomSeed(999); }); // leaves its mark on a thread
-    EffectRandom::SetRandomSeed(EffectRandom::DefaultSeed);
-    std::vector<int> drawn;
-    RunOnPaintingThread([&] {
-        for (int i = 0; i < 3; ++i)
-            drawn.push_back(EffectRandom::Random(100));
+// Starts work on the painting thread and waits until its end has been reported.
+void RunAndWait(
+    std::function<void()> work, std::function<void()> ended = [] {}) {
+    std::promise<void> done;
+    StartOnPaintingThread(std::move(work), [&] {
+        ended();
+        done.set_value();
     });
-    EXPECT_EQ(drawn, (std::vector<int>{78, 64, 33}));
-    EXPECT_EQ(EffectRandom::Random(100), 70);
+    done.get_future().wait();
 }
 
-TEST(PaintingThread, FailureReachesTheCallerAndThePoolKeepsItsSize) {
+// Qt's raster engine paints without splitting its fills only on a thread of this pool; the
+// pool is one thread larger while the work runs and has its size back when the end is told.
+TEST(PaintingThread, WorkRunsOnAThreadOfQtsGlobalPool) {
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int size = pool.maxThreadCount();
-    EXPECT_THROW(RunOnPaintingThread([] { throw std::runtime_error("brush missing"); }),
-                 std::runtime_error);
-    EXPECT_EQ(pool.maxThreadCount(), size);
+    bool onPool = false;
+    int sizeWhileWorking = 0, sizeAtTheEnd = 0;
+    RunAndWait(
+        [&] {
+            onPool = pool.contains(QThread::currentThread());
+            sizeWhileWorking = pool.maxThreadCount();
+        },
+        [&] { sizeAtTheEnd = pool.maxThreadCount(); });
+    EXPECT_TRUE(onPool);
+    EXPECT_EQ(sizeWhileWorking, size + 1);
+    EXPECT_EQ(sizeAtTheEnd, size);
+}
+
+// A pool thread that ran other work before must still draw what a thread of its own draws.
+TEST(PaintingThread, WorkStartsWithAFreshGenerator) {
+    auto draw = [] {
+        std::vector<int> drawn;
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(EffectRandom::Random(100));
+        return drawn;
+    };
+    std::vector<int> onOwnThread;
+    std::thread([&] { onOwnThread = draw(); }).join();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<int> onPool;
+        RunAndWait([&] {
+            onPool = draw();
+            EffectRandom::SetRandomSeed(999); // leaves its mark on the thread
+        });
+        EXPECT_EQ(onPool, onOwnThread);
+    }
 }
 
 // Two long runs at once (a preview beside a full run) must not take the threads that painting
@@ -49,16 +68,16 @@ TEST(PaintingThread, FailureReachesTheCallerAndThePoolKeepsItsSize) {
 TEST(PaintingThread, RunsSideBySideLeaveThePoolItsThreads) {
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int size = pool.maxThreadCount();
-    std::atomic<int> started{0};
+    std::atomic<int> started{0}, ended{0};
     std::atomic<bool> release{false};
-    auto longRun = [&] {
-        RunOnPaintingThread([&] {
-            ++started;
-            while (!release)
-                std::this_thread::yield();
-        });
-    };
-    std::thread preview(longRun), fullRun(longRun);
+    for (int run = 0; run < 2; ++run)
+        StartOnPaintingThread(
+            [&] {
+                ++started;
+                while (!release)
+                    std::this_thread::yield();
+            },
+            [&] { ++ended; });
     while (started < 2)
         std::this_thread::yield();
     std::atomic<int> pieces{0};
@@ -69,8 +88,8 @@ TEST(PaintingThread, RunsSideBySideLeaveThePoolItsThreads) {
         std::this_thread::yield();
     EXPECT_EQ(pieces.load(), size) << "the pool's own tasks waited for the runs";
     release = true;
-    preview.join();
-    fullRun.join();
+    while (ended < 2)
+        std::this_thread::yield();
     EXPECT_EQ(pool.maxThreadCount(), size);
 }
 

@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -64,6 +64,35 @@ TEST_F(StagedFiles, NothingReplacesTheFileUntilTheCommit) {
     staged.Commit();
     EXPECT_EQ(ReadAll(Path()), QByteArray("new bytes"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("drawing.png")});
+}
+
+// A commit that must not replace: a file that appears after the staging (another writer, or
+// the user) wins, and the staged bytes go without a trace; a free name gets them in one step.
+TEST_F(StagedFiles, ACommitUnlessExistsNeverReplaces) {
+    {
+        TStagedFile staged(Path(), "new bytes");
+        EXPECT_FALSE(staged.CommitUnlessExists());
+        EXPECT_TRUE(staged.TemporaryPath().isEmpty());
+    }
+    EXPECT_EQ(ReadAll(Path()), QByteArray("the previous drawing"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("drawing.png")});
+
+    const QString fresh = dir.filePath(QStringLiteral("fresh.png"));
+    {
+        TStagedFile staged(fresh, "new bytes");
+        EXPECT_TRUE(staged.CommitUnlessExists());
+    }
+    EXPECT_EQ(ReadAll(fresh), QByteArray("new bytes"));
+
+    const QString late = dir.filePath(QStringLiteral("late.png"));
+    TStagedFile staged(late, "new bytes");
+    QFile other(late);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("written meanwhile");
+    other.close();
+    EXPECT_FALSE(staged.CommitUnlessExists());
+    EXPECT_EQ(ReadAll(late), QByteArray("written meanwhile"));
+    EXPECT_EQ(Entries().size(), 3);
 }
 
 TEST_F(StagedFiles, AReplacedFileKeepsItsPermissions) {
