@@ -3,13 +3,14 @@
 #include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
 #include "dialogs/resize_form.h"
-#include "dialogs/scaled_content.h"
 #include "dialogs/scaling_form.h"
 #include "header_bar.h"
-#include "header_button.h"
 #include "image_viewer.h"
 #include "main_form.h"
 #include "picture_area.h"
+#include "program_settings.h"
+#include "widgets/header_button.h"
+#include "widgets/scaled_content.h"
 
 namespace pictomill {
 
@@ -23,7 +24,9 @@ TAuxiliaryWindows::TAuxiliaryWindows(TMainForm& form)
     // would leave the button looking pressed until the window closes.
     form_.SetCoffeeCommand([this] {
         QMetaObject::invokeMethod(
-            &form_, [this] { TCoffeeForm::Execute(&form_); }, Qt::QueuedConnection);
+            &form_,
+            [this] { TCoffeeForm::Execute(&form_, TProgramSettings::Load().DonationPageAddress); },
+            Qt::QueuedConnection);
     });
 }
 

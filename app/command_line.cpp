@@ -55,7 +55,7 @@ void OpenAfterHandOver(TSplashForm& splash, TMainForm& form, const QString& pict
     // manager then maximises the window in its own time; the picture is fitted to the window
     // once that has happened, as a picture opened by hand would be.
     QObject::connect(
-        &splash.Timer1, &QTimer::timeout, &form,
+        &splash, &TSplashForm::HandedOver, &form,
         [&form, picture] {
             QTimer::singleShot(WindowSettlesMs, &form,
                                [&form, picture] { form.OpenNewPicture(picture); });

@@ -12,12 +12,14 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "widgets/panel_slider.h"
+
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 
 namespace pictomill {
 
-class TDrawerHandle : public QWidget {
+class TDrawerHandle : public QWidget, public TPanelHandle {
     Q_OBJECT
     Q_PROPERTY(double opacity READ Opacity WRITE SetOpacity)
     Q_PROPERTY(double scale READ Scale WRITE SetScale)
@@ -27,7 +29,7 @@ public:
 
     static constexpr int Side = 50;
     // How much of the handle lies left of the panel's edge at rest.
-    static constexpr int EdgeOverlap = 25;
+    static constexpr int Overlap = 25;
     static constexpr double RestingOpacity = 0.25;
 
     double Opacity() const { return opacity_; }
@@ -37,13 +39,13 @@ public:
 
     // Whether the handle pulses while the pointer is away. It need not while the open panel
     // covers it.
-    void SetPulsing(bool pulsing);
+    void SetPulsing(bool pulsing) override;
     // Where the pointer's arrival moves the handle from and to (MoveXAnim and MoveYAnim).
     void SetMoveRange(QPoint start, QPoint stop);
     // Slides the handle horizontally from x = from to x = to over ms (FloatAnimation9), with the
     // given easing so that it can keep pace with the panel's edge.
-    void SlideX(int from, int to, int ms, const QEasingCurve& easing);
-    QPropertyAnimation* SlideAnimation() const { return slide_; }
+    void SlideX(int from, int to, int ms, const QEasingCurve& easing) override;
+    int EdgeOverlap() const override { return Overlap; }
 
 signals:
     void Clicked();

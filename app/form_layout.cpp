@@ -4,9 +4,9 @@
 
 #include "drawer_handle.h"
 #include "header_bar.h"
-#include "header_button.h"
 #include "menu_bar.h"
-#include "window_circle.h"
+#include "widgets/header_button.h"
+#include "widgets/window_circle.h"
 
 namespace pictomill {
 
@@ -36,7 +36,7 @@ void TFormLayout::FormResize() {
 
     TDrawerHandle* handle = f.OpenDrawerCircle;
     const QPoint rest(f.SourceImageContainer->width() + f.TabControl1->width() -
-                          TDrawerHandle::EdgeOverlap,
+                          TDrawerHandle::Overlap,
                       f.TabControl1->height() / 2 - TDrawerHandle::Side / 2);
     handle->move(rest);
     handle->raise();

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "edge_scroll_area.h"
-#include "fading_button.h"
 #include "icons.h"
 #include "side_panel.h"
 #include "thumbnail.h"
+#include "widgets/edge_scroll_area.h"
+#include "widgets/fading_button.h"
 
 namespace pictomill {
 

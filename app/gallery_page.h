@@ -21,8 +21,6 @@ public:
     explicit TGalleryPage(QWidget* parent = nullptr);
 
     TThumbnail* Thumbnail(EffectId id) const;
-    // Pencil3 .. Pencil6, never shown.
-    TThumbnail* HiddenThumbnail(int k) const { return hidden_[std::size_t(k - 3)]; }
     TEdgeScrollArea* PresentedScrollBox1() const { return scrollBox_; }
     // Collapses the side panel; on the header, beside the title.
     TFadingButton* HideTabButton() const { return hideTabButton_; }
@@ -39,7 +37,7 @@ private:
     TEdgeScrollArea* scrollBox_ = nullptr;
     TFadingButton* hideTabButton_ = nullptr;
     std::vector<std::pair<EffectId, TThumbnail*>> thumbnails_;
-    std::vector<TThumbnail*> hidden_;
+    std::vector<TThumbnail*> hidden_; // Pencil3 .. Pencil6: made and wired, never shown
 };
 
 } // namespace pictomill

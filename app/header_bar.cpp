@@ -7,9 +7,9 @@
 #include <cmath>
 #include <map>
 
-#include "float_slider.h"
-#include "header_button.h"
 #include "icons.h"
+#include "widgets/float_slider.h"
+#include "widgets/header_button.h"
 
 namespace pictomill {
 

@@ -13,30 +13,30 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "clipboard_commands.h"
-#include "dialogs/scaled_content.h"
+#include "commands/clipboard_commands.h"
+#include "commands/parameter_file_commands.h"
+#include "commands/print_command.h"
+#include "commands/rotate_commands.h"
+#include "commands/zoom_commands.h"
 #include "drawer_handle.h"
-#include "fading_button.h"
-#include "float_slider.h"
 #include "form_layout.h"
 #include "gallery_page.h"
 #include "header_bar.h"
-#include "header_button.h"
 #include "image_viewer.h"
 #include "menu_bar.h"
 #include "named_action.h"
-#include "panel_slider.h"
-#include "parameter_file_commands.h"
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "picture_dialogs.h"
-#include "print_command.h"
 #include "raster/picture_file.h"
-#include "rotate_commands.h"
 #include "side_panel.h"
-#include "sliding_stack.h"
 #include "status_note.h"
-#include "zoom_commands.h"
+#include "widgets/fading_button.h"
+#include "widgets/float_slider.h"
+#include "widgets/header_button.h"
+#include "widgets/panel_slider.h"
+#include "widgets/scaled_content.h"
+#include "widgets/sliding_stack.h"
 
 namespace pictomill {
 
@@ -304,7 +304,7 @@ void TMainForm::ConnectSidePanel() {
     connect(page, &TParametersPage::PreviewDragReleased, this,
             &TMainForm::EnableUpdatePreviewTimer);
 
-    panelSlider_ = new TPanelSlider(*tabControl_, *pictureArea_, *drawerHandle_, this);
+    panelSlider_ = new TPanelSlider(*tabControl_, *pictureArea_, *drawerHandle_, PanelWidth, this);
     for (TFadingButton* hide : {gallery_->HideTabButton(), page->HideParamTab()})
         connect(hide, &TFadingButton::Clicked, this, &TMainForm::HideTabButtonClick);
 }

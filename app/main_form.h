@@ -8,13 +8,14 @@
 // The window is frameless and wears its own chrome: the menu bar is its title bar, with its own
 // minimise, maximise and close circles, and thin grips along its edges resize it. Everything
 // below the window itself lies in MainLayout, which stays hidden from the window's creation until
-// the splash window hands over; the splash window also first shows the window.
+// the splash window hands over; the hand-over (hand_over.h) also first shows the window.
 //
 // main_form.cpp builds the window; main_form_chrome.cpp holds the frame, the help, the side
 // panel's collapsing and the resize handler; main_form_view.cpp serves the effect host and the
 // history; main_form_pictures.cpp opens and saves pictures and loads brushes. The everyday
 // editing commands (clipboard, quarter turns, zoom keys, printing, parameter files) are small
-// classes of their own whose actions the menus share.
+// classes of their own in commands/, whose actions the menus share; they see the window only as a
+// TDocument.
 //
 // Everything here runs on the user-interface thread. The effect host reaches the window only
 // through the TEffectView members below.
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "commands/document.h"
 #include "edit_history.h"
 #include "effects/effect_view.h"
 #include "effects/filters.h"
@@ -58,7 +60,7 @@ class TStatusNote;
 class TZoomCommands;
 struct TProgramSettings;
 
-class TMainForm : public QMainWindow, public TEffectView {
+class TMainForm : public QMainWindow, public TEffectView, public TDocument {
     Q_OBJECT
 
 public:
@@ -85,6 +87,14 @@ public:
     void RepaintResult() override;
     void PushHistory(const TBitmap& source, const TBitmap& result) override;
     void ShowRunError(const QString& message) override;
+
+    // TDocument, besides the pictures and settings above
+    QWidget& Window() override { return *this; }
+    TPictureArea& Viewers() override { return *pictureArea_; }
+    TZoomControl& Zoom() override;
+    EffectId CurrentEffect() const override { return filters_->CurrentEffect; }
+    TParametersPage& Parameters() override { return *parameters_; }
+    void ShowError(const QString& message) override { ReportError(message); }
 
     // The window's parts, for its own wiring and for tests.
     TFilters& Filters() { return *filters_; }
@@ -116,7 +126,6 @@ public:
     TStatusNote* StatusNote() const { return statusNote_; }
     TClipboardCommands* ClipboardCommands() const { return clipboard_; }
     TParameterFileCommands* ParameterFileCommands() const { return parameterFiles_; }
-    TPrintCommand* PrintCommand() const { return print_; }
 
     // The commands whose windows live elsewhere. "Resize image" and "Change application
     // scale..." stay disabled until given a command; the coffee button's press runs its own.
@@ -136,7 +145,7 @@ public:
     static QString HelpText(const TProgramSettings& settings);
 
     // Handlers, named after the control and event they answer.
-    void EffectThumbnailClick(EffectId id);
+    void EffectThumbnailClick(EffectId id) override;
     // Starts a full run; does nothing at all while one works.
     void DrawButtonClick();
     void Back_ButtonClick();
@@ -145,8 +154,8 @@ public:
     void UpdatePreviewTimerTimer();
     void UpdatePreview();
     // The preview region moved: the square shows the source at its anchor again.
-    void InnerShadowMouseDown();
-    void EnableUpdatePreviewTimer();
+    void InnerShadowMouseDown() override;
+    void EnableUpdatePreviewTimer() override;
     // The custom-brush loader: asks for pictures and makes them the custom brush set. Returns
     // whether a new set was loaded.
     bool LoadBrushesButtonClick();
@@ -154,19 +163,19 @@ public:
     static QString PictureFilter();
 
     // Opening and saving pictures.
-    void OpenNewPicture(QString F);
+    void OpenNewPicture(QString F) override;
     void SavePicture();
     // Makes a picture that comes from elsewhere than a file the source, exactly as opening a file
     // does, except that its history pair becomes the one on display, so Undo goes back to the
     // pictures before. photoFile: the file it descends from, whose name the save dialog
     // proposes; empty for none.
-    void UsePictureAsSource(TBitmap picture, const QString& photoFile);
+    void UsePictureAsSource(TBitmap picture, const QString& photoFile) override;
     // "Use the drawing as source image": the result becomes the source, so that effects stack.
     void UseDrawingAsSource();
     // The picture file the source came from; empty for the sample or a pasted image.
     const QString& PhotoFile() const { return photoFile_; }
     // A short note in the status bar, such as where a file went.
-    void ShowStatusNote(const QString& text);
+    void ShowStatusNote(const QString& text) override;
 
     // The frame and the side panel.
     void FormResize();

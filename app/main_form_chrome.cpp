@@ -6,22 +6,22 @@
 #include <QMenu>
 #include <QStringList>
 
+#include "commands/clipboard_commands.h"
+#include "commands/print_command.h"
+#include "commands/rotate_commands.h"
+#include "commands/zoom_commands.h"
 #include "drawer_handle.h"
 #include "form_layout.h"
-#include "clipboard_commands.h"
 #include "frame_grips.h"
 #include "header_bar.h"
 #include "image_viewer.h"
 #include "main_form.h"
 #include "menu_bar.h"
-#include "panel_slider.h"
 #include "picture_area.h"
-#include "print_command.h"
 #include "program_settings.h"
-#include "rotate_commands.h"
-#include "sliding_stack.h"
-#include "window_circle.h"
-#include "zoom_commands.h"
+#include "widgets/panel_slider.h"
+#include "widgets/sliding_stack.h"
+#include "widgets/window_circle.h"
 
 namespace pictomill {
 

@@ -2,20 +2,20 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRadioButton>
 
 #include "effects/custom_brushes.h"
 #include "gallery_page.h"
 #include "main_form.h"
-#include "panel_slider.h"
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "picture_dialogs.h"
-#include "status_note.h"
 #include "raster/picture_file.h"
+#include "status_note.h"
+#include "widgets/panel_slider.h"
 
 namespace pictomill {
 

@@ -7,16 +7,17 @@
 #include <QProgressBar>
 #include <new>
 
-#include "edge_scroll_area.h"
-#include "float_slider.h"
 #include "gallery_page.h"
-#include "header_button.h"
+#include "header_bar.h"
 #include "image_viewer.h"
-#include "inner_shadow.h"
 #include "main_form.h"
 #include "parameters_page.h"
 #include "picture_area.h"
-#include "sliding_stack.h"
+#include "widgets/edge_scroll_area.h"
+#include "widgets/float_slider.h"
+#include "widgets/header_button.h"
+#include "widgets/inner_shadow.h"
+#include "widgets/sliding_stack.h"
 
 namespace pictomill {
 
@@ -35,6 +36,9 @@ TBitmap& TMainForm::SourcePicture() {
 }
 TBitmap& TMainForm::ResultPicture() {
     return DestImage()->Bitmap();
+}
+TZoomControl& TMainForm::Zoom() {
+    return *header_;
 }
 QPointF TMainForm::PreviewAnchorPoint() const {
     return parameters_->PreviewAnchor;

@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "icons.h"
-#include "window_circle.h"
+#include "widgets/window_circle.h"
 
 namespace pictomill {
 

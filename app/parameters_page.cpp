@@ -9,14 +9,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "edge_scroll_area.h"
 #include "effects/preview_square.h"
-#include "fading_button.h"
-#include "float_slider.h"
 #include "icons.h"
-#include "inner_shadow.h"
 #include "raster/numeric.h"
 #include "side_panel.h"
+#include "widgets/edge_scroll_area.h"
+#include "widgets/fading_button.h"
+#include "widgets/float_slider.h"
+#include "widgets/inner_shadow.h"
 
 namespace pictomill {
 
@@ -72,7 +72,7 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     hideParamTab_->move(6, 5);
     hideParamTab_->setToolTip(tr("Hide the panel"));
 
-    innerShadow_ = new TInnerShadow(previewBitmap, content_);
+    innerShadow_ = new TInnerShadow(previewBitmap, PreviewSide, content_);
     innerShadow_->setObjectName("InnerShadow");
     innerShadow_->move(5, 40);
 
@@ -171,8 +171,8 @@ void TParametersPage::LoadParamLabels(const QString& effectName) {
 void TParametersPage::PlaceParameterFileButtons() {
     constexpr int Gap = 8;
     const QWidget* lowest = back_;
-    for (const QWidget* option : {static_cast<QWidget*>(blankCanvas_),
-                                  static_cast<QWidget*>(brushes_)})
+    for (const QWidget* option :
+         {static_cast<QWidget*>(blankCanvas_), static_cast<QWidget*>(brushes_)})
         if (!option->isHidden())
             lowest = option;
     int y = lowest->geometry().bottom() + 1 + 2 * Gap;

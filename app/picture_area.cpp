@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "busy_indicator.h"
 #include "crop_area.h"
 #include "image_viewer.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
 #include "raster/picture_file.h"
 #include "raster/rect.h"
+#include "widgets/busy_indicator.h"
 #include "zoom_control.h"
 
 namespace pictomill {

@@ -2,12 +2,13 @@
 // The program's windows behind the splash, built in the order the program starts them: the
 // texture and brush repository the effect host needs from the start, the main window (hidden
 // until the splash hands over), its auxiliary windows with the application scale dialog, and
-// the translation table's holder. The splash is given them for its hand-over.
+// the translation table's holder. The splash's hand-over is connected to them.
 
 #include "auxiliary_windows.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
 #include "effects/repository.h"
+#include "hand_over.h"
 #include "main_form.h"
 
 namespace pictomill {
@@ -17,8 +18,7 @@ public:
     explicit TProgramWindows(TSplashForm& splash)
         : mainForm_(repository_)
         , auxiliaryWindows_(mainForm_) {
-        splash.MainForm = &mainForm_;
-        splash.LanguagesForm = &languagesForm_;
+        ConnectHandOver(splash, mainForm_, &languagesForm_);
     }
 
     TMainForm& MainForm() { return mainForm_; }

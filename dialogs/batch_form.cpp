@@ -64,7 +64,7 @@ QPushButton* NewButton(const QString& text, QWidget* parent, const char* name) {
 } // namespace
 
 TBatchForm::TBatchForm(TBatchSource& source, QWidget* mainWindow)
-    : QDialog(mainWindow)
+    : TFramelessDialog(mainWindow, Qt::Dialog, TEnterKey::PressesButton)
     , source_(source) {
     setObjectName("BatchForm");
     setWindowTitle(tr("Batch processing"));

@@ -11,12 +11,12 @@
 //
 // User-interface thread only.
 
-#include <QDialog>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "effects/batch_job.h"
+#include "widgets/frameless_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +31,7 @@ namespace pictomill {
 class TBatchRunner;
 class TBatchSource;
 
-class TBatchForm : public QDialog {
+class TBatchForm : public TFramelessDialog {
     Q_OBJECT
 
 public:

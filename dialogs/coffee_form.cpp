@@ -10,8 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/program_settings.h"
-#include "url_open.h"
+#include "widgets/url_open.h"
 
 namespace pictomill {
 
@@ -71,10 +70,10 @@ const QRectF TCoffeeForm::Button1Rect(1800, 2256, 209 * 2, 57 * 2);
 const QRectF TCoffeeForm::Label1Rect(1640, 2192, 377 * 2, 17 * 2);
 const QRectF TCoffeeForm::Circle3Rect(2277, 1595, 80 * 0.8, 80 * 0.8);
 
-TCoffeeForm::TCoffeeForm(QWidget* mainWindow, TUrlOpener openUrl)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+TCoffeeForm::TCoffeeForm(QWidget* mainWindow, QString donationAddress, TUrlOpener openUrl)
+    : TFramelessDialog(mainWindow)
     , openUrl_(openUrl ? std::move(openUrl) : TUrlOpener(&tUrlOpen::Open))
-    , donationAddress_(TProgramSettings::Load().DonationPageAddress) {
+    , donationAddress_(std::move(donationAddress)) {
     setObjectName("CoffeeForm");
     setWindowTitle(tr("A cup of coffee?"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -103,9 +102,9 @@ TCoffeeForm::TCoffeeForm(QWidget* mainWindow, TUrlOpener openUrl)
 
 TCoffeeForm::~TCoffeeForm() = default;
 
-void TCoffeeForm::Execute(QWidget* mainWindow) {
+void TCoffeeForm::Execute(QWidget* mainWindow, const QString& donationAddress) {
     // On the stack: whichever way the modal run ends, the window is freed with this frame.
-    TCoffeeForm form(mainWindow);
+    TCoffeeForm form(mainWindow, donationAddress);
     form.exec();
 }
 
@@ -260,7 +259,7 @@ void TCoffeeForm::paintEvent(QPaintEvent*) {
 
 void TCoffeeForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    CentreOverParent();
     clock_.start();
     timer_.start();
 }
@@ -270,14 +269,6 @@ void TCoffeeForm::hideEvent(QHideEvent* event) {
     timer_.stop();
     floatAnimation6_->stop();
     QDialog::hideEvent(event);
-}
-
-void TCoffeeForm::FormShow() {
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!main)
-        return;
-    const QRect m = main->frameGeometry();
-    move(m.x() + m.width() / 2 - width() / 2, m.y() + m.height() / 2 - height() / 2);
 }
 
 // --- The controls -------------------------------------------------------------------------
@@ -326,8 +317,8 @@ void TCoffeeForm::mousePressEvent(QMouseEvent* event) {
     layerDirty_ = true;
     update();
     // The window has no frame: dragging its backdrop moves it.
-    if (pressed_ == THit::None && windowHandle())
-        windowHandle()->startSystemMove();
+    if (pressed_ == THit::None)
+        MoveWithPointer();
 }
 
 void TCoffeeForm::mouseReleaseEvent(QMouseEvent* event) {
@@ -344,20 +335,6 @@ void TCoffeeForm::mouseReleaseEvent(QMouseEvent* event) {
         Button1Click();
     else
         Circle3Click();
-}
-
-void TCoffeeForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        break;
-    case Qt::Key_Escape:
-        Circle3Click();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TCoffeeForm::Button1Click() {

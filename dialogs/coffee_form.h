@@ -4,9 +4,9 @@
 // once every 7 seconds, and in front of it a flat layer, tilted back, holding the message, the
 // "Donate" button and a round close button that shows a red square under the pointer.
 //
-// "Donate" hands the donation page's address (a program setting) to the desktop's browser opener
-// and closes the window; the close circle closes it too, and so does Escape. Pointer positions
-// reach the layer's controls through the same projection that draws them.
+// "Donate" hands the donation page's address (given by whoever opens the window) to the desktop's
+// browser opener and closes the window; the close circle closes it too, and so does Escape. Pointer
+// positions reach the layer's controls through the same projection that draws them.
 //
 // The window's own geometry, in scene units (x right, y down, z away from the viewer): the camera
 // looks along +z from 20 units in front of the origin with a 45-degree view; the sphere, 5 units
@@ -14,32 +14,32 @@
 // units at 50 layer pixels a unit, stands at the origin leaning 15 degrees back. The controls are
 // placed on the layer in layer pixels.
 
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QTransform>
 #include <functional>
 
-#include "sphere_renderer.h"
+#include "widgets/frameless_dialog.h"
+#include "widgets/sphere_renderer.h"
 
 class QVariantAnimation;
 
 namespace pictomill {
 
-class TCoffeeForm : public QDialog {
+class TCoffeeForm : public TFramelessDialog {
     Q_OBJECT
 
 public:
     using TUrlOpener = std::function<void(const QString& address)>;
 
-    // openUrl is how "Donate" opens the page; by default tUrlOpen::Open.
-    explicit TCoffeeForm(QWidget* mainWindow, TUrlOpener openUrl = {});
+    // donationAddress is the page "Donate" opens; openUrl is how, by default tUrlOpen::Open.
+    TCoffeeForm(QWidget* mainWindow, QString donationAddress, TUrlOpener openUrl = {});
     ~TCoffeeForm() override;
 
     // What the main window's coffee button does on its press: creates the window over
     // mainWindow, runs it modally and frees it when it closes, also when an exception passes.
-    static void Execute(QWidget* mainWindow);
+    static void Execute(QWidget* mainWindow, const QString& donationAddress);
 
     // The controls' places on the layer, in layer pixels (their design sizes times their
     // scales: the button and the message are drawn twice their size, the close circle and the
@@ -60,8 +60,6 @@ public:
     // The sphere turns (the window repaints itself) while the window is open.
     bool Spinning() const { return timer_.isActive(); }
     bool RedRectangleVisible() const { return redRectangleVisible_; }
-    // The close circle's opacity: 0.55, fading to 1 in 0.2 s under the pointer and back after.
-    double Circle3Opacity() const { return circleOpacity_; }
 
     // Handlers, named after the control and event they answer.
     void Button1Click();
@@ -70,6 +68,9 @@ public:
     void Circle3MouseLeave();
 
 protected:
+    // Enter donates, Escape closes.
+    void Confirm() override { Button1Click(); }
+    void Cancel() override { Circle3Click(); }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -77,12 +78,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class THit { None, Button1, Circle3 };
 
-    void FormShow();
     // Builds what does not change from frame to frame, for the window's size and pixel ratio.
     void PrepareScene();
     void DrawBackground();

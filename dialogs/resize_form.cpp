@@ -110,7 +110,7 @@ private:
 };
 
 TResizeForm::TResizeForm(TResizeTarget& target, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TFramelessDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , target_(target) {
     setObjectName("ResizeForm");
     setWindowTitle(tr("Resize image"));
@@ -230,17 +230,9 @@ int TResizeForm::SourceHeight() const {
 
 void TResizeForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    CentreOverParent();
     // A modal dialog is activated as it shows, and nothing else is activated while it is open.
     FormActivate();
-}
-
-void TResizeForm::FormShow() {
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!main)
-        return;
-    const QRect m = main->frameGeometry();
-    move(m.x() + m.width() / 2 - width() / 2, m.y() + m.height() / 2 - height() / 2);
 }
 
 void TResizeForm::FormActivate() {
@@ -324,20 +316,6 @@ bool TResizeForm::eventFilter(QObject* watched, QEvent* event) {
             HeightTrackbarMouseUp();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TResizeForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ResizeButtonClick();
-        break;
-    case Qt::Key_Escape:
-        CancelButtonClick();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TResizeForm::ResizeButtonClick() {

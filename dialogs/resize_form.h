@@ -12,8 +12,9 @@
 // Percentages are set from code with their change handlers silenced: only the user's own edits
 // of a percentage recompute the sizes.
 
-#include <QDialog>
 #include <functional>
+
+#include "widgets/frameless_dialog.h"
 
 class QAbstractAnimation;
 class QAbstractButton;
@@ -27,7 +28,7 @@ namespace pictomill {
 class TResizeTarget;
 class TStepRamp;
 
-class TResizeForm : public QDialog {
+class TResizeForm : public TFramelessDialog {
     Q_OBJECT
 
 public:
@@ -79,13 +80,14 @@ public:
     std::function<void(const QString& message)> ReportError;
 
 protected:
+    // Enter resizes, Escape cancels.
+    void Confirm() override { ResizeButtonClick(); }
+    void Cancel() override { CancelButtonClick(); }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
     // Sets a box from code, rounding halves to even and keeping the box's range, without
     // raising its change handler.
     static void SetBoxValue(QSpinBox* box, double value);

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/float_slider.h"
 #include "raster/numeric.h"
 #include "scale_target.h"
+#include "widgets/float_slider.h"
 
 namespace pictomill {
 
@@ -67,7 +67,7 @@ QPushButton* NewButton(const QString& text, const char* name, QWidget* parent) {
 } // namespace
 
 TScalingForm::TScalingForm(TScaleTarget& target, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+    : TFramelessDialog(mainWindow)
     , target_(target) {
     setObjectName("ScalingForm");
     setWindowTitle(tr("Change application scale"));
@@ -117,19 +117,11 @@ TScalingForm::TScalingForm(TScaleTarget& target, QWidget* mainWindow)
 
 void TScalingForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    CentreOverParent();
     // The scale to return to is the one the content had as the dialog opened. Re-activation
     // (after the user visited another program) does not take it again: a change made meanwhile
     // must still be cancellable.
     FormActivate();
-}
-
-void TScalingForm::FormShow() {
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!main)
-        return;
-    const QRect m = main->frameGeometry();
-    move(m.x() + m.width() / 2 - width() / 2, m.y() + m.height() / 2 - height() / 2);
 }
 
 void TScalingForm::FormActivate() {
@@ -161,20 +153,6 @@ void TScalingForm::CancelButtonMouseDown() {
 
 void TScalingForm::reject() {
     CancelButtonMouseDown();
-}
-
-void TScalingForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OKButtonClick();
-        break;
-    case Qt::Key_Escape:
-        CancelButtonMouseDown();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TScalingForm::keyReleaseEvent(QKeyEvent* event) {

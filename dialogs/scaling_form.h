@@ -12,8 +12,9 @@
 // Only the three controls take the keyboard focus, and only from each other: Tab (on its
 // release) moves it slider -> "Cancel" -> "OK" -> slider, Shift+Tab the other way round.
 
-#include <QDialog>
 #include <functional>
+
+#include "widgets/frameless_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +24,7 @@ namespace pictomill {
 class TFloatSlider;
 class TScaleTarget;
 
-class TScalingForm : public QDialog {
+class TScalingForm : public TFramelessDialog {
     Q_OBJECT
 
 public:
@@ -59,15 +60,15 @@ public:
     void reject() override;
 
 protected:
+    // Enter keeps the new factor, Escape brings back the old one.
+    void Confirm() override { OKButtonClick(); }
+    void Cancel() override { CancelButtonMouseDown(); }
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // Tab only moves the focus when its key is released, within the three controls.
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void FormShow();
-
     TScaleTarget& target_;
     QWidget* rectangle1_;
     QLabel* label1_;

@@ -14,9 +14,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "languages_form.h"
-#include "main_form.h"
-#include "ripple.h"
+#include "widgets/ripple.h"
 
 namespace pictomill {
 
@@ -204,25 +202,7 @@ void TSplashForm::PaintFrame(QPainter& p, const TSplashFrame& frame) {
 void TSplashForm::Timer1Timer() {
     Timer1.stop();
     hide();
-    if (!MainForm)
-        return;
-    TMainForm& main = *MainForm;
-    main.RepaintViewers();
-    main.hide();
-    main.setWindowState(Qt::WindowNoState);
-    // A centred normal size 100 smaller than the desktop each way, which the window takes again
-    // when the user leaves the maximised state.
-    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
-    const QRect desktop = screen->availableGeometry();
-    main.resize(desktop.width() - 100, desktop.height() - 100);
-    main.move(desktop.x() + (desktop.width() - main.width()) / 2,
-              desktop.y() + (desktop.height() - main.height()) / 2);
-    main.setWindowState(Qt::WindowMaximized);
-    main.show();
-    main.MainLayout()->setVisible(true);
-    main.FormResize();
-    if (LanguagesForm)
-        LanguagesForm->LoadLanguages();
+    emit HandedOver();
 }
 
 } // namespace pictomill

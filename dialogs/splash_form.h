@@ -1,8 +1,9 @@
 #pragma once
 // TSplashForm: the first window of the program. A 420 x 424 frameless, translucent window that
 // stays on top at the centre of the screen and shows the animated title for 3.5 s while the main
-// window is built, hidden, behind it. Then its timer hands over: it hides itself, brings the main
-// window onto the screen maximised with its content, and has the translation table loaded.
+// window is built, hidden, behind it. Then its timer hands over: it hides itself and says so
+// (HandedOver); the program's start-up has connected that to what comes next. The splash knows
+// nothing of the windows behind it.
 //
 // Building the main window holds the program's only thread for a moment, so Present puts the
 // opening frame on screen before anything else is built; the animation keeps to the clock
@@ -21,16 +22,12 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 class QVariantAnimation;
 
 namespace pictomill {
-
-class TLanguagesForm;
-class TMainForm;
 
 // Everything animated, at one moment.
 struct TSplashFrame {
@@ -51,20 +48,20 @@ public:
     static constexpr int HandOverMs = 3500;
     static constexpr const char* VersionText = "Version 4.00 alpha 1.0";
 
-    // The windows the hand-over acts on, set by the program's main routine once they exist.
-    QPointer<TMainForm> MainForm;
-    QPointer<TLanguagesForm> LanguagesForm;
-
     // Shows the window, has its opening frame painted on screen before returning, and starts
     // the animation.
     void Present();
 
     // Fires once, 3.5 s after creation.
     QTimer Timer1;
-    // The hand-over.
+    // The hand-over: hides the window, then emits HandedOver.
     void Timer1Timer();
 
     static TSplashFrame FrameAt(int ms);
+
+signals:
+    // The splash has gone; the main window may come.
+    void HandedOver();
 
 protected:
     void showEvent(QShowEvent* event) override;

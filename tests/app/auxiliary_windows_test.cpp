@@ -12,16 +12,17 @@
 
 #include "app/auxiliary_windows.h"
 #include "app/header_bar.h"
-#include "app/header_button.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/parameters_page.h"
 #include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
 #include "dialogs/resize_form.h"
-#include "dialogs/scaled_content.h"
 #include "effects/repository.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/header_button.h"
+#include "widgets/scaled_content.h"
 
 namespace pictomill {
 
@@ -140,9 +141,6 @@ private slots:
 
 } // namespace pictomill
 
-int RunAuxiliaryWindowsTests(int argc, char** argv) {
-    pictomill::AuxiliaryWindowsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(pictomill::AuxiliaryWindowsTest)
 
 #include "auxiliary_windows_test.moc"

@@ -5,9 +5,11 @@
 #include <QTest>
 
 #include "app/command_line.h"
+#include "app/hand_over.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "dialogs/splash_form.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -65,7 +67,7 @@ private slots:
         TMainForm form(*repository_);
         QStringList errors;
         form.ReportError = [&errors](const QString& message) { errors << message; };
-        splash.MainForm = &form;
+        ConnectHandOver(splash, form);
         OpenAfterHandOver(splash, form, file);
         QCOMPARE(form.SourcePicture().Width(), 936); // not before the hand-over
         splash.Timer1.start(1);
@@ -79,9 +81,6 @@ private slots:
     }
 };
 
-int RunCommandLineTests(int argc, char** argv) {
-    CommandLineTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(CommandLineTest)
 
 #include "command_line_test.moc"

@@ -6,7 +6,8 @@
 #include <QIcon>
 #include <QTest>
 
-#include "desktop_identity.h"
+#include "app/desktop_identity.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -36,9 +37,6 @@ private slots:
     }
 };
 
-int RunDesktopIdentityTests(int argc, char** argv) {
-    DesktopIdentityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(DesktopIdentityTest)
 
 #include "desktop_identity_test.moc"

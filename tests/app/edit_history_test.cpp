@@ -5,6 +5,7 @@
 
 #include "app/edit_history.h"
 #include "raster/color.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -170,9 +171,6 @@ private slots:
     }
 };
 
-int RunEditHistoryTests(int argc, char** argv) {
-    EditHistoryTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(EditHistoryTest)
 
 #include "edit_history_test.moc"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/clipboard_commands.h"
+#include "app/commands/clipboard_commands.h"
 #include "app/header_bar.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
@@ -18,8 +18,9 @@
 #include "app/picture_dialogs.h"
 #include "app/status_note.h"
 #include "raster/picture_file.h"
-#include "shown_window.h"
 #include "support/bitmap_fixtures.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -284,9 +285,6 @@ private slots:
     }
 };
 
-int RunEditingCommandsTests(int argc, char** argv) {
-    EditingCommandsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(EditingCommandsTest)
 
 #include "editing_commands_test.moc"

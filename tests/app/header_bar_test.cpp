@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/float_slider.h"
 #include "app/header_bar.h"
-#include "app/header_button.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/menu_bar.h"
 #include "app/picture_area.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/float_slider.h"
+#include "widgets/header_button.h"
 
 using namespace pictomill;
 
@@ -140,9 +141,6 @@ private slots:
     }
 };
 
-int RunHeaderBarTests(int argc, char** argv) {
-    HeaderBarTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(HeaderBarTest)
 
 #include "header_bar_test.moc"

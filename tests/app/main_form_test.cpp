@@ -12,19 +12,20 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "app/edge_scroll_area.h"
 #include "app/edit_history.h"
-#include "app/float_slider.h"
 #include "app/gallery_page.h"
-#include "app/header_button.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/parameters_page.h"
 #include "app/side_panel.h"
-#include "app/sliding_stack.h"
 #include "app/thumbnail.h"
 #include "raster/picture_file.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/edge_scroll_area.h"
+#include "widgets/float_slider.h"
+#include "widgets/header_button.h"
+#include "widgets/sliding_stack.h"
 
 using namespace pictomill;
 
@@ -343,34 +344,6 @@ private slots:
     }
 };
 
-int RunPictureAreaTests(int argc, char** argv);
-int RunHeaderBarTests(int argc, char** argv);
-int RunWindowChromeTests(int argc, char** argv);
-int RunSplashFormTests(int argc, char** argv);
-int RunAuxiliaryWindowsTests(int argc, char** argv);
-int RunEditingCommandsTests(int argc, char** argv);
-int RunParameterFileCommandsTests(int argc, char** argv);
-int RunPrintingTests(int argc, char** argv);
-int RunCommandLineTests(int argc, char** argv);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        MainFormTest form;
-        status |= QTest::qExec(&form, argc, argv);
-        status |= RunPictureAreaTests(argc, argv);
-        status |= RunHeaderBarTests(argc, argv);
-        status |= RunWindowChromeTests(argc, argv);
-        status |= RunSplashFormTests(argc, argv);
-        status |= RunAuxiliaryWindowsTests(argc, argv);
-        status |= RunEditingCommandsTests(argc, argv);
-        status |= RunParameterFileCommandsTests(argc, argv);
-        status |= RunPrintingTests(argc, argv);
-        status |= RunCommandLineTests(argc, argv);
-    }
-    return status;
-}
+PICTOMILL_WINDOW_TEST_MAIN(MainFormTest)
 
 #include "main_form_test.moc"

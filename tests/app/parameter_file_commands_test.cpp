@@ -9,12 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/float_slider.h"
+#include "app/commands/parameter_file_commands.h"
 #include "app/main_form.h"
-#include "app/parameter_file_commands.h"
 #include "app/parameters_page.h"
 #include "effects/effect_catalogue.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/float_slider.h"
 
 using namespace pictomill;
 
@@ -163,9 +164,6 @@ private slots:
     }
 };
 
-int RunParameterFileCommandsTests(int argc, char** argv) {
-    ParameterFileCommandsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(ParameterFileCommandsTest)
 
 #include "parameter_file_commands_test.moc"

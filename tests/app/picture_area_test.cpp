@@ -11,14 +11,15 @@
 #include <QTest>
 
 #include "app/crop_area.h"
-#include "app/float_slider.h"
 #include "app/header_bar.h"
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/picture_area.h"
 #include "app/zoom_control.h"
 #include "raster/picture_file.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/float_slider.h"
 
 using namespace pictomill;
 
@@ -244,76 +245,6 @@ private slots:
     }
 };
 
-// The picture area on its own, with a zoom control that only remembers what it was told.
-class LonePictureAreaTest : public QObject {
-    Q_OBJECT
-
-private:
-    struct TRecordingZoom : TZoomControl {
-        double value = 1;
-        bool cropping = false;
-        double ZoomValue() const override { return value; }
-        void SetZoomValue(double v) override { value = v; }
-        void UpdatePCLabel(double) override {}
-        void HeaderToolBarMouseEnter() override {}
-        void SetCropping(bool on) override { cropping = on; }
-    };
-    QTemporaryDir dir_;
-
-private slots:
-    void aRightPressAsksForTheMenuBesideThePointer() {
-        TRecordingZoom zoom;
-        TPictureArea area(zoom);
-        area.resize(400, 300);
-        QSignalSpy wanted(&area, &TPictureArea::PopupMenuWanted);
-        QTest::mousePress(&area, Qt::RightButton, {}, QPoint(100, 60));
-        QCOMPARE(wanted.size(), 1);
-        QCOMPARE(wanted.first().first().toPoint(), area.mapToGlobal(QPoint(110, 70)));
-
-        // With the crop tool on, a right press on the area outside the picture does nothing.
-        area.CropButtonClick();
-        QVERIFY(zoom.cropping);
-        QTest::mousePress(&area, Qt::RightButton, {}, QPoint(100, 60));
-        QCOMPARE(wanted.size(), 1);
-    }
-
-    void onlyTheFirstDroppedFileCounts_data() {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<bool>("remote");
-        QTest::addColumn<QString>("opened");
-        QTest::newRow("picture first") << QStringList{"a.png", "b.jpg"} << false << "a.png";
-        QTest::newRow("text first") << QStringList{"notes.txt", "b.jpg"} << false << "";
-        QTest::newRow("not a local file") << QStringList{"a.png"} << true << "";
-    }
-    void onlyTheFirstDroppedFileCounts() {
-        QFETCH(QStringList, names);
-        QFETCH(bool, remote);
-        QFETCH(QString, opened);
-        TRecordingZoom zoom;
-        TPictureArea area(zoom);
-        QList<QUrl> urls;
-        for (const QString& name : names)
-            urls << (remote ? QUrl(QStringLiteral("https://example.org/") + name)
-                            : QUrl::fromLocalFile(dir_.filePath(name)));
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &enter);
-        QCOMPARE(enter.isAccepted(), !opened.isEmpty());
-
-        QSignalSpy dropped(&area, &TPictureArea::PictureDropped);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&area, &drop);
-        QCOMPARE(dropped.size(), opened.isEmpty() ? 0 : 1);
-        if (!opened.isEmpty())
-            QCOMPARE(dropped.first().first().toString(), dir_.filePath(opened));
-    }
-};
-
-int RunPictureAreaTests(int argc, char** argv) {
-    PictureAreaTest test;
-    LonePictureAreaTest lone;
-    return QTest::qExec(&test, argc, argv) | QTest::qExec(&lone, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(PictureAreaTest)
 
 #include "picture_area_test.moc"

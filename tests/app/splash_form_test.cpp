@@ -3,13 +3,15 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/hand_over.h"
 #include "app/main_form.h"
-#include "app/panel_slider.h"
 #include "app/side_panel.h"
-#include "app/sliding_stack.h"
 #include "dialogs/languages_form.h"
-#include "dialogs/ripple.h"
 #include "dialogs/splash_form.h"
+#include "support/window_test_main.h"
+#include "widgets/panel_slider.h"
+#include "widgets/ripple.h"
+#include "widgets/sliding_stack.h"
 
 using namespace pictomill;
 
@@ -79,8 +81,7 @@ private slots:
         TSplashForm splash;
         TMainForm form(*repository_);
         TLanguagesForm languages;
-        splash.MainForm = &form;
-        splash.LanguagesForm = &languages;
+        ConnectHandOver(splash, form, &languages);
         splash.Present();
         QVERIFY(splash.isVisible());
         QVERIFY(splash.Timer1.isActive());
@@ -107,9 +108,6 @@ private slots:
     }
 };
 
-int RunSplashFormTests(int argc, char** argv) {
-    SplashFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(SplashFormTest)
 
 #include "splash_form_test.moc"

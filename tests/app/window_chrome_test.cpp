@@ -7,19 +7,20 @@
 #include <QTest>
 
 #include "app/drawer_handle.h"
-#include "app/fading_button.h"
 #include "app/gallery_page.h"
 #include "app/header_bar.h"
-#include "app/header_button.h"
 #include "app/main_form.h"
 #include "app/menu_bar.h"
-#include "app/panel_slider.h"
 #include "app/parameters_page.h"
 #include "app/picture_area.h"
 #include "app/program_settings.h"
-#include "app/sliding_stack.h"
-#include "app/window_circle.h"
-#include "shown_window.h"
+#include "support/window_fixtures.h"
+#include "support/window_test_main.h"
+#include "widgets/fading_button.h"
+#include "widgets/header_button.h"
+#include "widgets/panel_slider.h"
+#include "widgets/sliding_stack.h"
+#include "widgets/window_circle.h"
 
 using namespace pictomill;
 
@@ -289,9 +290,6 @@ private slots:
     }
 };
 
-int RunWindowChromeTests(int argc, char** argv) {
-    WindowChromeTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(WindowChromeTest)
 
 #include "window_chrome_test.moc"

@@ -21,6 +21,7 @@
 #include "effects/effect_catalogue.h"
 #include "effects/repository.h"
 #include "raster/picture_file.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -200,9 +201,6 @@ private slots:
     }
 };
 
-int RunBatchFormTests(int argc, char** argv) {
-    BatchFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(BatchFormTest)
 
 #include "batch_form_test.moc"

@@ -1,13 +1,12 @@
-// The donation window with a fake browser opener and a donation page address set in the
-// (test's own) user configuration.
+// The donation window with a fake browser opener and a donation page address of the test's own.
 
 #include <QApplication>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "dialogs/coffee_form.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -42,15 +41,10 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QSettings settings(QStringLiteral("Pictomill"), QStringLiteral("Pictomill"));
-        settings.setValue(QStringLiteral("Web/DonationPage"), Address);
-        settings.sync();
-    }
     void init() {
         opened_.clear();
         mainWindow_.setGeometry(100, 50, 1200, 800);
-        form_ = std::make_unique<TCoffeeForm>(&mainWindow_,
+        form_ = std::make_unique<TCoffeeForm>(&mainWindow_, Address,
                                               [this](const QString& url) { opened_ << url; });
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -137,7 +131,7 @@ private slots:
             at = form->pos();
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        TCoffeeForm::Execute(&mainWindow_);
+        TCoffeeForm::Execute(&mainWindow_, Address);
         mainWindow_.hide();
         const QRect main = mainWindow_.frameGeometry();
         QCOMPARE(at,
@@ -146,9 +140,6 @@ private slots:
     }
 };
 
-int RunCoffeeFormTests(int argc, char** argv) {
-    CoffeeFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(CoffeeFormTest)
 
 #include "coffee_form_test.moc"

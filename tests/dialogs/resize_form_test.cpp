@@ -13,6 +13,7 @@
 #include "dialogs/resize_form.h"
 #include "dialogs/resize_target.h"
 #include "raster/bitmap.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -244,9 +245,6 @@ private slots:
     }
 };
 
-int RunResizeFormTests(int argc, char** argv) {
-    ResizeFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(ResizeFormTest)
 
 #include "resize_form_test.moc"

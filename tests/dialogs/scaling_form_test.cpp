@@ -6,9 +6,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/float_slider.h"
 #include "dialogs/scale_target.h"
 #include "dialogs/scaling_form.h"
+#include "support/window_test_main.h"
+#include "widgets/float_slider.h"
 
 using namespace pictomill;
 
@@ -178,9 +179,6 @@ private slots:
     }
 };
 
-int RunScalingFormTests(int argc, char** argv) {
-    ScalingFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(ScalingFormTest)
 
 #include "scaling_form_test.moc"

@@ -2,35 +2,35 @@
 
 #include <QAction>
 
-#include "main_form.h"
-#include "named_action.h"
-#include "picture_area.h"
+#include "app/named_action.h"
+#include "app/picture_area.h"
+#include "document.h"
 #include "raster/raster_error.h"
 
 namespace pictomill {
 
-TRotateCommands::TRotateCommands(TMainForm& form)
-    : QObject(&form)
-    , form_(form) {
+TRotateCommands::TRotateCommands(TDocument& document)
+    : QObject(&document.Window())
+    , document_(document) {
     // Ctrl+R is "Resize image"; the brackets point the way the picture turns.
-    right_ = MakeAction(&form, tr("Rotate right"), "RotateRightMenuItem",
+    right_ = MakeAction(&document.Window(), tr("Rotate right"), "RotateRightMenuItem",
                         {Qt::CTRL | Qt::Key_BracketRight});
     connect(right_, &QAction::triggered, this, [this] { Rotate(TQuarterTurn::Right); });
-    left_ = MakeAction(&form, tr("Rotate left"), "RotateLeftMenuItem",
+    left_ = MakeAction(&document.Window(), tr("Rotate left"), "RotateLeftMenuItem",
                        {Qt::CTRL | Qt::Key_BracketLeft});
     connect(left_, &QAction::triggered, this, [this] { Rotate(TQuarterTurn::Left); });
 }
 
 void TRotateCommands::Rotate(TQuarterTurn turn) {
     try {
-        form_.SourceImageContainer()->TurnPictures(turn);
+        document_.Viewers().TurnPictures(turn);
     } catch (const RasterError& error) {
-        form_.ReportError(
+        document_.ShowError(
             tr("The pictures could not be turned.\n%1").arg(QString::fromStdString(error.what())));
         return;
     }
-    form_.InnerShadowMouseDown();
-    form_.EnableUpdatePreviewTimer();
+    document_.InnerShadowMouseDown();
+    document_.EnableUpdatePreviewTimer();
 }
 
 } // namespace pictomill

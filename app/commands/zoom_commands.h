@@ -10,13 +10,13 @@ class QAction;
 
 namespace pictomill {
 
-class TMainForm;
+class TDocument;
 
 class TZoomCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TZoomCommands(TMainForm& form);
+    explicit TZoomCommands(TDocument& document);
 
     // Each step multiplies or divides the zoom by this, so that it feels the same at 20 % and at
     // 400 %; the slider then rounds it to its hundredths.
@@ -33,7 +33,7 @@ private:
     QAction* AddAction(const QString& text, const char* name, QList<QKeySequence> keys,
                        void (TZoomCommands::*handler)());
 
-    TMainForm& form_;
+    TDocument& document_;
     QList<QAction*> actions_;
 };
 

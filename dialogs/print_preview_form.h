@@ -4,9 +4,8 @@
 // orientation, and prints through the system's print dialog, which also prints to a PDF file
 // where no printer is installed.
 
-#include <QDialog>
-
 #include "picture_printing.h"
+#include "widgets/frameless_dialog.h"
 
 class QComboBox;
 class QPrintPreviewWidget;
@@ -14,7 +13,7 @@ class QPrinter;
 
 namespace pictomill {
 
-class TPrintPreviewForm : public QDialog {
+class TPrintPreviewForm : public TFramelessDialog {
     Q_OBJECT
 
 public:

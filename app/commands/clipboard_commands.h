@@ -14,13 +14,13 @@ class QAction;
 
 namespace pictomill {
 
-class TMainForm;
+class TDocument;
 
 class TClipboardCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TClipboardCommands(TMainForm& form);
+    explicit TClipboardCommands(TDocument& document);
 
     QAction* CopyAction() const { return copy_; }
     QAction* PasteAction() const { return paste_; }
@@ -30,7 +30,7 @@ public:
     bool PasteImage();
 
 private:
-    TMainForm& form_;
+    TDocument& document_;
     QAction* copy_;
     QAction* paste_;
 };

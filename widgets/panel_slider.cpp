@@ -3,9 +3,6 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "drawer_handle.h"
-#include "side_panel.h"
-
 namespace pictomill {
 
 namespace {
@@ -13,12 +10,13 @@ namespace {
 const QEasingCurve Easing(QEasingCurve::OutCubic);
 } // namespace
 
-TPanelSlider::TPanelSlider(QWidget& panel, QWidget& pictureArea, TDrawerHandle& handle,
-                           QObject* parent)
+TPanelSlider::TPanelSlider(QWidget& panel, QWidget& pictureArea, TPanelHandle& handle,
+                           int openWidth, QObject* parent)
     : QObject(parent)
     , panel_(panel)
     , pictureArea_(pictureArea)
     , handle_(handle)
+    , openWidth_(openWidth)
     , run_(new QVariantAnimation(this)) {
     run_->setDuration(DurationMs);
     run_->setEasingCurve(Easing);
@@ -34,7 +32,7 @@ void TPanelSlider::SetWidth(int width) {
     width_ = width;
     panel_.setFixedWidth(width);
     // Once the panel covers the handle's visible half, its pulse would only wake the processor.
-    handle_.SetPulsing(width < TDrawerHandle::EdgeOverlap);
+    handle_.SetPulsing(width < handle_.EdgeOverlap());
 }
 
 void TPanelSlider::Run(int from, int to, int delayMs) {
@@ -51,13 +49,13 @@ void TPanelSlider::Run(int from, int to, int delayMs) {
 void TPanelSlider::Collapse() {
     const int area = pictureArea_.width();
     const int panel = panel_.width();
-    Run(PanelWidth, CollapsedWidth);
-    handle_.SlideX(area - TDrawerHandle::EdgeOverlap, area + panel - TDrawerHandle::EdgeOverlap,
-                   DurationMs, Easing);
+    Run(openWidth_, CollapsedWidth);
+    handle_.SlideX(area - handle_.EdgeOverlap(), area + panel - handle_.EdgeOverlap(), DurationMs,
+                   Easing);
 }
 
 void TPanelSlider::Reopen() {
-    Run(CollapsedWidth, PanelWidth);
+    Run(CollapsedWidth, openWidth_);
 }
 
 } // namespace pictomill

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/picture_printing.h"
+#include "dialogs/picture_printing.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -133,9 +134,6 @@ private slots:
     }
 };
 
-int RunPrintingTests(int argc, char** argv) {
-    PrintingTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(PrintingTest)
 
 #include "printing_test.moc"

@@ -3,18 +3,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "effects/preview_square.h"
-
 namespace pictomill {
 
 namespace {
 constexpr double Radius = 25;
 }
 
-TInnerShadow::TInnerShadow(const TBitmap& picture, QWidget* parent)
+TInnerShadow::TInnerShadow(const TBitmap& picture, int side, QWidget* parent)
     : QWidget(parent)
     , picture_(picture) {
-    setFixedSize(PreviewSide, PreviewSide);
+    setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

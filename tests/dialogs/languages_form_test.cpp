@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "dialogs/languages_form.h"
+#include "support/window_test_main.h"
 
 using namespace pictomill;
 
@@ -105,9 +106,6 @@ private slots:
     }
 };
 
-int RunLanguagesFormTests(int argc, char** argv) {
-    LanguagesFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(LanguagesFormTest)
 
 #include "languages_form_test.moc"

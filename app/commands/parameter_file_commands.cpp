@@ -5,19 +5,19 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include "app/parameters_page.h"
+#include "app/remembered_folders.h"
+#include "document.h"
 #include "effects/effect_catalogue.h"
 #include "effects/parameter_file.h"
-#include "main_form.h"
-#include "parameters_page.h"
-#include "remembered_folders.h"
 
 namespace pictomill {
 
-TParameterFileCommands::TParameterFileCommands(TMainForm& form)
-    : QObject(&form)
-    , form_(form) {
+TParameterFileCommands::TParameterFileCommands(TDocument& document)
+    : QObject(&document.Window())
+    , document_(document) {
     UseStandardDialogs();
-    TParametersPage* page = form.ParametersPage();
+    TParametersPage* page = &document.Parameters();
     connect(page->SaveParametersButton(), &QPushButton::clicked, this,
             &TParameterFileCommands::SaveParameters);
     connect(page->LoadParametersButton(), &QPushButton::clicked, this,
@@ -32,7 +32,7 @@ QString TParameterFileCommands::Filter() {
 
 void TParameterFileCommands::UseStandardDialogs() {
     AskSaveFileName = [this](const QString& proposed) {
-        QFileDialog dialog(&form_, tr("Save parameters"),
+        QFileDialog dialog(&document_.Window(), tr("Save parameters"),
                            QDir(RememberedFolder(TFolderKind::Parameters)).filePath(proposed),
                            Filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -44,15 +44,16 @@ void TParameterFileCommands::UseStandardDialogs() {
         return file;
     };
     AskOpenFileName = [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            &form_, tr("Load parameters"), RememberedFolder(TFolderKind::Parameters), Filter());
+        const QString file =
+            QFileDialog::getOpenFileName(&document_.Window(), tr("Load parameters"),
+                                         RememberedFolder(TFolderKind::Parameters), Filter());
         RememberFolder(TFolderKind::Parameters, file);
         return file;
     };
 }
 
 void TParameterFileCommands::SaveParameters() {
-    const TEffectInfo* effect = FindEffect(form_.Filters().CurrentEffect);
+    const TEffectInfo* effect = FindEffect(document_.CurrentEffect());
     if (!effect)
         return; // the page shows only once an effect is chosen
     const QString file = AskSaveFileName(QLatin1String(effect->Title) + QLatin1Char('.') +
@@ -61,17 +62,17 @@ void TParameterFileCommands::SaveParameters() {
         return;
     TParameterSet set;
     set.Effect = effect->Id;
-    set.Sliders = form_.SliderValues();
-    set.Brushes = form_.CheckedBrushSet();
-    set.StartFromBlankCanvas = form_.StartFromBlankCanvas();
+    set.Sliders = document_.SliderValues();
+    set.Brushes = document_.CheckedBrushSet();
+    set.StartFromBlankCanvas = document_.StartFromBlankCanvas();
     try {
         SaveParameterFile(set, file);
     } catch (const ParameterFileError& error) {
-        form_.ReportError(
+        document_.ShowError(
             tr("The parameters could not be saved.\n%1").arg(QString::fromStdString(error.what())));
         return;
     }
-    form_.ShowStatusNote(tr("Parameters saved to %1").arg(QDir::toNativeSeparators(file)));
+    document_.ShowStatusNote(tr("Parameters saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 
 bool TParameterFileCommands::LoadParameters() {
@@ -82,28 +83,28 @@ bool TParameterFileCommands::LoadParameters() {
     try {
         set = LoadParameterFile(file); // read whole and checked before anything changes
     } catch (const ParameterFileError& error) {
-        form_.ReportError(tr("The parameters could not be loaded.\n%1")
-                              .arg(QString::fromStdString(error.what())));
+        document_.ShowError(tr("The parameters could not be loaded.\n%1")
+                                .arg(QString::fromStdString(error.what())));
         return false;
     }
-    form_.EffectThumbnailClick(set.Effect);
-    TParametersPage* page = form_.ParametersPage();
+    document_.EffectThumbnailClick(set.Effect);
+    TParametersPage* page = &document_.Parameters();
     page->SetSliderValues(set.Sliders);
     page->SetCheckedBrushSet(set.Brushes);
     page->CheckBox1()->setChecked(set.StartFromBlankCanvas);
-    form_.EnableUpdatePreviewTimer(); // also when every value was already as the file says
+    document_.EnableUpdatePreviewTimer(); // also when every value was already as the file says
     return true;
 }
 
 void TParameterFileCommands::ResetParameters() {
-    const TEffectInfo* effect = FindEffect(form_.Filters().CurrentEffect);
+    const TEffectInfo* effect = FindEffect(document_.CurrentEffect());
     if (!effect)
         return;
-    TParametersPage* page = form_.ParametersPage();
+    TParametersPage* page = &document_.Parameters();
     page->SetSliderValues(effect->Defaults);
     page->SetCheckedBrushSet(TBrushSet::OilPainting);
     page->CheckBox1()->setChecked(true);
-    form_.EnableUpdatePreviewTimer();
+    document_.EnableUpdatePreviewTimer();
 }
 
 } // namespace pictomill

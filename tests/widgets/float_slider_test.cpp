@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "app/float_slider.h"
+#include "support/window_test_main.h"
+#include "widgets/float_slider.h"
 
 using namespace pictomill;
 
@@ -173,9 +174,6 @@ private slots:
     }
 };
 
-int RunFloatSliderTests(int argc, char** argv) {
-    FloatSliderTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(FloatSliderTest)
 
 #include "float_slider_test.moc"

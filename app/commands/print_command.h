@@ -5,30 +5,29 @@
 #include <QObject>
 #include <memory>
 
-#include "picture_printing.h"
+#include "dialogs/picture_printing.h"
 
 class QAction;
 class QPrinter;
 
 namespace pictomill {
 
-class TMainForm;
+class TDocument;
 
 class TPrintCommand : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPrintCommand(TMainForm& form);
+    explicit TPrintCommand(TDocument& document);
     ~TPrintCommand() override;
 
     QAction* PrintAction() const { return print_; }
-    QPrinter& Printer() { return *printer_; }
     TPrintPlacement Placement = TPrintPlacement::FitToPage;
 
     void Print();
 
 private:
-    TMainForm& form_;
+    TDocument& document_;
     QAction* print_;
     std::unique_ptr<QPrinter> printer_;
 };

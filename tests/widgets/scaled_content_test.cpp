@@ -15,7 +15,8 @@
 #include <cmath>
 #include <memory>
 
-#include "dialogs/scaled_content.h"
+#include "support/window_test_main.h"
+#include "widgets/scaled_content.h"
 
 using namespace pictomill;
 
@@ -221,9 +222,6 @@ private slots:
     }
 };
 
-int RunScaledContentTests(int argc, char** argv) {
-    ScaledContentTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(ScaledContentTest)
 
 #include "scaled_content_test.moc"

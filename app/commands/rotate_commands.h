@@ -13,13 +13,13 @@ class QAction;
 
 namespace pictomill {
 
-class TMainForm;
+class TDocument;
 
 class TRotateCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TRotateCommands(TMainForm& form);
+    explicit TRotateCommands(TDocument& document);
 
     QAction* RightAction() const { return right_; }
     QAction* LeftAction() const { return left_; }
@@ -27,7 +27,7 @@ public:
     void Rotate(TQuarterTurn turn);
 
 private:
-    TMainForm& form_;
+    TDocument& document_;
     QAction* right_;
     QAction* left_;
 };

@@ -2,16 +2,16 @@
 
 #include <QAction>
 
-#include "header_bar.h"
-#include "main_form.h"
-#include "named_action.h"
-#include "picture_area.h"
+#include "app/named_action.h"
+#include "app/picture_area.h"
+#include "app/zoom_control.h"
+#include "document.h"
 
 namespace pictomill {
 
-TZoomCommands::TZoomCommands(TMainForm& form)
-    : QObject(&form)
-    , form_(form) {
+TZoomCommands::TZoomCommands(TDocument& document)
+    : QObject(&document.Window())
+    , document_(document) {
     AddAction(tr("Fit to window"), "FitToWindowMenuItem", {Qt::CTRL | Qt::Key_0},
               &TZoomCommands::FitToWindow);
     AddAction(tr("Actual size (100%)"), "ActualSizeMenuItem", {Qt::CTRL | Qt::Key_1},
@@ -26,28 +26,28 @@ TZoomCommands::TZoomCommands(TMainForm& form)
 
 QAction* TZoomCommands::AddAction(const QString& text, const char* name, QList<QKeySequence> keys,
                                   void (TZoomCommands::*handler)()) {
-    QAction* action = MakeAction(&form_, text, name, keys);
+    QAction* action = MakeAction(&document_.Window(), text, name, keys);
     connect(action, &QAction::triggered, this, handler);
     actions_ << action;
     return action;
 }
 
 void TZoomCommands::FitToWindow() {
-    form_.SourceImageContainer()->FitToView();
+    document_.Viewers().FitToView();
 }
 
 void TZoomCommands::ActualSize() {
-    form_.SourceImageContainer()->ZoomButton2Click();
+    document_.Viewers().ZoomButton2Click();
 }
 
 void TZoomCommands::ZoomIn() {
-    THeaderBar* header = form_.HeaderToolBar();
-    header->SetZoomValue(header->ZoomValue() * StepFactor);
+    TZoomControl& zoom = document_.Zoom();
+    zoom.SetZoomValue(zoom.ZoomValue() * StepFactor);
 }
 
 void TZoomCommands::ZoomOut() {
-    THeaderBar* header = form_.HeaderToolBar();
-    header->SetZoomValue(header->ZoomValue() / StepFactor);
+    TZoomControl& zoom = document_.Zoom();
+    zoom.SetZoomValue(zoom.ZoomValue() / StepFactor);
 }
 
 } // namespace pictomill

@@ -4,7 +4,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "dialogs/sphere_renderer.h"
+#include "support/window_test_main.h"
+#include "widgets/sphere_renderer.h"
 
 using namespace pictomill;
 
@@ -134,9 +135,6 @@ private slots:
     }
 };
 
-int RunSphereRendererTests(int argc, char** argv) {
-    SphereRendererTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+PICTOMILL_WINDOW_TEST_MAIN(SphereRendererTest)
 
 #include "sphere_renderer_test.moc"

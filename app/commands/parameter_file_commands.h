@@ -14,13 +14,13 @@
 
 namespace pictomill {
 
-class TMainForm;
+class TDocument;
 
 class TParameterFileCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TParameterFileCommands(TMainForm& form);
+    explicit TParameterFileCommands(TDocument& document);
 
     // How the commands ask for file names; tests replace them. Empty: cancelled.
     std::function<QString(const QString& proposed)> AskSaveFileName;
@@ -37,7 +37,7 @@ public:
 private:
     void UseStandardDialogs();
 
-    TMainForm& form_;
+    TDocument& document_;
 };
 
 } // namespace pictomill

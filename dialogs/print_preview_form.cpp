@@ -12,7 +12,7 @@ namespace pictomill {
 
 TPrintPreviewForm::TPrintPreviewForm(QPrinter& printer, const TBitmap& picture,
                                      TPrintPlacement placement, QWidget* parent)
-    : QDialog(parent)
+    : TFramelessDialog(parent, Qt::Dialog, TEnterKey::PressesButton)
     , printer_(printer)
     , picture_(picture)
     , placement_(placement) {

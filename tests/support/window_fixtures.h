@@ -7,8 +7,8 @@
 
 #include "app/main_form.h"
 #include "app/menu_bar.h"
-#include "app/panel_slider.h"
 #include "app/side_panel.h"
+#include "widgets/panel_slider.h"
 
 namespace pictomill {
 
