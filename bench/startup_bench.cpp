@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app_style.h"
+#include "app/app_style.h"
+#include "app/program_windows.h"
 #include "dialogs/splash_form.h"
-#include "program_windows.h"
 
 namespace {
 
