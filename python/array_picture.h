@@ -5,8 +5,7 @@
 // becomes the bitmap the renderer decodes from that file, and a bitmap becomes the array that
 // decoding the renderer's PNG of it gives.
 
-#include <pybind11/numpy.h>
-
+#include "pybind.h"
 #include "raster/bitmap.h"
 
 namespace pictomill {

@@ -3,15 +3,13 @@
 // loading and saving. Every render goes through the headless run the renderer uses, so a
 // picture gets the very pixels pictomill-render gives it.
 
-// Python.h before Qt: Qt's keyword macros (slots) would rewrite Python's declarations.
 #include <QFileInfo>
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
 
 #include "array_picture.h"
 #include "effects/batch_output.h"
 #include "effects/brush_sets.h"
 #include "effects/effect_catalogue.h"
+#include "pybind.h"
 #include "python_run.h"
 #include "qt_application.h"
 #include "raster/picture_file.h"

@@ -1,17 +1,16 @@
 #include "python_run.h"
 
-// Python.h before Qt: Qt's keyword macros (slots) would rewrite Python's declarations.
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <pybind11/pybind11.h>
 
 #include "effects/custom_brushes.h"
 #include "effects/headless_run.h"
 #include "effects/repository.h"
+#include "pybind.h"
 #include "thread_budget.h"
 
 namespace py = pybind11;

@@ -3,9 +3,9 @@
 // renders, so Python threads render side by side; a progress callable is called, and a cancel
 // object polled, with the GIL taken back for each call, on the rendering thread.
 
-#include <pybind11/pybind11.h>
 #include <stdexcept>
 
+#include "pybind.h"
 #include "raster/bitmap.h"
 #include "render_settings.h"
 

@@ -2,12 +2,11 @@
 // What render, render_file and the Dask tasks take besides the picture, checked and turned into
 // the headless run's recipe. Bad settings raise ValueError, before any picture is read.
 
-// Python.h before Qt: Qt's keyword macros (slots) would rewrite Python's declarations.
 #include <QStringList>
 #include <optional>
-#include <pybind11/pybind11.h>
 
 #include "effects/headless_run.h"
+#include "pybind.h"
 
 namespace pictomill {
 
