@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,7 +110,7 @@ private:
     std::function<void()> stop_;
     bool onMainThread_ = false;
     int shown_ = 0;
-    std::atomic<bool> stopped_{false};
+    bool stopped_ = false;
     std::optional<py::error_already_set> raised_;
 };
 
@@ -169,12 +168,11 @@ void CheckRunWatchers(const TRunWatchers& watchers) {
 TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings,
                      const TRunWatchers& watchers) {
     CheckRunWatchers(watchers);
-    std::atomic<THeadlessRun*> running{nullptr};
-    std::atomic<bool> stopAsked{false};
-    TPythonWatch watch(watchers, [&] {
-        stopAsked = true;
-        if (THeadlessRun* run = running.load())
-            run->Cancel();
+    // The watch stops the run from the run's own thread (its polls and reports come there).
+    THeadlessRun* running = nullptr;
+    TPythonWatch watch(watchers, [&running] {
+        if (running != nullptr)
+            running->Cancel();
     });
     if (watch.CancelSetBefore())
         throw TRunCancelled("the rendering was cancelled");
@@ -191,8 +189,6 @@ TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings,
         TPythonView view(repository, std::move(source), recipe.Panel, watch);
         THeadlessRun run(view, repository, recipe);
         running = &run;
-        if (stopAsked) // asked while the run was being set up
-            run.Cancel();
         RunPolled(run, watch);
         running = nullptr;
         cancelled = run.Cancelled() || watch.Stopped();
