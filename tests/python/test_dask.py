@@ -15,7 +15,7 @@ dask_bag = pytest.importorskip("dask.bag")
 @pytest.fixture(scope="module")
 def client():
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                  dashboard_address=None) as cluster:
+                                  dashboard_address=":0") as cluster:
         with distributed.Client(cluster) as connected:
             yield connected
 
