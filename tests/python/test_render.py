@@ -35,9 +35,9 @@ RENDER_CASES = [(effect, {}, []) for effect in EFFECT_IDS] + [
 
 
 @pytest.mark.parametrize("effect,settings,arguments", RENDER_CASES,
-                         ids=[f"{c[0]}{'-' + '-'.join(c[1]) if c[1] else ''}" for c in RENDER_CASES])
-def test_render_gives_the_renderers_pixels(renderer, photograph, photograph_file, tmp_path,
-                                           effect, settings, arguments):
+                         ids=["-".join([c[0], *c[1]]) for c in RENDER_CASES])
+def test_render_gives_the_renderers_pixels(renderer, photograph_file, tmp_path, effect, settings,
+                                           arguments):
     output = tmp_path / "drawing.png"
     done = renderer("--effect", effect, *arguments, photograph_file, output)
     assert done.returncode == 0, done.stderr
@@ -45,6 +45,22 @@ def test_render_gives_the_renderers_pixels(renderer, photograph, photograph_file
     result = pictomill.render(pictomill.load(photograph_file), effect, **settings)
     assert result.dtype == numpy.uint8 and result.shape == expected.shape
     assert numpy.array_equal(result, expected)
+
+
+def test_custom_brushes_paint_as_the_renderers(renderer, photograph_file, tmp_path):
+    yy, xx = numpy.mgrid[0:24, 0:24]
+    brushes = []
+    for k, radius in enumerate((11, 6)):
+        brush = numpy.zeros((24, 24, 4), numpy.uint8)
+        brush[..., 3] = numpy.where((yy - 12) ** 2 + (xx - 12) ** 2 < radius ** 2, 255, 0)
+        brushes.append(tmp_path / f"brush{k}.png")
+        pictomill.save(brush, brushes[-1])
+    done = renderer("--effect", "painting2", "--custom-brushes", *brushes, photograph_file,
+                    tmp_path / "out.png")
+    assert done.returncode == 0, done.stderr
+    result = pictomill.render(pictomill.load(photograph_file), "painting2",
+                              custom_brushes=brushes)
+    assert numpy.array_equal(result, pictomill.load(tmp_path / "out.png"))
 
 
 def test_rgb_rgba_and_any_memory_order_give_one_picture(photograph):
