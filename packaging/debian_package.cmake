@@ -49,6 +49,9 @@ install(FILES ${debian_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/do
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME pictomill)
+# A component's package takes its long description from its own variable; the summary line is
+# the one above for both.
+set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 if(PICTOMILL_PYTHON_BUILT)
     list(APPEND CPACK_COMPONENTS_ALL python)
     set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-pictomill)
@@ -59,11 +62,11 @@ if(PICTOMILL_PYTHON_BUILT)
 python3-numpy, qt6-image-formats-plugins, fonts-dejavu-core")
     # pictomill.dask needs Dask's distributed scheduler; the rest of the module does not.
     set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-distributed")
-    set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python module of Pictomill: drawings from numpy arrays
-The pictomill module runs Pictomill's effects (pencil sketches, pen-and-ink
-drawings, paintings) on numpy arrays and picture files, with the very pixels
-the pictomill-render command gives, and pictomill.dask renders many files over
-a Dask distributed cluster.")
+    set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+        "The Python 3 module pictomill runs Pictomill's effects (pencil sketches,
+pen-and-ink drawings, paintings) on numpy arrays and picture files, with the
+very pixels the pictomill-render command gives; pictomill.dask renders many
+files over a Dask distributed cluster.")
     install(FILES ${debian_changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-pictomill COMPONENT python)
 endif()

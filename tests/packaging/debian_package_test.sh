@@ -25,6 +25,7 @@ packages=("$work"/pictomill_*.deb)
 deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = pictomill ] || fail "the package is not named pictomill"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the package has no long description"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-image-formats-plugins fonts-dejavu-core; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
