@@ -29,20 +29,11 @@ def test_save_refuses_bad_settings(photograph, tmp_path, quality, name, message)
     assert not (tmp_path / name).exists()
 
 
-def test_a_failed_save_keeps_the_earlier_file(photograph, tmp_path):
-    (tmp_path / "locked").mkdir()
-    earlier = tmp_path / "locked" / "a.png"
-    pictomill.save(photograph, earlier)
-    before = earlier.read_bytes()
-    os.chmod(tmp_path / "locked", 0o500)
-    try:
-        if os.access(tmp_path / "locked", os.W_OK):
-            pytest.skip("running as a user whom permissions do not stop")
-        with pytest.raises(pictomill.Error, match="a.png"):
-            pictomill.save(photograph[:10], earlier)
-    finally:
-        os.chmod(tmp_path / "locked", 0o700)
-    assert earlier.read_bytes() == before
+def test_a_failed_save_names_the_file_and_leaves_nothing_behind(photograph, tmp_path):
+    (tmp_path / "taken.png").mkdir()  # a folder where the file should go
+    with pytest.raises(pictomill.Error, match="taken.png"):
+        pictomill.save(photograph, tmp_path / "taken.png")
+    assert os.listdir(tmp_path) == ["taken.png"] and (tmp_path / "taken.png").is_dir()
 
 
 def test_load_refuses_missing_and_damaged_files_naming_them(photograph, tmp_path):
