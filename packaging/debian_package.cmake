@@ -1,5 +1,6 @@
-# The Debian package: `cpack -G DEB` in the build folder writes pictomill_<version>_<arch>.deb
-# from the installation above, with /usr as its prefix.
+# The Debian packages: `cpack -G DEB` in the build folder writes pictomill_<version>_<arch>.deb
+# from the installation above, with /usr as its prefix, and, when the Python module is built,
+# python3-pictomill_<version>_<arch>.deb from its component (python/CMakeLists.txt).
 #
 # dpkg-shlibdeps works out the shared libraries' packages (libqt6core6, libqt6gui6,
 # libqt6widgets6, the C and C++ runtimes) from the programs themselves. What it cannot see is
@@ -42,5 +43,32 @@ add_custom_command(OUTPUT ${debian_changelog}.gz
     COMMENT "Compressing the package's change log")
 add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
 install(FILES ${debian_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
+
+# One package per component: the program (everything installed without a component) and the
+# Python module.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME pictomill)
+# A component's package takes its long description from its own variable; the summary line is
+# the one above for both.
+set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+if(PICTOMILL_PYTHON_BUILT)
+    list(APPEND CPACK_COMPONENTS_ALL python)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-pictomill)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    # The extension is built for one interpreter version, which Debian's python3 names.
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "python3 (>= ${PICTOMILL_PYTHON_VERSION}), python3 (<< ${PICTOMILL_PYTHON_NEXT_VERSION}), \
+python3-numpy, qt6-image-formats-plugins, fonts-dejavu-core")
+    # pictomill.dask needs Dask's distributed scheduler; the rest of the module does not.
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-distributed")
+    set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+        "The Python 3 module pictomill runs Pictomill's effects (pencil sketches,
+pen-and-ink drawings, paintings) on numpy arrays and picture files, with the
+very pixels the pictomill-render command gives; pictomill.dask renders many
+files over a Dask distributed cluster.")
+    install(FILES ${debian_changelog}.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-pictomill COMPONENT python)
+endif()
 
 include(CPack)

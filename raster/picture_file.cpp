@@ -23,7 +23,6 @@ namespace {
 // Qt refuses to decode pictures above 256 MB by default; a 10000 x 8000 photograph must still
 // open (and is then scaled down to 8192), so the limit is raised to what 16384 x 16384 needs.
 constexpr int DecodeAllocationLimitMB = 1024;
-constexpr int JpegQuality = 90;
 // Qt's PNG writer reads its "quality" as the inverse of zlib's level: 0 asks for level 9, the
 // smallest file, and -1 for zlib's default level 6 (90, which JPEG wants, would be level 0: no
 // compression at all). Level 9 takes a fifth off a pen-and-ink drawing's palette, but on a
@@ -130,7 +129,7 @@ QImage ImageToWrite(const TBitmap& bitmap, const QByteArray& format) {
     return IsOpaque(bitmap) ? OpaqueView(bitmap) : bitmap.Image();
 }
 
-QByteArray Encode(const TBitmap& bitmap, const QString& file) {
+QByteArray Encode(const TBitmap& bitmap, const QString& file, int jpegQuality) {
     const QByteArray format = WriteFormatFor(file);
     if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
@@ -144,7 +143,7 @@ QByteArray Encode(const TBitmap& bitmap, const QString& file) {
     QImageWriter writer(&buffer, format);
     // Each format reads "quality" its own way; only these two are given one.
     if (format == "jpeg")
-        writer.setQuality(JpegQuality);
+        writer.setQuality(jpegQuality);
     else if (format == "png")
         writer.setQuality(IsCompact(image) ? PngStrongestCompression : PngDefaultCompression);
     if (!writer.write(image))
@@ -264,8 +263,11 @@ void SavePicture(const TBitmap& bitmap, const QString& file) {
     StagePicture(bitmap, file).Commit();
 }
 
-TStagedFile StagePicture(const TBitmap& bitmap, const QString& file) {
-    QByteArray bytes = Encode(bitmap, file);
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file, int jpegQuality) {
+    if (jpegQuality < 0 || jpegQuality > 100)
+        throw PictureFileError(
+            file, QStringLiteral("the JPEG quality must lie in 0..100, not %1").arg(jpegQuality));
+    QByteArray bytes = Encode(bitmap, file, jpegQuality);
     if (NameEndsWith(file, "jpg") || NameEndsWith(file, "jpeg"))
         SetJpegResolution(bytes, 300, 300);
     if (NameEndsWith(file, "png"))

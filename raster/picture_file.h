@@ -46,14 +46,18 @@ TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file);
 // encoder knows the name's extension.
 QByteArray WriteFormatFor(const QString& file);
 
-// Encodes by the name's extension (JPEG at quality 90 for jpg and jpeg, PNG for png, any other
-// format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the file
-// atomically. Raises PictureFileError.
+// Encodes by the name's extension (JPEG at JpegQuality, 90, for jpg and jpeg, PNG for png, any
+// other format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the
+// file atomically. Raises PictureFileError.
 void SavePicture(const TBitmap& bitmap, const QString& file);
 
+// The quality every save of the program writes JPEG at.
+inline constexpr int JpegQuality = 90;
+
 // SavePicture up to its last step: the encoded picture waits beside `file` until the caller
-// commits it, so that a caller who may be interrupted can decide at the last moment.
-TStagedFile StagePicture(const TBitmap& bitmap, const QString& file);
+// commits it, so that a caller who may be interrupted can decide at the last moment. A JPEG
+// file is encoded at jpegQuality (0..100; else PictureFileError), other formats ignore it.
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file, int jpegQuality = JpegQuality);
 
 // A picture encoded as JPEG in memory (opaque: transparency is flattened onto black), and a
 // picture decoded from memory; the edit history keeps its snapshots this way. Raise

@@ -2,11 +2,13 @@
 # Builds the Debian package into a fresh folder and checks it as apt will see it: the name
 # `apt install ./pictomill_*.deb` finds, the Qt packages and hand-listed packages it depends
 # on, and contents that are exactly the installation, under /usr. Skipped (77) where the
-# Debian tools are missing.
+# Debian tools are missing. With PYTHON (the interpreter the Python module is built for), the
+# python3-pictomill package beside it too: its name, dependencies and files, and its module
+# imported and rendering from a folder of its own.
 #
-# Usage: debian_package_test.sh CPACK BUILD-DIR APP-ID
+# Usage: debian_package_test.sh CPACK BUILD-DIR APP-ID [PYTHON]
 set -euo pipefail
-cpack=$1 build=$2 app_id=$3
+cpack=$1 build=$2 app_id=$3 python=${4:-}
 
 for tool in dpkg-deb dpkg-shlibdeps file; do
     command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
@@ -23,6 +25,7 @@ packages=("$work"/pictomill_*.deb)
 deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = pictomill ] || fail "the package is not named pictomill"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the package has no long description"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-image-formats-plugins fonts-dejavu-core; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
@@ -49,4 +52,33 @@ for program in pictomill pictomill-render; do
     file -b "$work/root/usr/bin/$program" | grep -q ', stripped' ||
         fail "the packaged $program is not stripped"
 done
+echo "built $(basename "$deb"); Depends: $depends"
+
+[ -n "$python" ] || exit 0
+packages=("$work"/python3-pictomill_*.deb)
+[ ${#packages[@]} -eq 1 ] || fail "expected one python3-pictomill_*.deb, found: $(ls "$work")"
+deb=${packages[0]}
+[ "$(dpkg-deb -f "$deb" Package)" = python3-pictomill ] ||
+    fail "the Python package is not named python3-pictomill"
+depends=$(dpkg-deb -f "$deb" Depends)
+version=$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+for needed in "python3 (>= $version)" python3-numpy libqt6gui6 qt6-image-formats-plugins; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = python3-distributed ] ||
+    fail "the Python package does not recommend python3-distributed"
+suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+expected=(usr/share/doc/python3-pictomill/changelog.gz)
+for file in __init__.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
+    expected+=("usr/lib/python3/dist-packages/pictomill/$file")
+done
+diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files") ||
+    fail "the Python package's files differ from the expected ones (< expected, > packaged)"
+dpkg-deb -x "$deb" "$work/python-root"
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && PYTHONPATH="$work/python-root/usr/lib/python3/dist-packages" \
+    "$python" -c "import numpy, pictomill
+print(pictomill.render(numpy.zeros((30, 40, 3), numpy.uint8), 'pencil1').shape)") |
+    grep -qx '(30, 40, 4)' || fail "the packaged module does not import and render"
 echo "built $(basename "$deb"); Depends: $depends"

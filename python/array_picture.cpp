@@ -1,0 +1,106 @@
+#include "array_picture.h"
+
+#include <QRgb>
+#include <cstddef>
+#include <string>
+
+#include "raster/parallel_rows.h"
+
+namespace py = pybind11;
+
+namespace pictomill {
+
+namespace {
+
+std::string Described(const py::handle& object) {
+    return py::str(py::type::of(object).attr("__name__")).cast<std::string>();
+}
+
+// The checks of BitmapFromArray, each failing with a sentence that says what was given.
+void CheckPictureArray(const py::handle& object, const char* argument) {
+    const std::string name(argument);
+    if (!py::isinstance<py::array>(object))
+        throw py::value_error(name +
+                              " must be a numpy array of uint8, H x W x 3 (RGB) or 4 "
+                              "(RGBA), not a " +
+                              Described(object));
+    const auto array = py::reinterpret_borrow<py::array>(object);
+    const py::dtype type = array.dtype();
+    if (type.kind() != 'u' || type.itemsize() != 1)
+        throw py::value_error(name + " must hold uint8 values, not " +
+                              py::str(py::handle(type)).cast<std::string>());
+    if (array.ndim() != 3 || (array.shape(2) != 3 && array.shape(2) != 4))
+        throw py::value_error(name +
+                              " must be H x W x 3 (RGB) or H x W x 4 (RGBA), not of "
+                              "shape " +
+                              py::str(array.attr("shape")).cast<std::string>());
+    if (array.shape(0) == 0 || array.shape(1) == 0)
+        throw py::value_error(name + " has no pixels (shape " +
+                              py::str(array.attr("shape")).cast<std::string>() + ")");
+    if (array.shape(0) > TBitmap::MaxSide || array.shape(1) > TBitmap::MaxSide)
+        throw py::value_error(name + " is " + std::to_string(array.shape(1)) + " x " +
+                              std::to_string(array.shape(0)) + " pixels: the largest side is " +
+                              std::to_string(TBitmap::MaxSide));
+}
+
+} // namespace
+
+TBitmap BitmapFromArray(const py::handle& object, const char* argument) {
+    CheckPictureArray(object, argument);
+    const auto array = py::reinterpret_borrow<py::array>(object);
+    const int height = int(array.shape(0));
+    const int width = int(array.shape(1));
+    const bool hasAlpha = array.shape(2) == 4;
+    // Strides are in bytes and may be negative (a flipped view) or anything else numpy allows;
+    // each sample is read where they say.
+    const auto* base = static_cast<const std::uint8_t*>(array.data());
+    const std::ptrdiff_t rowStride = array.strides(0);
+    const std::ptrdiff_t columnStride = array.strides(1);
+    const std::ptrdiff_t channelStride = array.strides(2);
+
+    TBitmap bitmap(width, height);
+    TScopedBitmapData pixels(bitmap, TMapAccess::Write);
+    ForRowsInParallel(0, height, width, [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            TAlphaColor* out = pixels.GetScanline(y);
+            const std::uint8_t* row = base + y * rowStride;
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* sample = row + x * columnStride;
+                const int r = sample[0];
+                const int g = sample[channelStride];
+                const int b = sample[2 * channelStride];
+                // Qt's premultiplication, as for a decoded file with an alpha channel.
+                out[x] = hasAlpha ? qPremultiply(qRgba(r, g, b, sample[3 * channelStride]))
+                                  : MakeOpaqueColor(r, g, b);
+            }
+        }
+    });
+    return bitmap;
+}
+
+py::array_t<std::uint8_t> ArrayFromBitmap(const TBitmap& bitmap) {
+    const int height = bitmap.Height();
+    const int width = bitmap.Width();
+    py::array_t<std::uint8_t> array({py::ssize_t(height), py::ssize_t(width), py::ssize_t(4)});
+    if (bitmap.IsEmpty())
+        return array;
+    std::uint8_t* base = array.mutable_data();
+    const TScopedBitmapData pixels(bitmap);
+    ForRowsInParallel(0, height, width, [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const TAlphaColor* in = pixels.GetScanline(y);
+            std::uint8_t* out = base + std::ptrdiff_t(y) * width * 4;
+            for (int x = 0; x < width; ++x, out += 4) {
+                // Qt's unpremultiplication, as the PNG writer does it for a translucent pixel.
+                const TAlphaColor c = AlphaOf(in[x]) == 255 ? in[x] : qUnpremultiply(in[x]);
+                out[0] = std::uint8_t(RedOf(c));
+                out[1] = std::uint8_t(GreenOf(c));
+                out[2] = std::uint8_t(BlueOf(c));
+                out[3] = std::uint8_t(AlphaOf(c));
+            }
+        }
+    });
+    return array;
+}
+
+} // namespace pictomill

@@ -1,0 +1,332 @@
+// The pictomill extension module (imported as pictomill._pictomill; the pictomill package
+// re-exports it): the effect catalogue, rendering numpy arrays and files, and the renderer's
+// loading and saving. Every render goes through the headless run the renderer uses, so a
+// picture gets the very pixels pictomill-render gives it.
+
+#include <QFileInfo>
+
+#include "array_picture.h"
+#include "effects/batch_output.h"
+#include "effects/brush_sets.h"
+#include "effects/effect_catalogue.h"
+#include "pybind.h"
+#include "python_run.h"
+#include "qt_application.h"
+#include "raster/picture_file.h"
+#include "render_settings.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+using namespace pictomill;
+
+namespace {
+
+constexpr int SliderMinimum = 0;
+constexpr int SliderMaximum = 255;
+
+py::list EffectCatalogue() {
+    py::list brushSets;
+    for (TBrushSet set : {TBrushSet::OilPainting, TBrushSet::Watercolor, TBrushSet::Crosshatching,
+                          TBrushSet::OilPastel, TBrushSet::Custom})
+        brushSets.append(BrushSetName(set));
+    py::list effects;
+    for (const TEffectInfo& info : Effects()) {
+        py::list names;
+        py::list defaults;
+        py::list ranges;
+        for (size_t k = 0; k < info.ParamLabels.size(); ++k) {
+            names.append(info.ParamLabels[k] ? py::str(info.ParamLabels[k]) : py::str(""));
+            defaults.append(info.Defaults[k]);
+            ranges.append(py::make_tuple(SliderMinimum, SliderMaximum));
+        }
+        py::dict effect("id"_a = info.ShortName, "title"_a = info.Title,
+                        "parameters"_a = py::tuple(names), "defaults"_a = py::tuple(defaults),
+                        "ranges"_a = py::tuple(ranges),
+                        "brush_sets"_a = info.ShowsBrushSets ? py::tuple(brushSets) : py::tuple(),
+                        "paint_over"_a = info.ShowsBlankCanvasOption);
+        effects.append(effect);
+    }
+    return effects;
+}
+
+TRenderArguments Arguments(py::object effect, py::object p1, py::object p2, py::object p3,
+                           py::object p4, py::object p5, py::object brushes,
+                           py::object customBrushes, bool paintOver, py::object previewAnchor,
+                           py::object threads) {
+    return {std::move(effect),
+            {std::move(p1), std::move(p2), std::move(p3), std::move(p4), std::move(p5)},
+            std::move(brushes),
+            std::move(customBrushes),
+            paintOver,
+            std::move(previewAnchor),
+            std::move(threads)};
+}
+
+py::array_t<std::uint8_t> Render(const py::object& image, py::object effect, py::object p1,
+                                 py::object p2, py::object p3, py::object p4, py::object p5,
+                                 py::object brushes, py::object customBrushes, bool paintOver,
+                                 py::object previewAnchor, py::object threads, py::object progress,
+                                 py::object cancel) {
+    const TRenderSettings settings = ParseRenderSettings(
+        Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
+                  std::move(p5), std::move(brushes), std::move(customBrushes), paintOver,
+                  std::move(previewAnchor), std::move(threads)));
+    const TRunWatchers watchers{std::move(progress), std::move(cancel)};
+    CheckRunWatchers(watchers);
+    TBitmap source = BitmapFromArray(image, "image");
+    return ArrayFromBitmap(RenderBitmap(std::move(source), settings, watchers));
+}
+
+// The output's problems that no rendering can cure, found before any time is spent on it.
+void CheckOutput(const QString& output) {
+    if (WriteFormatFor(output).isEmpty())
+        throw py::value_error(output.toStdString() +
+                              ": no picture format is known for this name; use .jpg or .png");
+    const QFileInfo folder(QFileInfo(output).absolutePath());
+    if (!folder.isDir())
+        throw PictureFileError(
+            output, QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
+    if (!folder.isWritable())
+        throw PictureFileError(
+            output, QStringLiteral("the folder %1 is not writable").arg(folder.filePath()));
+}
+
+py::object RenderFile(const py::object& input, const py::object& output, py::object effect,
+                      py::object p1, py::object p2, py::object p3, py::object p4, py::object p5,
+                      py::object brushes, py::object customBrushes, bool paintOver,
+                      py::object previewAnchor, py::object threads, bool overwrite,
+                      py::object progress, py::object cancel) {
+    const TRenderSettings settings = ParseRenderSettings(
+        Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
+                  std::move(p5), std::move(brushes), std::move(customBrushes), paintOver,
+                  std::move(previewAnchor), std::move(threads)));
+    const TRunWatchers watchers{std::move(progress), std::move(cancel)};
+    CheckRunWatchers(watchers);
+    const QString in = PathArgument(input);
+    QString out = PathArgument(output);
+    // As in the window's save dialog and the renderer, a name without an extension is a JPEG.
+    if (QFileInfo(out).suffix().isEmpty())
+        out += QStringLiteral(".jpg");
+    CheckOutput(out);
+    if (!overwrite && QFileInfo::exists(out))
+        return py::none();
+
+    TBitmap source;
+    {
+        const py::gil_scoped_release released;
+        source = LoadPicture(in);
+    }
+    const TBitmap result = RenderBitmap(std::move(source), settings, watchers);
+    if (!watchers.Cancel.is_none() && bool(py::bool_(watchers.Cancel.attr("is_set")())))
+        throw TRunCancelled("the rendering was cancelled");
+    TWriteResult written;
+    {
+        const py::gil_scoped_release released;
+        written = WritePictureAtomically(result, out, overwrite);
+    }
+    return written == TWriteResult::Written ? py::object(py::str(out.toStdString())) : py::none();
+}
+
+// The settings' checks alone, for a caller that sends them elsewhere (the Dask tasks).
+void CheckSettings(py::object effect, py::object p1, py::object p2, py::object p3, py::object p4,
+                   py::object p5, py::object brushes, py::object customBrushes, bool paintOver,
+                   py::object threads) {
+    ParseRenderSettings(Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3),
+                                  std::move(p4), std::move(p5), std::move(brushes),
+                                  std::move(customBrushes), paintOver, py::none(),
+                                  std::move(threads)));
+}
+
+py::array_t<std::uint8_t> Load(const py::object& path) {
+    const QString file = PathArgument(path);
+    TBitmap picture;
+    {
+        const py::gil_scoped_release released;
+        picture = LoadPicture(file);
+    }
+    return ArrayFromBitmap(picture);
+}
+
+void Save(const py::object& image, const py::object& path, int quality) {
+    const QString file = PathArgument(path);
+    if (quality < 0 || quality > 100)
+        throw py::value_error("quality must lie in 0..100, not " + std::to_string(quality));
+    if (WriteFormatFor(file).isEmpty())
+        throw py::value_error(file.toStdString() +
+                              ": no picture format is known for this name; use .jpg or .png");
+    const TBitmap picture = BitmapFromArray(image, "image");
+    const py::gil_scoped_release released;
+    StagePicture(picture, file, quality).Commit();
+}
+
+std::string OutputPath(const py::object& input, const py::object& folder,
+                       const std::string& format) {
+    TOutputFormat chosen;
+    if (format == "jpg" || format == "jpeg")
+        chosen = TOutputFormat::Jpeg;
+    else if (format == "png")
+        chosen = TOutputFormat::Png;
+    else
+        throw py::value_error("format must be 'jpg' or 'png', not '" + format + "'");
+    return BatchOutputPath(PathArgument(folder), PathArgument(input), chosen).toStdString();
+}
+
+constexpr const char* RenderDoc = R"(Renders a picture with one effect and returns the result.
+
+The result has the very pixels pictomill-render gives the same picture with the same
+settings. The GIL is released while the picture renders, so Python threads render side
+by side.
+
+Arguments:
+    image: the picture, a numpy array of uint8, H x W x 3 (RGB) or H x W x 4 (RGBA,
+        straight alpha), in any memory order (slices and transposed views are fine).
+    effect: an effect's id or title, as effects() lists them ('pencil1', 'Painting 2'),
+        or 'surface' for the grey surface drawing.
+    p1 .. p5: the effect's five slider values, numbers 0..255 (fractions allowed); None
+        takes the effect's default (effects() lists them).
+    brushes: the brush set Painting 2 paints with: 'oil-painting' (the default),
+        'watercolor', 'crosshatching', 'oil-pastel', or 'custom' with custom_brushes.
+    custom_brushes: a list of picture files (at most 240 are used) to make brushes of;
+        each picture's alpha is a brush's shape. Selects the custom set.
+    paint_over: paint over the picture instead of on a blank canvas (the paintings).
+    preview_anchor: (x, y) renders only the 280 x 280 preview square whose top-left corner
+        lies at (x, y) in the picture, and returns that square; None renders the whole.
+    threads: the threads each parallel pass may use (at least 1); None for one per core.
+        Renders running side by side share the smallest number asked.
+    progress: a callable taking the percentage done (an int 0..100), called from the
+        rendering thread with the GIL held each time the figure rises; None for no reports.
+        An exception it raises stops the rendering and is raised again here.
+    cancel: an object with is_set(), such as a threading.Event, polled while the picture
+        renders (about twenty times a second, and at each progress report); once set, the
+        rendering stops and pictomill.Cancelled is raised. On the main thread Ctrl-C stops
+        it as well (KeyboardInterrupt).
+
+Returns:
+    an H x W x 4 RGBA uint8 array (280 x 280 x 4 for a preview).
+
+Raises:
+    ValueError: bad settings, or an image that is not such an array.
+    pictomill.Cancelled: cancel was set.
+    pictomill.Error: the rendering failed (or a custom brush picture could not be read).
+)";
+
+constexpr const char* RenderFileDoc =
+    R"(Renders a picture file and writes the result, as pictomill-render INPUT OUTPUT does.
+
+The input is read as the renderer reads it (JPEG, PNG, BMP or TIFF; a damaged file is
+refused before it is decoded). The output is written as the renderer writes it (JPEG at
+quality 90 or PNG, stamped with 300 dpi; a name without an extension gets .jpg), byte for
+byte the same file, beside its name and then renamed over it: an earlier file of that name
+survives any failure, and a reader never sees half a picture.
+
+Arguments:
+    input, output: file names (str, bytes or os.PathLike).
+    overwrite: when False and output exists, nothing is rendered and None is returned.
+    effect, p1 .. p5, brushes, custom_brushes, paint_over, preview_anchor, threads,
+    progress, cancel: as for render().
+
+Returns:
+    the name of the file written, or None when it existed and overwrite was False.
+
+Raises:
+    ValueError: bad settings, or an output name with no known picture format.
+    pictomill.Cancelled: cancel was set; nothing was written.
+    pictomill.Error: the input could not be read, the rendering failed, or the output
+        could not be written; the message names the file and the reason.
+)";
+
+constexpr const char* LoadDoc = R"(Reads a picture file as the renderer reads it.
+
+JPEG, PNG, BMP or TIFF; a damaged file (cut short, failing its checksums, or claiming more
+pixels than its data holds) is refused before it is decoded; colours are made sRGB, and a
+picture with a side over 8192 pixels is scaled down to 8192, as the renderer does.
+
+Arguments:
+    path: the file name (str, bytes or os.PathLike).
+
+Returns:
+    an H x W x 4 RGBA uint8 array (straight alpha; 255 throughout for a photograph).
+
+Raises:
+    pictomill.Error: the file cannot be read or is not a sound picture; the message names
+        the file and the reason.
+)";
+
+constexpr const char* SaveDoc = R"(Writes a picture file as the renderer writes its output.
+
+The format follows the name's extension: JPEG (.jpg, .jpeg) at the given quality, PNG
+(.png), or another format Qt writes. JPEG and PNG files are stamped with 300 dpi. The file
+is written beside its name and renamed over it, so an earlier file of that name survives
+any failure.
+
+Arguments:
+    image: an H x W x 3 (RGB) or H x W x 4 (RGBA) uint8 array, as render() takes it.
+    path: the file name (str, bytes or os.PathLike).
+    quality: JPEG quality 0..100; 90, the renderer's, by default. Other formats ignore it.
+
+Raises:
+    ValueError: a bad image or quality, or a name with no known picture format.
+    pictomill.Error: the file could not be written; the message names it and the reason.
+)";
+
+constexpr const char* EffectsDoc = R"(The effects, in the gallery's order, as a list of dicts:
+
+    id          the short name render() takes ('pencil1')
+    title       the name the gallery shows ('Pencil Sketch 1')
+    parameters  the labels of the five sliders p1 .. p5
+    defaults    the sliders' default values
+    ranges      each slider's (lowest, highest) value
+    brush_sets  the brush sets the effect paints with (empty when it has none)
+    paint_over  whether paint_over applies to it
+)";
+
+constexpr const char* OutputPathDoc =
+    R"(Where a batch writes the result of input: output_dir/NAME.jpg (or .png).
+
+NAME is the input's file name without its last extension, as pictomill-render --output-dir
+names its outputs.
+)";
+
+void RegisterErrors(py::module_& m) {
+    static const py::exception<TRunFailed> error =
+        py::register_exception<TRunFailed>(m, "Error", PyExc_Exception);
+    error.attr("__doc__") = "A rendering, or a picture file's reading or writing, failed; the "
+                            "message says why and names the file.";
+    const py::exception<TRunCancelled> cancelled =
+        py::register_exception<TRunCancelled>(m, "Cancelled", error.ptr());
+    cancelled.attr("__doc__") = "The rendering was cancelled (render's cancel was set).";
+    py::register_exception_translator([](std::exception_ptr raised) {
+        try {
+            if (raised)
+                std::rethrow_exception(raised);
+        } catch (const RasterError& failure) {
+            PyErr_SetString(error.ptr(), failure.what());
+        }
+    });
+}
+
+} // namespace
+
+PYBIND11_MODULE(_pictomill, m) {
+    m.doc() = "Pictomill's effects on numpy arrays and picture files.";
+    EnsureQtApplication();
+    RegisterErrors(m);
+
+    m.def("effects", &EffectCatalogue, EffectsDoc);
+    m.def("render", &Render, RenderDoc, "image"_a, "effect"_a = "pencil1", "p1"_a = py::none(),
+          "p2"_a = py::none(), "p3"_a = py::none(), "p4"_a = py::none(), "p5"_a = py::none(),
+          "brushes"_a = py::none(), "custom_brushes"_a = py::none(), "paint_over"_a = false,
+          "preview_anchor"_a = py::none(), "threads"_a = py::none(), "progress"_a = py::none(),
+          "cancel"_a = py::none());
+    m.def("render_file", &RenderFile, RenderFileDoc, "input"_a, "output"_a, "effect"_a = "pencil1",
+          "p1"_a = py::none(), "p2"_a = py::none(), "p3"_a = py::none(), "p4"_a = py::none(),
+          "p5"_a = py::none(), "brushes"_a = py::none(), "custom_brushes"_a = py::none(),
+          "paint_over"_a = false, "preview_anchor"_a = py::none(), "threads"_a = py::none(),
+          "overwrite"_a = true, "progress"_a = py::none(), "cancel"_a = py::none());
+    m.def("_check_settings", &CheckSettings,
+          "Raises ValueError for settings render_file would refuse.", "effect"_a, "p1"_a, "p2"_a,
+          "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "custom_brushes"_a, "paint_over"_a, "threads"_a);
+    m.def("load", &Load, LoadDoc, "path"_a);
+    m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = JpegQuality);
+    m.def("output_path", &OutputPath, OutputPathDoc, "input"_a, "output_dir"_a, "format"_a = "jpg");
+}

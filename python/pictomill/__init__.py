@@ -1,0 +1,35 @@
+"""Pictomill's effects from Python: photographs into pencil sketches, pen-and-ink
+drawings and paintings, on numpy arrays and picture files.
+
+    import pictomill
+    picture = pictomill.load("photo.jpg")              # H x W x 4 RGBA uint8
+    drawing = pictomill.render(picture, "pencil1")      # the renderer's very pixels
+    pictomill.save(drawing, "drawing.jpg")              # staged, stamped with 300 dpi
+
+effects() lists the effects with their sliders; render_file() renders one file to
+another as pictomill-render does; pictomill.dask renders many files over a Dask cluster.
+Importing the module needs no display: it makes an offscreen Qt application when the
+interpreter has none.
+"""
+
+from ._pictomill import (
+    Cancelled,
+    Error,
+    effects,
+    load,
+    output_path,
+    render,
+    render_file,
+    save,
+)
+
+__all__ = [
+    "Cancelled",
+    "Error",
+    "effects",
+    "load",
+    "output_path",
+    "render",
+    "render_file",
+    "save",
+]

@@ -1,0 +1,151 @@
+#include "render_settings.h"
+
+#include <cmath>
+#include <string>
+
+#include "effects/effect_catalogue.h"
+
+namespace py = pybind11;
+
+namespace pictomill {
+
+namespace {
+
+constexpr const char* SurfaceName = "surface";
+
+std::string Text(const QString& text) {
+    return text.toStdString();
+}
+
+std::string EffectNames() {
+    std::string names;
+    for (const TEffectInfo& info : Effects())
+        names += std::string(info.ShortName) + ", ";
+    return names + SurfaceName;
+}
+
+void SetEffect(TRunRecipe& recipe, const py::handle& effect) {
+    if (!py::isinstance<py::str>(effect))
+        throw py::value_error("effect must be a name such as 'pencil1' or 'Pencil Sketch 1'");
+    const QString name = QString::fromStdString(effect.cast<std::string>());
+    if (name.compare(QLatin1String(SurfaceName), Qt::CaseInsensitive) == 0) {
+        recipe.SurfaceDrawing = true;
+        return;
+    }
+    const TEffectInfo* info = FindEffect(name);
+    if (info == nullptr)
+        throw py::value_error("unknown effect '" + Text(name) + "'; available: " + EffectNames());
+    recipe.Effect = info->Id;
+}
+
+// A slider value: a real number 0..255 (fractions allowed), or None for the effect's default.
+double SliderValue(const py::handle& value, int k, double fallback) {
+    if (value.is_none())
+        return fallback;
+    const std::string name = "p" + std::to_string(k + 1);
+    if (py::isinstance<py::bool_>(value) || py::isinstance<py::str>(value) ||
+        !py::hasattr(value, "__float__"))
+        throw py::value_error(name + " must be a number from 0 to 255");
+    const double number = py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+    if (!(number >= 0 && number <= 255))
+        throw py::value_error(name + " must lie in 0..255, not " +
+                              py::repr(value).cast<std::string>());
+    return number;
+}
+
+QStringList CustomBrushFiles(const py::handle& files) {
+    QStringList names;
+    if (files.is_none())
+        return names;
+    if (py::isinstance<py::str>(files) || py::isinstance<py::bytes>(files))
+        throw py::value_error("custom_brushes must be a list of picture files, not one name");
+    for (const py::handle file : py::iter(files))
+        names << PathArgument(file);
+    if (names.isEmpty())
+        throw py::value_error("custom_brushes must name at least one picture file");
+    return names;
+}
+
+void SetBrushes(TRenderSettings& settings, const TRenderArguments& arguments) {
+    settings.CustomBrushes = CustomBrushFiles(arguments.CustomBrushes);
+    std::optional<TBrushSet> set;
+    if (!arguments.Brushes.is_none()) {
+        if (py::isinstance<py::str>(arguments.Brushes))
+            set = FindBrushSet(QString::fromStdString(arguments.Brushes.cast<std::string>()));
+        if (!set)
+            throw py::value_error("brushes must be 'oil-painting', 'watercolor', "
+                                  "'crosshatching', 'oil-pastel' or 'custom', not " +
+                                  py::repr(arguments.Brushes).cast<std::string>());
+    }
+    if (!settings.CustomBrushes.isEmpty()) {
+        if (set && set != TBrushSet::Custom)
+            throw py::value_error("custom_brushes paint with the custom set; brushes cannot be " +
+                                  std::string(BrushSetName(*set)) + " as well");
+        set = TBrushSet::Custom;
+    } else if (set == TBrushSet::Custom) {
+        throw py::value_error(
+            "brushes='custom' needs custom_brushes, the pictures to make them of");
+    }
+    if (set)
+        settings.Recipe.Panel.Brushes = *set;
+}
+
+void SetPreview(TRunRecipe& recipe, const py::handle& anchor) {
+    if (anchor.is_none())
+        return;
+    if (recipe.SurfaceDrawing)
+        throw py::value_error("the surface drawing has no preview: preview_anchor must be None");
+    const std::string usage = "preview_anchor must be a pair of numbers (x, y), the preview "
+                              "square's top-left corner in the picture";
+    if (!py::isinstance<py::sequence>(anchor) || py::isinstance<py::str>(anchor) ||
+        py::len(anchor) != 2)
+        throw py::value_error(usage);
+    const auto pair = py::reinterpret_borrow<py::sequence>(anchor);
+    double xy[2];
+    for (int k = 0; k < 2; ++k) {
+        const py::object value = pair[k];
+        if (py::isinstance<py::bool_>(value) ||
+            (!py::isinstance<py::int_>(value) && !py::isinstance<py::float_>(value)))
+            throw py::value_error(usage);
+        xy[k] = value.cast<double>();
+        if (!std::isfinite(xy[k]))
+            throw py::value_error(usage);
+    }
+    recipe.Preview = true;
+    recipe.Panel.Anchor = QPointF(xy[0], xy[1]);
+}
+
+std::optional<int> Threads(const py::handle& threads) {
+    if (threads.is_none())
+        return std::nullopt;
+    if (!py::isinstance<py::int_>(threads) || py::isinstance<py::bool_>(threads) ||
+        threads.cast<long long>() < 1)
+        throw py::value_error("threads must be a whole number of 1 or more, or None for one "
+                              "per core");
+    return int(std::min(threads.cast<long long>(), 1LL << 20));
+}
+
+} // namespace
+
+QString PathArgument(const py::handle& path) {
+    const py::object name = py::module_::import("os").attr("fsdecode")(path);
+    return QString::fromStdString(name.cast<std::string>());
+}
+
+TRenderSettings ParseRenderSettings(const TRenderArguments& arguments) {
+    TRenderSettings settings;
+    TRunRecipe& recipe = settings.Recipe;
+    SetEffect(recipe, arguments.Effect);
+    // The surface drawing has no sliders; its recipe keeps the first effect's defaults unread.
+    const TEffectInfo* info = FindEffect(recipe.Effect);
+    for (int k = 0; k < 5; ++k)
+        recipe.Panel.Sliders[size_t(k)] =
+            SliderValue(arguments.Sliders[size_t(k)], k, info->Defaults[size_t(k)]);
+    recipe.Panel.StartFromBlankCanvas = !arguments.PaintOver;
+    SetBrushes(settings, arguments);
+    SetPreview(recipe, arguments.PreviewAnchor);
+    settings.Threads = Threads(arguments.Threads);
+    return settings;
+}
+
+} // namespace pictomill

@@ -1,0 +1,89 @@
+# pictomill.dask over a local cluster of two worker processes: the renderer's very files, a
+# broken picture reported without stopping the others.
+import os
+
+import numpy
+import pytest
+
+import pictomill
+import pictomill.dask
+
+distributed = pytest.importorskip("distributed")
+dask_bag = pytest.importorskip("dask.bag")
+
+
+@pytest.fixture(scope="module")
+def client():
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  dashboard_address=":0") as cluster:
+        with distributed.Client(cluster) as connected:
+            yield connected
+
+
+@pytest.fixture(scope="module")
+def pictures(photograph, tmp_path_factory):
+    """Six small photographs, and a JPEG cut short among them."""
+    folder = tmp_path_factory.mktemp("inputs")
+    paths = []
+    for k in range(6):
+        path = folder / f"photo{k}.{'png' if k % 2 else 'jpg'}"
+        pictomill.save(numpy.roll(photograph, 7 * k, axis=1)[: 40 + 4 * k], path)
+        paths.append(str(path))
+    whole = open(paths[0], "rb").read()
+    broken = folder / "broken.jpg"
+    broken.write_bytes(whole[: len(whole) // 2])
+    return paths, str(broken)
+
+
+def test_render_files_writes_the_renderers_files_and_reports_a_broken_one(
+        client, pictures, renderer, tmp_path):
+    paths, broken = pictures
+    inputs = paths[:3] + [broken] + paths[3:]
+    reports = pictomill.dask.render_files(inputs, tmp_path / "out", "painting2",
+                                          brushes="watercolor", client=client)
+    assert [report.input for report in reports] == inputs
+    for report in reports:
+        if report.input == broken:
+            assert report.error.startswith(broken) and "damaged" in report.error
+            assert not os.path.exists(report.output)
+            continue
+        assert report.error is None and not report.skipped and report.seconds > 0
+        single = tmp_path / ("single-" + os.path.basename(report.output))
+        done = renderer("--effect", "painting2", "--brushes", "watercolor", report.input, single)
+        assert done.returncode == 0, done.stderr
+        assert open(report.output, "rb").read() == single.read_bytes(), report.input
+
+    # Once written, results are left alone unless overwriting is asked for.
+    again = pictomill.dask.render_files(paths[:2], tmp_path / "out", "painting2", client=client)
+    assert all(report.skipped and report.error is None for report in again)
+
+
+def test_results_that_would_replace_a_picture_of_the_call_are_refused(client, pictures,
+                                                                      tmp_path):
+    paths, _ = pictures
+    folder = os.path.dirname(paths[0])
+    # photo0.jpg's result in its own folder is photo0.jpg itself; photo2.jpg's too.
+    reports = pictomill.dask.render_files(paths[:3], folder, "pencil1", client=client,
+                                          overwrite=True, format="jpg")
+    assert "replace the picture itself" in reports[0].error
+    assert reports[1].error is None  # photo1.png becomes photo1.jpg beside it
+    os.remove(reports[1].output)
+    assert "replace the picture itself" in reports[2].error
+
+
+def test_render_bag_renders_each_path_of_the_bag(client, pictures, tmp_path):
+    paths, broken = pictures
+    bag = dask_bag.from_sequence(paths[:2] + [broken], npartitions=2)
+    reports = pictomill.dask.render_bag(bag, tmp_path, "pencil2", format="png").compute()
+    assert [report.error is None for report in reports] == [True, True, False]
+    assert numpy.array_equal(pictomill.load(reports[0].output),
+                             pictomill.render(pictomill.load(paths[0]), "pencil2"))
+
+
+def test_bad_settings_fail_before_any_task(client, pictures, tmp_path):
+    paths, _ = pictures
+    with pytest.raises(ValueError, match="unknown effect"):
+        pictomill.dask.render_files(paths, tmp_path, "charcoal", client=client)
+    with pytest.raises(ValueError, match="format"):
+        pictomill.dask.render_files(paths, tmp_path, format="gif", client=client)
+    assert os.listdir(tmp_path) == []
