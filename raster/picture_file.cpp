@@ -127,14 +127,18 @@ QImage ImageToWrite(const TBitmap& bitmap, const QByteArray& format) {
     return IsOpaque(bitmap) ? OpaqueView(bitmap) : bitmap.Image();
 }
 
-QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality,
+// With tagSRgb the file carries an sRGB profile, which Qt's writers and ours embed for a picture
+// whose colour space is set.
+QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, bool tagSRgb,
                   const QString& file) {
     if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
                                                     "use .jpg, .png, .webp or .tif"));
-    const QImage image = ImageToWrite(bitmap, format);
+    QImage image = ImageToWrite(bitmap, format);
     if (image.isNull() && !bitmap.IsEmpty())
         throw PictureFileError(file, QStringLiteral("not enough memory to prepare the picture"));
+    if (tagSRgb)
+        image.setColorSpace(QColorSpace::SRgb);
     if (format == "tiff")
         return EncodeTiff(image);
     QByteArray bytes;
@@ -273,7 +277,8 @@ TStagedFile StagePicture(const TBitmap& bitmap, const QString& file,
 
 QByteArray EncodePicture(const TBitmap& bitmap, const QByteArray& format,
                          const TSaveSettings& settings, const QString& name) {
-    QByteArray bytes = Encode(bitmap, format, settings.Quality, name);
+    QByteArray bytes =
+        Encode(bitmap, format, settings.Quality, settings.Metadata.ColourProfile, name);
     if (format == "jpeg")
         SetJpegResolution(bytes, 300, 300);
     if (format == "png")

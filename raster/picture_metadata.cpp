@@ -1,6 +1,5 @@
 #include "picture_metadata.h"
 
-#include <QColorSpace>
 #include <QFile>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
@@ -182,25 +181,19 @@ QByteArray BytesOf(Exiv2::BasicIo& io) {
     return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
 }
 
-QByteArray Written(const QByteArray& picture, const TPictureMetadata& metadata, bool withTags) {
+QByteArray Written(const QByteArray& picture, const TPictureMetadata& metadata) {
     Exiv2::Image::AutoPtr image = OpenBytes(picture);
-    if (withTags && !metadata.Exif.isEmpty()) {
+    if (!metadata.Exif.isEmpty()) {
         Exiv2::ExifData exif;
         Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(metadata.Exif.data()),
                                   uint32_t(metadata.Exif.size()));
         StampResolution(exif);
         image->setExifData(exif);
     }
-    if (withTags && !metadata.Xmp.isEmpty()) {
+    if (!metadata.Xmp.isEmpty()) {
         Exiv2::XmpData xmp;
         if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0)
             image->setXmpData(xmp);
-    }
-    if (metadata.ColourProfile) {
-        const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
-        Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(srgb.constData()),
-                               long(srgb.size()));
-        image->setIccProfile(profile);
     }
     image->writeMetadata();
     return BytesOf(image->io());
@@ -265,16 +258,12 @@ QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
                         const TPictureMetadata& metadata) {
     const bool holdsMetadata =
         format == "jpeg" || format == "png" || format == "webp" || format == "tiff";
-    if (metadata.IsEmpty() || !holdsMetadata)
+    if ((metadata.Exif.isEmpty() && metadata.Xmp.isEmpty()) || !holdsMetadata)
         return picture;
     try {
-        return Written(picture, metadata, true);
+        return Written(picture, metadata);
     } catch (const std::exception&) {
-    }
-    try {
-        return metadata.ColourProfile ? Written(picture, metadata, false) : picture;
-    } catch (const std::exception&) {
-        return picture;
+        return picture; // the drawing matters more than its captions
     }
 }
 

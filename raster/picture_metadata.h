@@ -44,10 +44,10 @@ TPictureMetadata ReadPictureMetadataOf(const QString& file);
 // The orientation alone: what the loader needs for every picture.
 TOrientation ReadOrientation(const QByteArray& bytes);
 
-// `picture`, a file encoded as `format` ("jpeg", "png", "webp" or "tiff"), with the metadata
-// written into it. Returned unchanged when the metadata is empty or the format holds none.
-// Should the EXIF or XMP not fit the file (a JPEG segment holds 64 KB), the picture keeps its
-// sRGB tag and goes without them rather than not being saved.
+// `picture`, a file encoded as `format` ("jpeg", "png", "webp" or "tiff"), with the EXIF and
+// XMP written into it; its colour profile, which the encoder wrote, is kept. Returned unchanged
+// when there is no EXIF or XMP or the format holds none. Should they not fit the file (a JPEG
+// segment holds 64 KB), the picture goes without them rather than not being saved.
 QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
                         const TPictureMetadata& metadata);
 

@@ -1,5 +1,6 @@
 #include "tiff_writer.h"
 
+#include <QColorSpace>
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -64,6 +65,11 @@ QByteArray EncodeTiff(const QImage& source) {
         TIFFSetField(tiff.get(), TIFFTAG_XRESOLUTION, Dpi);
         TIFFSetField(tiff.get(), TIFFTAG_YRESOLUTION, Dpi);
         TIFFSetField(tiff.get(), TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+        const QByteArray profile =
+            source.colorSpace().isValid() ? source.colorSpace().iccProfile() : QByteArray();
+        if (!profile.isEmpty())
+            TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, uint32_t(profile.size()),
+                         profile.constData());
         // Strips of about 256 KB: deflate finds little to share across libtiff's default 8 KB.
         const int rowBytes = image.width() * samples;
         TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP,
