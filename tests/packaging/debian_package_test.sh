@@ -57,8 +57,10 @@ copyright="$work/root/usr/share/doc/pictomill/copyright"
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 grep -q '^Files: \*$' "$copyright" || fail "the copyright file has no paragraph for every file"
+# A licence's text follows one of its "License:" lines, indented, in the file's paragraph or in
+# a paragraph of its own.
 for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); do
-    grep -q "^License: $licence$" <(awk '/^$/{p=0} /^Files:/{p=1} !p' "$copyright") ||
-        fail "the copyright file names $licence without its text"
+    awk -v name="License: $licence" 'found && /^ / {ok=1} {found = ($0 == name)} END {exit !ok}' \
+        "$copyright" || fail "the copyright file names $licence without its text"
 done
 echo "built $(basename "$deb"); Depends: $depends"
