@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -14,6 +16,7 @@
 #include "effects/batch_runner.h"
 #include "effects/custom_brushes.h"
 #include "exit_status.h"
+#include "json_report.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {
@@ -86,11 +89,74 @@ private:
     std::map<int, TInFlight> inFlight_;
 };
 
+// A picture by its content, as the loader tells one; the name does not matter.
+bool IsPicture(const QString& file) {
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    return !reader.format().isEmpty();
+}
+
+// The pictures in a folder's tree, in a steady order, each with its folder relative to the top
+// ("" for the top itself). The output folder is not walked should it lie inside the tree, nor
+// is anything that is not a picture taken.
+void AddFolderTree(const QString& top, const QString& outputFolder, TBatchSettings& settings) {
+    const QDir root(QFileInfo(top).absoluteFilePath()); // relative paths are not related
+    const QString skipped = QFileInfo(outputFolder).canonicalFilePath();
+    QStringList files;
+    QDirIterator walk(top, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QFileInfo info = walk.fileInfo();
+        if (info.isFile() && !(info.canonicalFilePath().startsWith(skipped + QLatin1Char('/'))))
+            files << path;
+    }
+    files.sort();
+    for (const QString& file : files) {
+        if (!IsPicture(file))
+            continue;
+        settings.Inputs << file;
+        settings.OutputSubfolders << QDir::cleanPath(
+            root.relativeFilePath(QFileInfo(file).absolutePath()));
+    }
+}
+
+// The inputs, with --recursive's folders replaced by the pictures in their trees.
+void SetInputs(const TRenderOptions& options, TBatchSettings& settings) {
+    for (const QString& input : options.Inputs) {
+        if (options.Recursive && QFileInfo(input).isDir()) {
+            AddFolderTree(input, options.OutputDir, settings);
+        } else {
+            settings.Inputs << input;
+            settings.OutputSubfolders << QString();
+        }
+    }
+    // "." is the top of a tree: its pictures go straight into the output folder.
+    for (QString& folder : settings.OutputSubfolders)
+        if (folder == QLatin1String("."))
+            folder.clear();
+}
+
+QString ResultName(TPictureOutcome outcome) {
+    switch (outcome) {
+    case TPictureOutcome::Written:
+        return QStringLiteral("written");
+    case TPictureOutcome::Skipped:
+        return QStringLiteral("skipped");
+    case TPictureOutcome::Failed:
+        return QStringLiteral("failed");
+    case TPictureOutcome::Cancelled:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
 // The batch the options ask for; raises PictureFileError when the custom brushes cannot be read.
 TBatchSettings BatchSettings(const TRenderOptions& options) {
     TBatchSettings settings;
-    settings.Inputs = options.Inputs;
+    SetInputs(options, settings);
     settings.OutputFolder = options.OutputDir;
+    settings.Quality = options.Quality;
     settings.Recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
@@ -132,20 +198,33 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
         return ExitFailed;
     }
 
+    const QStringList inputs = settings.Inputs;
     TBatchRunner runner(std::move(settings));
     TBatchProgressLine line(runner.PictureCount(), !options.Quiet && isatty(STDERR_FILENO));
+    std::map<int, QElapsedTimer> started; // for --report json
     QEventLoop loop;
-    QObject::connect(&runner, &TBatchRunner::PictureStarted, &loop,
-                     [&](int index) { line.Started(index, options.Inputs[index]); });
+    QObject::connect(&runner, &TBatchRunner::PictureStarted, &loop, [&](int index) {
+        started[index].start();
+        line.Started(index, inputs[index]);
+    });
     QObject::connect(&runner, &TBatchRunner::PictureProgress, &loop,
                      [&](int index, int percent) { line.Progress(index, percent); });
-    QObject::connect(&runner, &TBatchRunner::PictureFinished, &loop,
-                     [&](const TPictureReport& report) {
-                         line.Finished(report.Index);
-                         if (report.Outcome == TPictureOutcome::Failed ||
-                             report.Outcome == TPictureOutcome::Skipped)
-                             line.Message(report.Message);
-                     });
+    QObject::connect(
+        &runner, &TBatchRunner::PictureFinished, &loop, [&](const TPictureReport& report) {
+            line.Finished(report.Index);
+            if (report.Outcome == TPictureOutcome::Failed ||
+                report.Outcome == TPictureOutcome::Skipped)
+                line.Message(report.Message);
+            if (options.ReportJson) {
+                line.Clear();
+                const auto since = started.find(report.Index);
+                PrintJsonReport(
+                    options,
+                    {report.Input, report.Output, ResultName(report.Outcome),
+                     report.Outcome == TPictureOutcome::Written ? QString() : report.Message,
+                     since != started.end() ? since->second.elapsed() / 1000.0 : 0});
+            }
+        });
     QObject::connect(&runner, &TBatchRunner::Finished, &loop, &QEventLoop::quit);
     // The interrupt is taken on a thread of its own; the batch is cancelled here, on its own
     // thread, at the next poll.

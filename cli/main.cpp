@@ -2,17 +2,23 @@
 // would, and writes the result as the window saves it. With --output-dir it does so for many
 // pictures (batch_command.h).
 //
-// Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments;
-// 130 stopped by Ctrl-C (nothing written).
+// Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments
+// (an OUTPUT that is the INPUT among them); 130 stopped by Ctrl-C (nothing written).
+//
+// In a pipeline ("-" for INPUT or OUTPUT) standard output carries the picture alone: progress,
+// messages and timings go to standard error.
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,7 +28,9 @@
 #include "effects/repository.h"
 #include "exit_status.h"
 #include "interrupt_watch.h"
+#include "json_report.h"
 #include "raster/picture_file.h"
+#include "raster/picture_metadata.h"
 #include "render_options.h"
 #include "terminal_view.h"
 
@@ -39,9 +47,68 @@ std::optional<QString> OutputProblem(const QString& output) {
     if (!folder.isWritable())
         return QStringLiteral("%1: the folder %2 is not writable").arg(output, folder.filePath());
     if (WriteFormatFor(output).isEmpty())
-        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
+        return QStringLiteral("%1: no picture format is known for this name; use .jpg, .png, "
+                              ".webp or .tif")
             .arg(output);
     return std::nullopt;
+}
+
+// One file under two names: the same name, "./a.jpg", a symbolic or a hard link.
+bool SameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+constexpr const char* StandardInputName = "standard input";
+constexpr const char* StandardOutputName = "standard output";
+
+// The picture to render and what it says of itself. "-" is standard input, read to its end;
+// its format is told by its content, as a file's is.
+struct TSource {
+    TBitmap Picture;
+    TPictureMetadata Metadata;
+};
+
+TSource ReadSource(const QString& input) {
+    if (input != QLatin1String(StandardStreamName))
+        return {LoadPicture(input), ReadPictureMetadataOf(input)};
+    const QString name = QLatin1String(StandardInputName);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw PictureFileError(name, in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (bytes.isEmpty())
+        throw PictureFileError(name, QStringLiteral("no picture came in"));
+    return {LoadPictureBytes(bytes, name), ReadPictureMetadata(bytes)};
+}
+
+// Writes the picture to standard output, a device or a pipe: these are written into as they
+// are, never replaced, created or given an extension.
+void WriteStream(const QByteArray& bytes, const QString& output) {
+    const bool standard = output == QLatin1String(StandardStreamName);
+    const QString name = standard ? QLatin1String(StandardOutputName) : output;
+    const int fd = standard ? STDOUT_FILENO
+                            : open(QFile::encodeName(output).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw PictureFileError(name, qt_error_string(errno));
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written = write(fd, bytes.constData() + at, std::size_t(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            const int error = errno;
+            if (!standard)
+                close(fd);
+            throw PictureFileError(name, qt_error_string(error));
+        }
+        at += written;
+    }
+    if (!standard && close(fd) != 0)
+        throw PictureFileError(name, qt_error_string(errno));
 }
 
 // Where a rendering's time went, for --timings: wall-clock seconds of each stage and the
@@ -67,14 +134,28 @@ private:
     std::vector<std::pair<const char*, double>> laps_;
 };
 
-int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
-    if (const auto problem = OutputProblem(options.Output)) {
-        PrintError(*problem);
-        return ExitFailed;
+int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
+           TPictureOutcomeLine& report) {
+    // The batch already refuses this; a single run must too, or the photograph is lost.
+    if (options.Input != QLatin1String(StandardStreamName) &&
+        options.Output != QLatin1String(StandardStreamName) &&
+        SameFile(options.Input, options.Output)) {
+        report.Error = QStringLiteral("%1: this is the INPUT picture itself; the drawing would "
+                                      "replace the photograph")
+                           .arg(options.Output);
+        PrintError(report.Error);
+        return ExitUsage;
     }
+    if (!options.OutputIsStream)
+        if (const auto problem = OutputProblem(options.Output)) {
+            report.Error = *problem;
+            PrintError(*problem);
+            return ExitFailed;
+        }
     TStageClock clock;
     TRepository repository;
-    TTerminalView view(repository, LoadPicture(options.Input), options);
+    TSource source = ReadSource(options.Input);
+    TTerminalView view(repository, std::move(source.Picture), options);
     TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
@@ -94,16 +175,33 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
     clock.Lap("effect");
 
     if (interrupts.Interrupted()) {
+        report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
         return ExitInterrupted;
     }
     if (!view.RunError().isEmpty()) {
+        report.Error = view.RunError();
         PrintError(view.RunError());
         return ExitFailed;
     }
+    const TSaveSettings save{options.Quality, std::move(source.Metadata)};
+    if (options.OutputIsStream) {
+        const QByteArray bytes =
+            EncodePicture(run.Output(), EncoderFormat(options.Format), save, options.Output);
+        if (!interrupts.UnlessInterrupted([&] { WriteStream(bytes, options.Output); })) {
+            report.Result = QStringLiteral("stopped");
+            PrintError(QStringLiteral("stopped"));
+            return ExitInterrupted;
+        }
+        clock.Lap("encode");
+        if (options.Timings)
+            clock.Print();
+        return ExitWritten;
+    }
     // Until the rename, Ctrl-C still means nothing written: the staged file removes itself.
-    TStagedFile output = StagePicture(run.Output(), options.Output);
+    TStagedFile output = StagePicture(run.Output(), options.Output, save);
     if (!interrupts.UnlessInterrupted([&output] { output.Commit(); })) {
+        report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
         return ExitInterrupted;
     }
@@ -136,14 +234,29 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }
+    const TRenderOptions& options = *parsed.Options;
+    if (options.IsBatch())
+        return RunBatchCommand(options, interrupts);
+    QElapsedTimer clock;
+    clock.start();
+    TPictureOutcomeLine report{options.Input, options.Output, QString(), QString(), 0};
+    int status = ExitFailed;
     try {
-        if (parsed.Options->IsBatch())
-            return RunBatchCommand(*parsed.Options, interrupts);
-        return Render(*parsed.Options, interrupts);
+        status = Render(options, interrupts, report);
     } catch (const RasterError& error) {
-        PrintError(QString::fromStdString(error.what()));
-        return interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
+        report.Error = QString::fromStdString(error.what());
+        PrintError(report.Error);
+        status = interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
     }
+    if (options.ReportJson) {
+        report.Seconds = clock.elapsed() / 1000.0;
+        if (report.Result.isEmpty())
+            report.Result = status == ExitWritten       ? QStringLiteral("written")
+                            : status == ExitInterrupted ? QStringLiteral("stopped")
+                                                        : QStringLiteral("failed");
+        PrintJsonReport(options, report);
+    }
+    return status;
 }
 
 } // namespace
@@ -153,6 +266,8 @@ int main(int argc, char** argv) {
     // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
     // other failed write, instead of the signal killing the renderer.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Likewise a pipe closed by its reader ("| head -c 100") is a failed write with a message.
+    std::signal(SIGPIPE, SIG_IGN);
     // Headless: no display is needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeDir();

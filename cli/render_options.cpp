@@ -3,7 +3,11 @@
 #include <QFileInfo>
 
 #include "effects/brush_sets.h"
+#include "effects/parameter_file.h"
 #include "effects/repository.h"
+#include "effects/slider_values.h"
+#include "raster/picture_file.h"
+#include "raster/version.h"
 
 namespace pictomill {
 
@@ -16,14 +20,6 @@ QString AvailableEffects() {
                      .arg(QLatin1String(info.ShortName), QLatin1String(info.Title));
     names << QStringLiteral("surface (the grey surface drawing)");
     return names.join(QStringLiteral(", "));
-}
-
-std::optional<double> SliderValue(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !(value >= 0 && value <= 255))
-        return std::nullopt;
-    return value;
 }
 
 std::optional<QPointF> Anchor(const QString& text) {
@@ -45,13 +41,10 @@ std::optional<TBrushSet> BrushSet(const QString& text) {
     return set == TBrushSet::Custom ? std::nullopt : set;
 }
 
-std::optional<TOutputFormat> Format(const QString& text) {
-    const QString name = text.toLower();
-    if (name == QLatin1String("jpg") || name == QLatin1String("jpeg"))
-        return TOutputFormat::Jpeg;
-    if (name == QLatin1String("png"))
-        return TOutputFormat::Png;
-    return std::nullopt;
+std::optional<int> Quality(const QString& text) {
+    bool ok = false;
+    const int quality = text.toInt(&ok);
+    return ok && quality >= 1 && quality <= 100 ? std::optional<int>(quality) : std::nullopt;
 }
 
 std::optional<int> Jobs(const QString& text) {
@@ -64,10 +57,42 @@ TParseResult Error(const QString& message) {
     return {std::nullopt, message, false};
 }
 
+// The sliders given, the effect's defaults for the others, each as the window's slider would
+// hold it (the fifth snapped to a whole number, all in single precision).
 void SetSliders(TRenderOptions& options, const std::array<std::optional<double>, 5>& sliders) {
     const TEffectInfo* info = FindEffect(options.Effect);
     for (size_t k = 0; k < sliders.size(); ++k)
-        options.Sliders[k] = sliders[k].value_or(info->Defaults[k]);
+        options.Sliders[k] = SnappedSliderValue(int(k), sliders[k].value_or(info->Defaults[k]));
+}
+
+// A parameter file's settings, as if each had been given as an option at this point.
+void ApplyParameterSet(const TParameterSet& set, TRenderOptions& options,
+                       std::array<std::optional<double>, 5>& sliders) {
+    options.Effect = set.Effect;
+    options.SurfaceDrawing = false;
+    for (size_t k = 0; k < sliders.size(); ++k)
+        sliders[k] = set.Sliders[k];
+    options.Brushes = set.Brushes;
+    options.StartFromBlankCanvas = set.StartFromBlankCanvas;
+}
+
+// OUTPUT's final name and how it is written: a stream in --format's format, or a file whose
+// format its extension names. A name without an extension gets the format's, as in the window's
+// save dialog; a device or a pipe never does.
+std::optional<QString> SettleOutput(TRenderOptions& options, const QString& output,
+                                    bool formatGiven) {
+    options.Output = output;
+    options.OutputIsStream = IsStreamOutput(output);
+    if (options.OutputIsStream)
+        return std::nullopt;
+    if (QFileInfo(output).suffix().isEmpty()) {
+        options.Output = output + QLatin1Char('.') + OutputSuffix(options.Format);
+        return std::nullopt;
+    }
+    if (formatGiven && WriteFormatFor(output) != EncoderFormat(options.Format))
+        return QStringLiteral("--format %1 does not match the extension of %2")
+            .arg(OutputSuffix(options.Format), output);
+    return std::nullopt;
 }
 
 // The batch form: every positional argument is an input. Brushes are not guessed back from the
@@ -77,6 +102,9 @@ TParseResult FinishBatch(TRenderOptions options,
                          const QStringList& positional) {
     if (options.Preview)
         return Error(QStringLiteral("--preview renders one picture; it does not go with "
+                                    "--output-dir"));
+    if (positional.contains(QLatin1String(StandardStreamName)))
+        return Error(QStringLiteral("- (standard input) is one picture; it does not go with "
                                     "--output-dir"));
     if (positional.isEmpty())
         return Error(QStringLiteral("--output-dir needs one or more INPUT pictures (put them "
@@ -90,21 +118,32 @@ TParseResult FinishBatch(TRenderOptions options,
 
 QString RenderUsage() {
     return QStringLiteral(
-               "usage: pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview]\n"
-               "                        [--anchor X,Y] [--brushes SET] [--custom-brushes FILE...]\n"
-               "                        [--paint-over] [--quiet] [--timings] INPUT OUTPUT\n"
+               "usage: pictomill-render [--params FILE] [--effect NAME] [--p1 V] ... [--p5 V]\n"
+               "                        [--preview] [--anchor X,Y] [--brushes SET]\n"
+               "                        [--custom-brushes FILE...] [--paint-over] [--format F]\n"
+               "                        [--quality N] [--report json] [--quiet] [--timings]\n"
+               "                        INPUT OUTPUT\n"
                "       pictomill-render [the same options but --preview] --output-dir DIR\n"
-               "                        [--jobs N] [--overwrite] [--format jpg|png] INPUT...\n"
+               "                        [--recursive] [--jobs N] [--overwrite] INPUT...\n"
+               "       pictomill-render --version | --help\n"
                "\n"
-               "Renders INPUT (a JPEG, PNG, BMP or TIFF file, or --sample for the built-in\n"
-               "sample picture) with one effect and writes OUTPUT (.jpg, .png, .bmp ...;\n"
-               "a name without an extension gets .jpg).\n"
-               "With --output-dir, renders every INPUT and writes DIR/NAME.jpg (or .png) for\n"
-               "each, several pictures at a time, each exactly as a single run writes it.\n"
+               "Renders INPUT (a JPEG, PNG, BMP, TIFF or WebP file, --sample for the built-in\n"
+               "sample picture, or - for standard input) with one effect and writes OUTPUT\n"
+               "(.jpg, .png, .webp or .tif; a name without an extension gets that of\n"
+               "--format, .jpg by default; - is standard output, written in --format).\n"
+               "A photograph is turned upright as its EXIF orientation says; its EXIF and XMP\n"
+               "(camera, date, copyright, place) are kept in the drawing. OUTPUT may not be\n"
+               "INPUT itself.\n"
+               "With --output-dir, renders every INPUT and writes DIR/NAME.jpg (or the\n"
+               "--format's extension) for each, several pictures at a time, each exactly as a\n"
+               "single run writes it.\n"
                "\n"
+               "  --params FILE   the effect, sliders, brushes and canvas of a parameter file\n"
+               "                  (.pmx) saved by the window; options after it override it\n"
                "  --effect NAME   %1; default pencil1\n"
-               "  --p1 .. --p5 V  slider values 0..255 (fractions allowed); the effect's\n"
-               "                  defaults otherwise\n"
+               "  --p1 .. --p5 V  slider values 0..255 (fractions allowed) or percentages as\n"
+               "                  the window shows them (39%); the fifth snaps to whole numbers\n"
+               "                  as its slider does; the effect's defaults otherwise\n"
                "  --preview       render only the 280 x 280 preview square\n"
                "  --anchor X,Y    top-left corner of the preview square in the picture;\n"
                "                  default 180,20\n"
@@ -112,22 +151,43 @@ QString RenderUsage() {
                "  --custom-brushes FILE...\n"
                "                  paint with brushes made from these pictures (at most 240)\n"
                "  --paint-over    paint over the picture instead of a blank canvas\n"
+               "  --format F      jpg (default), png, webp or tif (TIFF with deflate)\n"
+               "  --quality N     JPEG and WebP quality 1..100; default 90\n"
+               "  --report json   one JSON object per picture on standard output (standard\n"
+               "                  error when OUTPUT is -): input, output, effect,\n"
+               "                  parameters, seconds, result and error\n"
                "  --quiet         no progress bar\n"
                "  --timings       print decode, effect and encode times and the peak memory\n"
                "                  on standard error\n"
                "  --output-dir DIR  write one picture per INPUT into DIR (made if missing)\n"
+               "  --recursive     INPUT folders are walked; their pictures go to the same\n"
+               "                  folders under DIR, other files are left alone\n"
                "  --jobs N        pictures rendered side by side, sharing N cores; default\n"
                "                  one per core\n"
                "  --overwrite     replace files already in DIR; otherwise they are skipped\n"
-               "  --format F      jpg (default) or png\n"
+               "  --version       print the version\n"
                "\n"
+               "Exit status: 0 written, 1 a picture could not be read, rendered or written,\n"
+               "2 bad arguments (also OUTPUT that is INPUT), 130 stopped by Ctrl-C.\n"
                "Ctrl-C stops the rendering, writes nothing and exits 130; in a batch the\n"
                "pictures already written stay. A batch exits 1 when any picture failed.\n")
         .arg(AvailableEffects());
 }
 
+QString RenderVersion() {
+    return QStringLiteral("pictomill-render %1").arg(QLatin1String(PictomillVersion));
+}
+
+bool IsStreamOutput(const QString& output) {
+    if (output == QLatin1String(StandardStreamName) || output.startsWith(QLatin1String("/dev/")))
+        return true;
+    const QFileInfo info(output);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 TParseResult ParseRenderOptions(const QStringList& arguments) {
     TRenderOptions options;
+    bool formatGiven = false;
     std::array<std::optional<double>, 5> sliders;
     QStringList positional;
     QStringList batchOnly; // options that make sense only with --output-dir
@@ -141,6 +201,8 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
         };
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             return {std::nullopt, RenderUsage(), true};
+        if (arg == QLatin1String("--version"))
+            return {std::nullopt, RenderVersion() + QLatin1Char('\n'), true};
         if (arg == QLatin1String("--preview")) {
             options.Preview = true;
         } else if (arg == QLatin1String("--paint-over")) {
@@ -165,9 +227,11 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
         } else if (arg.size() == 4 && arg.startsWith(QLatin1String("--p")) &&
                    arg[3] >= QLatin1Char('1') && arg[3] <= QLatin1Char('5')) {
             const auto text = value();
-            const auto slider = text ? SliderValue(*text) : std::nullopt;
+            const auto slider = text ? ParseSliderText(*text) : std::nullopt;
             if (!slider)
-                return Error(QStringLiteral("%1 takes a number from 0 to 255").arg(arg));
+                return Error(QStringLiteral("%1 takes a number from 0 to 255, or a percentage "
+                                            "such as 39%")
+                                 .arg(arg));
             sliders[size_t(arg[3].digitValue() - 1)] = slider;
         } else if (arg == QLatin1String("--anchor")) {
             const auto text = value();
@@ -199,11 +263,34 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             batchOnly << arg;
         } else if (arg == QLatin1String("--format")) {
             const auto text = value();
-            const auto format = text ? Format(*text) : std::nullopt;
+            const auto format = text ? OutputFormatNamed(*text) : std::nullopt;
             if (!format)
-                return Error(QStringLiteral("--format takes jpg or png"));
+                return Error(QStringLiteral("--format takes jpg, png, webp or tif"));
             options.Format = *format;
+            formatGiven = true;
+        } else if (arg == QLatin1String("--quality")) {
+            const auto text = value();
+            const auto quality = text ? Quality(*text) : std::nullopt;
+            if (!quality)
+                return Error(QStringLiteral("--quality takes a whole number from 1 to 100"));
+            options.Quality = *quality;
+        } else if (arg == QLatin1String("--recursive")) {
+            options.Recursive = true;
             batchOnly << arg;
+        } else if (arg == QLatin1String("--report")) {
+            const auto text = value();
+            if (text != QLatin1String("json"))
+                return Error(QStringLiteral("--report takes json"));
+            options.ReportJson = true;
+        } else if (arg == QLatin1String("--params")) {
+            const auto file = value();
+            if (!file)
+                return Error(QStringLiteral("--params takes a parameter file (.pmx)"));
+            try {
+                ApplyParameterSet(LoadParameterFile(*file), options, sliders);
+            } catch (const ParameterFileError& error) {
+                return Error(QString::fromUtf8(error.what()));
+            }
         } else if (arg == QLatin1String("--custom-brushes")) {
             while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
                 options.CustomBrushes << arguments[++i];
@@ -216,6 +303,9 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             positional << arg;
         }
     }
+    if (options.Brushes == TBrushSet::Custom && options.CustomBrushes.isEmpty())
+        return Error(QStringLiteral("the parameter file asks for custom brushes; give their "
+                                    "pictures with --custom-brushes"));
     if (options.IsBatch())
         return FinishBatch(options, sliders, positional);
     if (!batchOnly.isEmpty())
@@ -228,9 +318,8 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     if (options.SurfaceDrawing && options.Preview)
         return Error(QStringLiteral("the surface drawing has no preview"));
     options.Input = positional[0];
-    // As in the window's save dialog, a name without an extension is a JPEG file.
-    options.Output =
-        QFileInfo(positional[1]).suffix().isEmpty() ? positional[1] + ".jpg" : positional[1];
+    if (const auto problem = SettleOutput(options, positional[1], formatGiven))
+        return Error(*problem);
     SetSliders(options, sliders);
     return {options, QString(), false};
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The renderer's command line:
-//   pictomill-render [--effect NAME] [--p1 V] ... [--p5 V] [--preview] [--anchor X,Y]
-//                    [--brushes SET] [--custom-brushes FILE...] [--paint-over] [--quiet]
-//                    [--timings] INPUT OUTPUT
-//   pictomill-render [the same options but --preview] --output-dir DIR [--jobs N] [--overwrite]
-//                    [--format jpg|png] INPUT...
+//   pictomill-render [--params FILE] [--effect NAME] [--p1 V] ... [--p5 V] [--preview]
+//                    [--anchor X,Y] [--brushes SET] [--custom-brushes FILE...] [--paint-over]
+//                    [--format F] [--quality N] [--report json] [--quiet] [--timings]
+//                    INPUT OUTPUT
+//   pictomill-render [the same options but --preview] --output-dir DIR [--recursive]
+//                    [--jobs N] [--overwrite] INPUT...
+//   pictomill-render --version | --help
 // --custom-brushes takes the arguments after it up to the next option; when that leaves fewer
-// than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT.
-// INPUT may be --sample, the built-in sample picture.
+// than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT. --params sets the effect,
+// the five sliders, the brushes and the canvas choice at once; options after it override it,
+// options before it are overridden. INPUT may be --sample, the built-in sample picture, or "-",
+// standard input; OUTPUT may be "-", standard output.
 
 #include <QPointF>
 #include <QString>
@@ -33,28 +37,43 @@ struct TRenderOptions {
     bool StartFromBlankCanvas = true;
     bool Quiet = false;
     bool Timings = false; // decode, effect and encode times and peak memory on stderr
-    QString Input;        // a file, or SamplePicturePath for --sample
-    QString Output;
+    QString Input;        // a file, SamplePicturePath for --sample, or "-" for standard input
+    QString Output;       // a file, a device, or "-" for standard output
+    // Output is written as a stream in Format (standard output, a device, a pipe), not as a
+    // file replaced by name.
+    bool OutputIsStream = false;
+    int Quality = DefaultPictureQuality; // JPEG and WebP
+    bool ReportJson = false;             // one JSON object per picture on standard output
 
     // A batch: every positional argument is an input, each written to OutputDir.
     QString OutputDir;
     QStringList Inputs;
-    int Jobs = 0; // 0: one per core
+    bool Recursive = false; // folders among Inputs are walked, their tree mirrored in OutputDir
+    int Jobs = 0;           // 0: one per core
     bool Overwrite = false;
     TOutputFormat Format = TOutputFormat::Jpeg;
     bool IsBatch() const { return !OutputDir.isEmpty(); }
 };
 
 struct TParseResult {
-    std::optional<TRenderOptions> Options; // empty on error or --help
-    QString Message;                       // the error, or the usage text for --help
-    bool HelpRequested = false;
+    std::optional<TRenderOptions> Options; // empty on error, --help or --version
+    QString Message;                       // the error, or the text --help or --version prints
+    bool HelpRequested = false;            // --help or --version: print Message on standard output
 };
+
+// "-": standard input or output.
+inline constexpr const char* StandardStreamName = "-";
+
+// Whether OUTPUT is written as a stream rather than a file replaced by name: "-", a device
+// under /dev, or anything that exists and is not a regular file or a folder (a named pipe).
+bool IsStreamOutput(const QString& output);
 
 // Parses the arguments after the program name.
 TParseResult ParseRenderOptions(const QStringList& arguments);
 
 QString RenderUsage();
+// "pictomill-render 4.0.0".
+QString RenderVersion();
 
 // The run the options ask for (the custom brush count is the caller's, once loaded).
 TRunRecipe RunRecipe(const TRenderOptions& options);

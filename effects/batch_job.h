@@ -16,12 +16,17 @@ namespace pictomill {
 struct TBatchSettings {
     QStringList Inputs;
     QString OutputFolder;
+    // For each input, the folder under OutputFolder its result goes to ("trip/day 1"), so that
+    // a folder tree is mirrored; empty (or shorter than Inputs) puts results in OutputFolder.
+    QStringList OutputSubfolders;
     // The effect with its slider values, brush set and blank-canvas choice; always a full run.
     TRunRecipe Recipe;
     // The custom brush atlas, when Recipe.Panel.Brushes is Custom (Recipe.CustomBrushCount
     // brushes); shared read-only with whoever made it.
     std::shared_ptr<const TBitmap> CustomBrushes;
     TOutputFormat Format = TOutputFormat::Jpeg;
+    // JPEG and WebP quality, 1..100.
+    int Quality = DefaultPictureQuality;
     // Replace files already in the output folder; otherwise they are skipped.
     bool Overwrite = false;
     // Pictures side by side, and the cores they share: one job keeps the batch to one core

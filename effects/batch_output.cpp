@@ -8,7 +8,32 @@
 namespace pictomill {
 
 QString OutputSuffix(TOutputFormat format) {
-    return format == TOutputFormat::Png ? QStringLiteral("png") : QStringLiteral("jpg");
+    switch (format) {
+    case TOutputFormat::Png:
+        return QStringLiteral("png");
+    case TOutputFormat::Webp:
+        return QStringLiteral("webp");
+    case TOutputFormat::Tiff:
+        return QStringLiteral("tif");
+    case TOutputFormat::Jpeg:
+        break;
+    }
+    return QStringLiteral("jpg");
+}
+
+std::optional<TOutputFormat> OutputFormatNamed(const QString& name) {
+    const QString lower = name.toLower();
+    for (TOutputFormat format :
+         {TOutputFormat::Jpeg, TOutputFormat::Png, TOutputFormat::Webp, TOutputFormat::Tiff})
+        if (lower == OutputSuffix(format) || QLatin1String(EncoderFormat(format)) == lower)
+            return format;
+    return std::nullopt;
+}
+
+QByteArray EncoderFormat(TOutputFormat format) {
+    return format == TOutputFormat::Jpeg   ? QByteArray("jpeg")
+           : format == TOutputFormat::Tiff ? QByteArray("tiff")
+                                           : OutputSuffix(format).toLatin1();
 }
 
 QString BatchOutputPath(const QString& folder, const QString& input, TOutputFormat format) {
@@ -16,10 +41,11 @@ QString BatchOutputPath(const QString& folder, const QString& input, TOutputForm
     return QDir(folder).filePath(name + QLatin1Char('.') + OutputSuffix(format));
 }
 
-TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace) {
+TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace,
+                                    const TSaveSettings& settings) {
     if (!replace && QFileInfo::exists(target))
         return TWriteResult::Exists; // spare the encoding
-    TStagedFile staged = StagePicture(bitmap, target);
+    TStagedFile staged = StagePicture(bitmap, target, settings);
     if (!replace)
         return staged.CommitUnlessExists() ? TWriteResult::Written : TWriteResult::Exists;
     staged.Commit();

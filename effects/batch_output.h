@@ -3,16 +3,23 @@
 // never over a file it was not allowed to replace.
 
 #include <QString>
+#include <optional>
 
 #include "raster/bitmap.h"
+#include "raster/save_settings.h"
 
 namespace pictomill {
 
-// The formats a batch writes, each as a save writes it (JPEG at quality 90 or PNG, 300 dpi).
-enum class TOutputFormat { Jpeg, Png };
+// The formats a batch writes, each as a save writes it (JPEG, PNG, WebP, or TIFF with deflate
+// compression; stamped 300 dpi but WebP, which has no density of its own).
+enum class TOutputFormat { Jpeg, Png, Webp, Tiff };
 
-// "jpg" or "png".
+// "jpg", "png", "webp" or "tif".
 QString OutputSuffix(TOutputFormat format);
+// The format by one of those names (or "jpeg", "tiff"), in any case.
+std::optional<TOutputFormat> OutputFormatNamed(const QString& name);
+// The encoder's name of the format, as WriteFormatFor gives it: "jpeg", "png", "webp", "tiff".
+QByteArray EncoderFormat(TOutputFormat format);
 
 // folder/<the input's file name without its last extension>.<suffix>: "x/IMG.2.jpeg" gives
 // "folder/IMG.2.jpg".
@@ -20,11 +27,12 @@ QString BatchOutputPath(const QString& folder, const QString& input, TOutputForm
 
 enum class TWriteResult { Written, Exists };
 
-// Writes bitmap to target with the very bytes SavePicture gives, staged beside target and
-// committed once (TStagedFile), so target never holds part of a picture and a failure leaves
-// nothing behind. Unless replace is set an existing target is left
-// alone (also one that appears while the picture is being encoded) and the result is Exists.
-// Raises PictureFileError naming target.
-TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace);
+// Writes bitmap to target with the very bytes SavePicture gives with these settings, staged beside
+// target and committed once (TStagedFile), so target never holds part of a picture and a failure
+// leaves nothing behind. Unless replace is set an existing target is left alone (also one that
+// appears while the picture is being encoded) and the result is Exists. Raises PictureFileError
+// naming target.
+TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace,
+                                    const TSaveSettings& settings = {});
 
 } // namespace pictomill

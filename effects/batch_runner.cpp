@@ -9,6 +9,7 @@
 
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
+#include "raster/picture_metadata.h"
 #include "run_memory.h"
 
 namespace pictomill {
@@ -85,9 +86,9 @@ void TBatchRunner::Vet() {
     for (const QString& input : settings_.Inputs)
         inputAt.insert(key(input), input);
     QHash<QString, QString> firstWithOutput;
-    for (const QString& input : settings_.Inputs) {
-        const QString output =
-            key(BatchOutputPath(settings_.OutputFolder, input, settings_.Format));
+    for (int index = 0; index < PictureCount(); ++index) {
+        const QString& input = settings_.Inputs[index];
+        const QString output = key(OutputPath(index));
         QString problem;
         if (inputAt.contains(output))
             problem = inputAt.value(output) == input
@@ -101,6 +102,14 @@ void TBatchRunner::Vet() {
             firstWithOutput.insert(output, input);
         refusals_ << problem;
     }
+}
+
+QString TBatchRunner::OutputPath(int index) const {
+    const QString folder =
+        index < settings_.OutputSubfolders.size()
+            ? QDir(settings_.OutputFolder).filePath(settings_.OutputSubfolders[index])
+            : settings_.OutputFolder;
+    return BatchOutputPath(folder, settings_.Inputs[index], settings_.Format);
 }
 
 TBatchRunner::~TBatchRunner() {
@@ -199,7 +208,7 @@ TPictureReport TBatchRunner::Process(int index) {
     TPictureReport report;
     report.Index = index;
     report.Input = settings_.Inputs[index];
-    report.Output = BatchOutputPath(settings_.OutputFolder, report.Input, settings_.Format);
+    report.Output = OutputPath(index);
     emit PictureStarted(index);
 
     if (!refusals_[index].isEmpty())
@@ -249,8 +258,11 @@ TPictureReport TBatchRunner::Render(TPictureReport report) {
         return Outcome(report, TPictureOutcome::Cancelled, {}, {});
     if (!run.Error().isEmpty())
         return Outcome(report, TPictureOutcome::Failed, report.Input, run.Error());
+    // What the photograph says of itself (camera, date, place) goes into its drawing.
+    const TSaveSettings save{settings_.Quality, ReadPictureMetadataOf(report.Input)};
+    QDir().mkpath(QFileInfo(report.Output).path()); // a mirrored subfolder; a failure shows below
     try {
-        if (WritePictureAtomically(run.Output(), report.Output, settings_.Overwrite) ==
+        if (WritePictureAtomically(run.Output(), report.Output, settings_.Overwrite, save) ==
             TWriteResult::Exists)
             return Outcome(report, TPictureOutcome::Skipped, report.Output,
                            QStringLiteral("appeared while the picture was being made and was "

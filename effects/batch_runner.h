@@ -60,6 +60,7 @@ signals:
 
 private:
     void Vet();
+    QString OutputPath(int index) const;
     void Work();
     TPictureReport Process(int index);
     TPictureReport Render(TPictureReport report);

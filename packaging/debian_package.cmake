@@ -3,7 +3,8 @@
 # python3-pictomill_<version>_<arch>.deb from its component (python/CMakeLists.txt).
 #
 # dpkg-shlibdeps works out the shared libraries' packages (libqt6core6, libqt6gui6,
-# libqt6widgets6, the C and C++ runtimes) from the programs themselves. What it cannot see is
+# libqt6widgets6, libexiv2 for the photographs' metadata, libtiff with its C++ streams, the C and
+# C++ runtimes) from the programs themselves. What it cannot see is
 # listed by hand: Qt's TIFF reader is a plugin that nothing links to, and the text the effects
 # draw on the canvas is set in DejaVu Sans.
 
@@ -43,6 +44,8 @@ add_custom_command(OUTPUT ${debian_changelog}.gz
     COMMENT "Compressing the package's change log")
 add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
 install(FILES ${debian_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
+# The licences of everything in the package, in Debian's machine-readable copyright format.
+install(FILES copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
 
 # One package per component: the program (everything installed without a component) and the
 # Python module.

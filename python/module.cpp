@@ -156,7 +156,7 @@ void Save(const py::object& image, const py::object& path, int quality) {
                               ": no picture format is known for this name; use .jpg or .png");
     const TBitmap picture = BitmapFromArray(image, "image");
     const py::gil_scoped_release released;
-    StagePicture(picture, file, quality).Commit();
+    StagePicture(picture, file, TSaveSettings{quality, {}}).Commit();
 }
 
 std::string OutputPath(const py::object& input, const py::object& folder,
@@ -327,6 +327,6 @@ PYBIND11_MODULE(_pictomill, m) {
           "Raises ValueError for settings render_file would refuse.", "effect"_a, "p1"_a, "p2"_a,
           "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "custom_brushes"_a, "paint_over"_a, "threads"_a);
     m.def("load", &Load, LoadDoc, "path"_a);
-    m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = JpegQuality);
+    m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = DefaultPictureQuality);
     m.def("output_path", &OutputPath, OutputPathDoc, "input"_a, "output_dir"_a, "format"_a = "jpg");
 }

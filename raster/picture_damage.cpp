@@ -171,9 +171,10 @@ QString PngDamage(const TBytes& png) {
             height = *png.BigEndian(at + 12, 4);
             const unsigned depth = *png.U8(at + 16);
             const unsigned colourType = *png.U8(at + 17);
-            const unsigned channels = colourType == 2 ? 3 : colourType == 4 ? 2
-                                                        : colourType == 6   ? 4
-                                                                            : 1;
+            const unsigned channels = colourType == 2   ? 3
+                                      : colourType == 4 ? 2
+                                      : colourType == 6 ? 4
+                                                        : 1;
             bitsPerPixel = std::uint64_t(depth) * channels;
         }
         if (name == QLatin1String("IDAT"))
@@ -385,16 +386,31 @@ QString TiffDamage(const TBytes& tiff, bool little) {
             entry.values = *read(at + 8, 4);
         const std::uint64_t first = entry.count > 0 ? value(entry, 0).value_or(0) : 0;
         switch (tag) {
-        case 256: width = first; break;
-        case 257: height = first; break;
-        case 258: bitsPerSample = first; break;
-        case 259: compression = first; break;
-        case 277: samples = first; break;
+        case 256:
+            width = first;
+            break;
+        case 257:
+            height = first;
+            break;
+        case 258:
+            bitsPerSample = first;
+            break;
+        case 259:
+            compression = first;
+            break;
+        case 277:
+            samples = first;
+            break;
         case 273:
-        case 324: offsets = entry; break;
+        case 324:
+            offsets = entry;
+            break;
         case 279:
-        case 325: counts = entry; break;
-        default: break;
+        case 325:
+            counts = entry;
+            break;
+        default:
+            break;
         }
     }
     if (offsets.count == 0 || offsets.count != counts.count)
@@ -408,7 +424,8 @@ QString TiffDamage(const TBytes& tiff, bool little) {
         compressed += *size;
     }
     // In floating point: sides of up to 2^32 would overflow the product.
-    const double raw = double(width) * double(height) * double(std::max<std::uint64_t>(samples, 1)) *
+    const double raw = double(width) * double(height) *
+                       double(std::max<std::uint64_t>(samples, 1)) *
                        double(std::max<std::uint64_t>(bitsPerSample, 1)) / 8;
     const auto ratio = TiffMaxRatio(unsigned(compression));
     if (ratio && raw > double(compressed + 1024) * double(*ratio))

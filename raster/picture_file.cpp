@@ -13,8 +13,11 @@
 
 #include "compact_image.h"
 #include "picture_damage.h"
+#include "picture_metadata.h"
+#include "picture_orientation.h"
 #include "pixel_memory.h"
 #include "quiet_decoding.h"
+#include "tiff_writer.h"
 
 namespace pictomill {
 
@@ -45,11 +48,6 @@ constexpr int PngSignatureLength = 8;
 quint32 ReadBigEndian32(const QByteArray& data, qsizetype at) {
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData() + at);
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
-
-// The name tests look at the last letters only, lower-cased: "Drawing.JPG", "x.jpeg", "png".
-bool NameEndsWith(const QString& file, const char* ending) {
-    return QFileInfo(file).fileName().toLower().endsWith(QLatin1String(ending));
 }
 
 bool IsOpaque(const TBitmap& bitmap) {
@@ -129,21 +127,27 @@ QImage ImageToWrite(const TBitmap& bitmap, const QByteArray& format) {
     return IsOpaque(bitmap) ? OpaqueView(bitmap) : bitmap.Image();
 }
 
-QByteArray Encode(const TBitmap& bitmap, const QString& file, int jpegQuality) {
-    const QByteArray format = WriteFormatFor(file);
+// With tagSRgb the file carries an sRGB profile, which Qt's writers and ours embed for a picture
+// whose colour space is set.
+QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, bool tagSRgb,
+                  const QString& file) {
     if (format.isEmpty())
         throw PictureFileError(file, QStringLiteral("no picture format is known for this name; "
-                                                    "use .jpg or .png"));
-    const QImage image = ImageToWrite(bitmap, format);
+                                                    "use .jpg, .png, .webp or .tif"));
+    QImage image = ImageToWrite(bitmap, format);
     if (image.isNull() && !bitmap.IsEmpty())
         throw PictureFileError(file, QStringLiteral("not enough memory to prepare the picture"));
+    if (tagSRgb)
+        image.setColorSpace(QColorSpace::SRgb);
+    if (format == "tiff")
+        return EncodeTiff(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    // Each format reads "quality" its own way; only these two are given one.
-    if (format == "jpeg")
-        writer.setQuality(jpegQuality);
+    // Each format reads "quality" its own way; only these three are given one.
+    if (format == "jpeg" || format == "webp")
+        writer.setQuality(quality);
     else if (format == "png")
         writer.setQuality(IsCompact(image) ? PngStrongestCompression : PngDefaultCompression);
     if (!writer.write(image))
@@ -218,16 +222,19 @@ TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
                                                                            : quiet.LastMessage()));
     if (const QString damage = quiet.Damage(); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
-    return bitmap;
+    // Photographs are stored as the sensor saw them; the orientation tag turns them upright.
+    return Oriented(std::move(bitmap), ReadOrientation(bytes));
 }
 
 } // namespace
 
 QByteArray WriteFormatFor(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();
-    const QByteArray format = (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-                                  ? QByteArray("jpeg")
-                                  : suffix.toLatin1();
+    QByteArray format = suffix.toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    else if (format == "tif")
+        format = "tiff";
     return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format)
                ? format
                : QByteArray();
@@ -259,20 +266,27 @@ TBitmap PictureFromImage(QImage image) {
     return TBitmap(image);
 }
 
-void SavePicture(const TBitmap& bitmap, const QString& file) {
-    StagePicture(bitmap, file).Commit();
+void SavePicture(const TBitmap& bitmap, const QString& file, const TSaveSettings& settings) {
+    StagePicture(bitmap, file, settings).Commit();
 }
 
-TStagedFile StagePicture(const TBitmap& bitmap, const QString& file, int jpegQuality) {
-    if (jpegQuality < 0 || jpegQuality > 100)
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file,
+                         const TSaveSettings& settings) {
+    return TStagedFile(file, EncodePicture(bitmap, WriteFormatFor(file), settings, file));
+}
+
+QByteArray EncodePicture(const TBitmap& bitmap, const QByteArray& format,
+                         const TSaveSettings& settings, const QString& name) {
+    if (settings.Quality < 0 || settings.Quality > 100)
         throw PictureFileError(
-            file, QStringLiteral("the JPEG quality must lie in 0..100, not %1").arg(jpegQuality));
-    QByteArray bytes = Encode(bitmap, file, jpegQuality);
-    if (NameEndsWith(file, "jpg") || NameEndsWith(file, "jpeg"))
+            name, QStringLiteral("the quality must lie in 0..100, not %1").arg(settings.Quality));
+    QByteArray bytes =
+        Encode(bitmap, format, settings.Quality, settings.Metadata.ColourProfile, name);
+    if (format == "jpeg")
         SetJpegResolution(bytes, 300, 300);
-    if (NameEndsWith(file, "png"))
+    if (format == "png")
         SetPngResolution(bytes, 300, 300);
-    return TStagedFile(file, bytes);
+    return WithMetadata(bytes, format, settings.Metadata);
 }
 
 QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {

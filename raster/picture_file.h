@@ -19,6 +19,7 @@
 
 #include "bitmap.h"
 #include "picture_file_error.h"
+#include "save_settings.h"
 #include "staged_file.h"
 
 namespace pictomill {
@@ -42,22 +43,26 @@ TBitmap PictureFromImage(QImage image);
 // LoadPicture on bytes already read from `file`, which names the file in errors.
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file);
 
-// The format a file of this name is written in ("jpeg" for .jpg and .jpeg), or empty when no
-// encoder knows the name's extension.
+// The format a file of this name is written in ("jpeg" for .jpg and .jpeg, "tiff" for .tif and
+// .tiff), or empty when no encoder knows the name's extension.
 QByteArray WriteFormatFor(const QString& file);
 
-// Encodes by the name's extension (JPEG at JpegQuality, 90, for jpg and jpeg, PNG for png, any
-// other format Qt writes for its own extension), stamps 300 dpi on JPEG and PNG, and replaces the
-// file atomically. Raises PictureFileError.
-void SavePicture(const TBitmap& bitmap, const QString& file);
-
-// The quality every save of the program writes JPEG at.
-inline constexpr int JpegQuality = 90;
+// Encodes by the name's extension (JPEG at the settings' quality, 90 unless asked otherwise, for
+// jpg and jpeg, PNG for png, WebP, deflate-compressed TIFF for tif and tiff, any other format Qt
+// writes for its own extension), stamps 300 dpi on JPEG, PNG and TIFF, writes the settings'
+// metadata into it, and replaces the file atomically. Raises PictureFileError.
+void SavePicture(const TBitmap& bitmap, const QString& file, const TSaveSettings& settings = {});
 
 // SavePicture up to its last step: the encoded picture waits beside `file` until the caller
-// commits it, so that a caller who may be interrupted can decide at the last moment. A JPEG
-// file is encoded at jpegQuality (0..100; else PictureFileError), other formats ignore it.
-TStagedFile StagePicture(const TBitmap& bitmap, const QString& file, int jpegQuality = JpegQuality);
+// commits it, so that a caller who may be interrupted can decide at the last moment.
+TStagedFile StagePicture(const TBitmap& bitmap, const QString& file,
+                         const TSaveSettings& settings = {});
+
+// The bytes SavePicture writes for a file of `format` (as WriteFormatFor gives it), for outputs
+// that are not files of a name: standard output, a device. `name` is what errors call it.
+// Raises PictureFileError.
+QByteArray EncodePicture(const TBitmap& bitmap, const QByteArray& format,
+                         const TSaveSettings& settings, const QString& name);
 
 // A picture encoded as JPEG in memory (opaque: transparency is flattened onto black), and a
 // picture decoded from memory; the edit history keeps its snapshots this way. Raise

@@ -58,13 +58,13 @@ void InstallListeners() {
 // Phrases by which libjpeg, libpng, libtiff and Qt's own readers say that pixels are missing or
 // wrong. The comparison ignores case.
 constexpr const char* DamagePhrases[] = {
-    "premature end",  // libjpeg: "Premature end of JPEG file", "... of data segment"
+    "premature end",     // libjpeg: "Premature end of JPEG file", "... of data segment"
     "corrupt jpeg data", // libjpeg: bad Huffman code, marker instead of RST ...
-    "bogus",          // libjpeg: "Bogus Huffman table definition", "Bogus marker length"
-    "read error",     // libtiff: "Read error on strip 3"; libpng: "Read Error"
-    "crc error",      // libpng
-    "truncat",        // "truncated", "Truncated"
-    "unexpected end", // zlib through libpng and libtiff
+    "bogus",             // libjpeg: "Bogus Huffman table definition", "Bogus marker length"
+    "read error",        // libtiff: "Read error on strip 3"; libpng: "Read Error"
+    "crc error",         // libpng
+    "truncat",           // "truncated", "Truncated"
+    "unexpected end",    // zlib through libpng and libtiff
 };
 
 // libjpeg counts bytes between the data and a marker as corrupt, yet decodes every pixel;

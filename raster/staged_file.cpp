@@ -87,10 +87,10 @@ TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary_ = QFile::encodeName(
-            target.absolutePath() + QStringLiteral("/.%1.%2.part")
-                                        .arg(target.fileName())
-                                        .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                             QLatin1Char('0')));
+            target.absolutePath() +
+            QStringLiteral("/.%1.%2.part")
+                .arg(target.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         fd = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

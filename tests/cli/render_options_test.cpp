@@ -1,6 +1,8 @@
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "cli/render_options.h"
+#include "effects/parameter_file.h"
 #include "effects/repository.h"
 
 namespace pictomill {
@@ -41,7 +43,8 @@ TEST(RenderOptions, EveryOptionIsRead) {
         "--paint-over --quiet --sample out.jpg"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     const TRenderOptions& o = *parsed.Options;
-    EXPECT_EQ(o.Sliders, (TSliderValues{12.7, 100, 140, 12, 0}));
+    // Held in single precision, as the window's sliders hold them.
+    EXPECT_EQ(o.Sliders, (TSliderValues{double(12.7f), 100, 140, 12, 0}));
     EXPECT_TRUE(o.Preview);
     EXPECT_EQ(o.Anchor, QPointF(10.5, -3));
     EXPECT_EQ(o.Brushes, TBrushSet::Watercolor);
@@ -127,11 +130,13 @@ TEST(RenderOptions, BatchMistakesAreUsageErrors) {
         {"--output-dir out --preview a.jpg", "--preview renders one picture"},
         {"--output-dir out --jobs 0 a.jpg", "--jobs takes a whole number"},
         {"--output-dir out --jobs two a.jpg", "--jobs takes a whole number"},
-        {"--output-dir out --format gif a.jpg", "--format takes jpg or png"},
+        {"--output-dir out --format gif a.jpg", "--format takes jpg, png, webp or tif"},
+        {"--output-dir out - a.jpg", "- (standard input) is one picture"},
         {"--output-dir", "--output-dir takes a folder"},
         {"--jobs 2 a.jpg b.jpg", "--jobs goes with --output-dir"},
         {"--overwrite a.jpg b.jpg", "--overwrite goes with --output-dir"},
-        {"--format png a.jpg b.jpg", "--format goes with --output-dir"},
+        {"--recursive a.jpg b.jpg", "--recursive goes with --output-dir"},
+        {"--format png a.jpg b.jpg", "--format png does not match the extension of b.jpg"},
     };
     for (const auto& c : cases) {
         const TParseResult parsed = Parse(QLatin1String(c.line));
@@ -139,6 +144,108 @@ TEST(RenderOptions, BatchMistakesAreUsageErrors) {
         EXPECT_TRUE(parsed.Message.contains(QLatin1String(c.message)))
             << c.line << ": " << parsed.Message.toStdString();
     }
+}
+
+TEST(RenderOptions, SlidersTakePercentagesAndSnapAsTheWindowsSlidersDo) {
+    const struct {
+        const char* option;
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"--p1", "39%", double(float(39 * 255 / 100.0))}, // the window shows 99.45 as 39%
+        {"--p1", "100%", 255},
+        {"--p2", "0%", 0},
+        {"--p3", "0.1", double(0.1f)},
+        {"--p5", "12.5", 12}, // the fifth snaps to whole numbers, halves to even
+        {"--p5", "13.5", 14},
+        {"--p5", "50%", 128}, // 127.5
+        {"--p5", "254.6", 255},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed =
+            ParseRenderOptions({QLatin1String(c.option), QLatin1String(c.text), QStringLiteral("a"),
+                                QStringLiteral("b.jpg")});
+        ASSERT_TRUE(parsed.Options) << c.text << ": " << parsed.Message.toStdString();
+        const int k = c.option[3] - '1';
+        EXPECT_EQ(parsed.Options->Sliders[std::size_t(k)], c.expected) << c.option << " " << c.text;
+    }
+    for (const char* wrong : {"101%", "-1%", "x%", "%"})
+        EXPECT_FALSE(ParseRenderOptions({QStringLiteral("--p1"), QLatin1String(wrong),
+                                         QStringLiteral("a"), QStringLiteral("b")})
+                         .Options)
+            << wrong;
+}
+
+TEST(RenderOptions, AParameterFileSetsTheRunAndLaterOptionsOverrideIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.pmx"));
+    TParameterSet set;
+    set.Effect = EffectId::Painting2;
+    set.Sliders = {1, 2, 3.5, 4, 5};
+    set.Brushes = TBrushSet::Crosshatching;
+    set.StartFromBlankCanvas = false;
+    SaveParameterFile(set, file);
+
+    TParseResult parsed =
+        ParseRenderOptions({QStringLiteral("--p1"), QStringLiteral("99"),
+                            QStringLiteral("--params"), file, QStringLiteral("--p2"),
+                            QStringLiteral("20"), QStringLiteral("a"), QStringLiteral("b.jpg")});
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_EQ(parsed.Options->Effect, EffectId::Painting2);
+    EXPECT_EQ(parsed.Options->Sliders, (TSliderValues{1, 20, 3.5, 4, 5}));
+    EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Crosshatching);
+    EXPECT_FALSE(parsed.Options->StartFromBlankCanvas);
+
+    parsed = ParseRenderOptions({QStringLiteral("--params"), dir.filePath("missing.pmx"),
+                                 QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_FALSE(parsed.Options);
+    EXPECT_TRUE(parsed.Message.contains(QLatin1String("missing.pmx")))
+        << parsed.Message.toStdString();
+
+    set.Brushes = TBrushSet::Custom;
+    SaveParameterFile(set, file);
+    parsed = ParseRenderOptions(
+        {QStringLiteral("--params"), file, QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_FALSE(parsed.Options);
+    EXPECT_TRUE(parsed.Message.contains(QLatin1String("--custom-brushes")));
+}
+
+TEST(RenderOptions, StreamsAndDevicesKeepTheirNamesAndTakeTheFormatGiven) {
+    const struct {
+        const char* line;
+        const char* output;
+        bool stream;
+        TOutputFormat format;
+    } cases[] = {
+        {"a.jpg -", "-", true, TOutputFormat::Jpeg},
+        {"--format webp - -", "-", true, TOutputFormat::Webp},
+        {"a.jpg /dev/null", "/dev/null", true, TOutputFormat::Jpeg},
+        {"--format png a.jpg /dev/stdout", "/dev/stdout", true, TOutputFormat::Png},
+        {"--format tif a.jpg out", "out.tif", false, TOutputFormat::Tiff},
+        {"--format jpeg a.jpg out.JPG", "out.JPG", false, TOutputFormat::Jpeg},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        ASSERT_TRUE(parsed.Options) << c.line << ": " << parsed.Message.toStdString();
+        EXPECT_EQ(parsed.Options->Output, QLatin1String(c.output)) << c.line;
+        EXPECT_EQ(parsed.Options->OutputIsStream, c.stream) << c.line;
+        EXPECT_EQ(parsed.Options->Format, c.format) << c.line;
+    }
+}
+
+TEST(RenderOptions, QualityAndReportTakeTheirValues) {
+    EXPECT_EQ(Parse(QStringLiteral("a b.jpg")).Options->Quality, 90);
+    EXPECT_EQ(Parse(QStringLiteral("--quality 75 a b.jpg")).Options->Quality, 75);
+    EXPECT_TRUE(Parse(QStringLiteral("--report json a b.jpg")).Options->ReportJson);
+    for (const char* wrong : {"--quality 0 a b", "--quality 101 a b", "--quality x a b",
+                              "--report xml a b", "--report"})
+        EXPECT_FALSE(Parse(QLatin1String(wrong)).Options) << wrong;
+}
+
+TEST(RenderOptions, VersionIsPrintedAsHelpIs) {
+    const TParseResult parsed = Parse(QStringLiteral("--version"));
+    EXPECT_TRUE(parsed.HelpRequested);
+    EXPECT_EQ(parsed.Message, QStringLiteral("pictomill-render 4.0.0\n"));
 }
 
 TEST(RenderOptions, HelpShowsTheUsage) {

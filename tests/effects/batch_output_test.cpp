@@ -21,11 +21,32 @@ TEST(BatchOutput, NamesTheResultAfterThePictureWithoutItsLastExtension) {
         {"/photos/IMG.2.jpeg", TOutputFormat::Png, "/out/IMG.2.png"},
         {"/photos/no extension", TOutputFormat::Png, "/out/no extension.png"},
         {"relative/c.TIF", TOutputFormat::Jpeg, "/out/c.jpg"},
+        {"/photos/d.jpg", TOutputFormat::Webp, "/out/d.webp"},
+        {"/photos/e.jpg", TOutputFormat::Tiff, "/out/e.tif"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BatchOutputPath(QStringLiteral("/out"), QLatin1String(c.input), c.format),
                   QLatin1String(c.output))
             << c.input;
+}
+
+TEST(BatchOutput, EachFormatIsKnownByItsExtensionAndItsEncodersName) {
+    const struct {
+        const char* name;
+        std::optional<TOutputFormat> format;
+    } cases[] = {
+        {"jpg", TOutputFormat::Jpeg}, {"JPEG", TOutputFormat::Jpeg},
+        {"png", TOutputFormat::Png},  {"webp", TOutputFormat::Webp},
+        {"tif", TOutputFormat::Tiff}, {"Tiff", TOutputFormat::Tiff},
+        {"gif", std::nullopt},        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputFormatNamed(QLatin1String(c.name)), c.format) << c.name;
+    // The encoder's name is what a file of the format's extension is written as.
+    for (TOutputFormat format :
+         {TOutputFormat::Jpeg, TOutputFormat::Png, TOutputFormat::Webp, TOutputFormat::Tiff})
+        EXPECT_EQ(EncoderFormat(format),
+                  WriteFormatFor(QStringLiteral("x.") + OutputSuffix(format)));
 }
 
 TEST(BatchOutput, WritesWhatASaveWritesAndReplacesOnlyWhenAllowed) {

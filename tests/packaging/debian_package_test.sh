@@ -27,7 +27,8 @@ deb=${packages[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = pictomill ] || fail "the package is not named pictomill"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the package has no long description"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-image-formats-plugins fonts-dejavu-core; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libexiv2-27 qt6-image-formats-plugins \
+    fonts-dejavu-core; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -39,6 +40,7 @@ expected=(
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/man/man1/pictomill-render.1.gz
     usr/share/doc/pictomill/changelog.gz
+    usr/share/doc/pictomill/copyright
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -51,6 +53,18 @@ dpkg-deb -x "$deb" "$work/root"
 for program in pictomill pictomill-render; do
     file -b "$work/root/usr/bin/$program" | grep -q ', stripped' ||
         fail "the packaged $program is not stripped"
+done
+# The copyright file in Debian's machine-readable format: its header, a paragraph for every
+# file, and the text or place of each licence it names.
+copyright="$work/root/usr/share/doc/pictomill/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -q '^Files: \*$' "$copyright" || fail "the copyright file has no paragraph for every file"
+# A licence's text follows one of its "License:" lines, indented, in the file's paragraph or in
+# a paragraph of its own.
+for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); do
+    awk -v name="License: $licence" 'found && /^ / {ok=1} {found = ($0 == name)} END {exit !ok}' \
+        "$copyright" || fail "the copyright file names $licence without its text"
 done
 echo "built $(basename "$deb"); Depends: $depends"
 

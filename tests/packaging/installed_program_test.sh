@@ -26,6 +26,7 @@ expected=(
     "share/metainfo/$app_id.metainfo.xml"
     share/man/man1/pictomill-render.1.gz
     share/doc/pictomill/changelog.gz
+    share/doc/pictomill/copyright
     "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in "${sizes[@]}"; do

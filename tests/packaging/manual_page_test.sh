@@ -9,7 +9,7 @@ renderer=$1 manual=$2
 
 # The five slider options count as one: the usage names --p1 .. --p5, the page uses others too.
 options() { grep -o -- '--[a-z0-9][a-z0-9-]*' | sed 's/^--p[1-5]$/--p1..5/' | sort -u; }
-usage_options=$("$renderer" --help | options)
+usage_options=$("$renderer" --help | options | grep -vx -- '--help')
 # In roff a minus sign is written \-.
 manual_options=$(sed 's/\\-/-/g' "$manual" | options | grep -vx -- '--help')
 

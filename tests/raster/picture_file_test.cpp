@@ -118,14 +118,14 @@ TEST_F(PictureFiles, JpegIsStampedWith300DpiWhateverTheCase) {
 TEST_F(PictureFiles, AStagedJpegTakesTheQualityAskedAndRefusesOneOutOfRange) {
     const TBitmap picture = MakeCheckerboard(64, 48, 5, 0xFF2040C0, 0xFFF0E0A0);
     StagePicture(picture, Path(QStringLiteral("usual.jpg"))).Commit();
-    StagePicture(picture, Path(QStringLiteral("rough.jpg")), 10).Commit();
+    StagePicture(picture, Path(QStringLiteral("rough.jpg")), TSaveSettings{10, {}}).Commit();
     EXPECT_LT(ReadAll(Path(QStringLiteral("rough.jpg"))).size(),
               ReadAll(Path(QStringLiteral("usual.jpg"))).size());
-    StagePicture(picture, Path(QStringLiteral("default.jpg")), JpegQuality).Commit();
+    StagePicture(picture, Path(QStringLiteral("default.jpg")), TSaveSettings{DefaultPictureQuality, {}}).Commit();
     EXPECT_EQ(ReadAll(Path(QStringLiteral("default.jpg"))),
               ReadAll(Path(QStringLiteral("usual.jpg"))));
     for (int quality : {-1, 101})
-        EXPECT_THROW(StagePicture(picture, Path(QStringLiteral("bad.jpg")), quality),
+        EXPECT_THROW(StagePicture(picture, Path(QStringLiteral("bad.jpg")), TSaveSettings{quality, {}}),
                      PictureFileError);
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("bad.jpg"))));
 }

@@ -1,0 +1,270 @@
+#include "picture_metadata.h"
+
+#include <QFile>
+#include <exiv2/exiv2.hpp>
+#include <mutex>
+#include <string_view>
+
+namespace pictomill {
+
+namespace {
+
+// The XMP toolkit under exiv2 keeps global state: it is set up once, before any thread uses it,
+// and then guarded by a lock of ours, as exiv2 asks of programs that read metadata on several
+// threads (the batch). exiv2's own warnings about odd files are not for the user's terminal:
+// metadata that cannot be read is simply not kept.
+std::mutex XmpMutex;
+
+void LockXmp(void* mutex, bool lock) {
+    if (lock)
+        static_cast<std::mutex*>(mutex)->lock();
+    else
+        static_cast<std::mutex*>(mutex)->unlock();
+}
+
+void SetUpExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize(LockXmp, &XmpMutex);
+    });
+}
+
+Exiv2::Image::AutoPtr OpenBytes(const QByteArray& bytes) {
+    SetUpExiv2();
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+    image->readMetadata();
+    return image;
+}
+
+// Tags of the first directory that describe the stored pixels, not the scene: their size and
+// layout, their orientation, their colour profile and the data embedded beside them. The
+// drawing's own encoder and stamps say all of that anew.
+constexpr std::string_view PixelTags[] = {
+    "NewSubfileType",
+    "SubfileType",
+    "ImageWidth",
+    "ImageLength",
+    "BitsPerSample",
+    "Compression",
+    "PhotometricInterpretation",
+    "FillOrder",
+    "StripOffsets",
+    "Orientation",
+    "SamplesPerPixel",
+    "RowsPerStrip",
+    "StripByteCounts",
+    "XResolution",
+    "YResolution",
+    "PlanarConfiguration",
+    "ResolutionUnit",
+    "TransferFunction",
+    "Predictor",
+    "WhitePoint",
+    "PrimaryChromaticities",
+    "ColorMap",
+    "TileWidth",
+    "TileLength",
+    "TileOffsets",
+    "TileByteCounts",
+    "SubIFDs",
+    "ExtraSamples",
+    "SampleFormat",
+    "JPEGTables",
+    "JPEGProc",
+    "JPEGInterchangeFormat",
+    "JPEGInterchangeFormatLength",
+    "YCbCrCoefficients",
+    "YCbCrSubSampling",
+    "YCbCrPositioning",
+    "ReferenceBlackWhite",
+    "XMLPacket",
+    "IPTCNAA",
+    "ImageResources",
+    "InterColorProfile",
+};
+constexpr std::string_view PixelSizeTags[] = {"PixelXDimension", "PixelYDimension"};
+
+template <std::size_t N>
+bool Contains(const std::string_view (&names)[N], const std::string& name) {
+    for (std::string_view known : names)
+        if (known == name)
+            return true;
+    return false;
+}
+
+bool DescribesOldPixels(const Exiv2::Exifdatum& datum) {
+    const std::string group = datum.groupName();
+    if (group == "Image")
+        return Contains(PixelTags, datum.tagName());
+    if (group == "Photo")
+        return Contains(PixelSizeTags, datum.tagName());
+    // The thumbnail, and the further pictures of a TIFF or raw file.
+    return group == "Thumbnail" || group.rfind("SubImage", 0) == 0 ||
+           group.rfind("SubThumb", 0) == 0 || group.rfind("Image", 0) == 0;
+}
+
+constexpr std::string_view XmpPixelKeys[] = {
+    "Xmp.tiff.Orientation",
+    "Xmp.tiff.ImageWidth",
+    "Xmp.tiff.ImageLength",
+    "Xmp.exif.PixelXDimension",
+    "Xmp.exif.PixelYDimension",
+    "Xmp.tiff.XResolution",
+    "Xmp.tiff.YResolution",
+    "Xmp.tiff.ResolutionUnit",
+    "Xmp.tiff.BitsPerSample",
+    "Xmp.tiff.Compression",
+    "Xmp.tiff.PhotometricInterpretation",
+    "Xmp.tiff.SamplesPerPixel",
+    "Xmp.tiff.PlanarConfiguration",
+    "Xmp.tiff.YCbCrSubSampling",
+    "Xmp.tiff.YCbCrPositioning",
+    "Xmp.tiff.NativeDigest",
+    "Xmp.exif.NativeDigest",
+    "Xmp.photoshop.ICCProfile",
+};
+
+bool XmpDescribesOldPixels(const Exiv2::Xmpdatum& datum) {
+    const std::string key = datum.key();
+    return Contains(XmpPixelKeys, key) || key.rfind("Xmp.xmp.Thumbnails", 0) == 0;
+}
+
+// The colour space tags say sRGB once the pixels are sRGB; absent ones stay absent.
+template <typename Data, typename Key> void MarkSRgb(Data& data, const char* name) {
+    if (data.findKey(Key(name)) != data.end())
+        data[name] = uint16_t(1);
+}
+
+QByteArray SceneExif(Exiv2::ExifData exif, bool colourConverted) {
+    if (exif.empty())
+        return {};
+    Exiv2::ExifThumb(exif).erase();
+    for (auto it = exif.begin(); it != exif.end();)
+        it = DescribesOldPixels(*it) ? exif.erase(it) : std::next(it);
+    if (colourConverted)
+        MarkSRgb<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Photo.ColorSpace");
+    if (exif.empty())
+        return {};
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
+QByteArray SceneXmp(Exiv2::XmpData xmp, bool colourConverted) {
+    if (xmp.empty())
+        return {};
+    for (auto it = xmp.begin(); it != xmp.end();)
+        it = XmpDescribesOldPixels(*it) ? xmp.erase(it) : std::next(it);
+    if (colourConverted && xmp.findKey(Exiv2::XmpKey("Xmp.exif.ColorSpace")) != xmp.end())
+        xmp["Xmp.exif.ColorSpace"] = "1";
+    std::string packet;
+    if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp) != 0)
+        return {};
+    return QByteArray::fromStdString(packet);
+}
+
+// Every drawing is stamped 300 dots per inch; EXIF says so too, or it would contradict the
+// file's own density fields.
+void StampResolution(Exiv2::ExifData& exif) {
+    exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.YResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.ResolutionUnit"] = uint16_t(2); // inches
+}
+
+QByteArray BytesOf(Exiv2::BasicIo& io) {
+    io.open();
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf data = io.read(io.size());
+    io.close();
+    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
+}
+
+QByteArray Written(const QByteArray& picture, const TPictureMetadata& metadata) {
+    Exiv2::Image::AutoPtr image = OpenBytes(picture);
+    if (!metadata.Exif.isEmpty()) {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(metadata.Exif.data()),
+                                  uint32_t(metadata.Exif.size()));
+        StampResolution(exif);
+        image->setExifData(exif);
+    }
+    if (!metadata.Xmp.isEmpty()) {
+        Exiv2::XmpData xmp;
+        if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0)
+            image->setXmpData(xmp);
+    }
+    image->writeMetadata();
+    return BytesOf(image->io());
+}
+
+TOrientation OrientationOf(const Exiv2::ExifData& exif) {
+    const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (orientation == exif.end() || orientation->count() == 0)
+        return TOrientation::Upright;
+    return OrientationFromTag(orientation->toLong());
+}
+
+TPictureMetadata MetadataOf(Exiv2::Image& image) {
+    TPictureMetadata metadata;
+    metadata.ColourProfile = image.iccProfileDefined();
+    metadata.Orientation = OrientationOf(image.exifData());
+    metadata.Exif = SceneExif(image.exifData(), metadata.ColourProfile);
+    metadata.Xmp = SceneXmp(image.xmpData(), metadata.ColourProfile);
+    return metadata;
+}
+
+} // namespace
+
+// Metadata that cannot be read (not a format exiv2 knows, or a block it cannot parse) is taken
+// as none, here and below: the picture's pixels may well be sound.
+TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
+    try {
+        return MetadataOf(*OpenBytes(bytes));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+TPictureMetadata ReadPictureMetadataOf(const QString& file) {
+    if (file.startsWith(QLatin1Char(':'))) { // a picture built into the program
+        QFile resource(file);
+        return resource.open(QIODevice::ReadOnly) ? ReadPictureMetadata(resource.readAll())
+                                                  : TPictureMetadata();
+    }
+    try {
+        SetUpExiv2();
+        // A FileIo of our own: ImageFactory::open(path) would read "-" as standard input and
+        // fetch names that look like addresses.
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(file).toStdString()));
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        image->readMetadata();
+        return MetadataOf(*image);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+TOrientation ReadOrientation(const QByteArray& bytes) {
+    try {
+        return OrientationOf(OpenBytes(bytes)->exifData());
+    } catch (const std::exception&) {
+        return TOrientation::Upright;
+    }
+}
+
+QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
+                        const TPictureMetadata& metadata) {
+    const bool holdsMetadata =
+        format == "jpeg" || format == "png" || format == "webp" || format == "tiff";
+    if ((metadata.Exif.isEmpty() && metadata.Xmp.isEmpty()) || !holdsMetadata)
+        return picture;
+    try {
+        return Written(picture, metadata);
+    } catch (const std::exception&) {
+        return picture; // the drawing matters more than its captions
+    }
+}
+
+} // namespace pictomill

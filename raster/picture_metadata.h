@@ -1,0 +1,54 @@
+#pragma once
+// What a photograph says about itself besides its pixels (camera, date, copyright, place: EXIF
+// and XMP), read from a picture file and carried over into the drawing made of it.
+//
+// The drawing keeps the photograph's EXIF and XMP except what describes the old pixels rather
+// than the scene: the orientation (the drawing is saved upright), the thumbnail, the pixel size
+// and the layout of the pixel data, and the colour profile. Its resolution is 300 dots per inch,
+// as every saved drawing's. A photograph with a colour profile was converted to sRGB when it
+// was decoded, so its drawing is tagged sRGB. A picture with none of these is written exactly as
+// it was encoded: the metadata step adds nothing to it.
+//
+// exiv2 reads and writes the metadata; its types stay inside picture_metadata.cpp. Everything
+// here may be called from any thread.
+
+#include <QByteArray>
+#include <QString>
+
+#include "picture_orientation.h"
+
+namespace pictomill {
+
+struct TPictureMetadata {
+    // The EXIF to keep, as a TIFF-structured block (the form EXIF takes inside a file); empty
+    // when there is none.
+    QByteArray Exif;
+    // The XMP packet to keep; empty when there is none.
+    QByteArray Xmp;
+    // The source carried a colour profile, so its pixels were converted to sRGB on decoding.
+    bool ColourProfile = false;
+    TOrientation Orientation = TOrientation::Upright;
+
+    // Nothing that a saved drawing would carry.
+    bool IsEmpty() const { return Exif.isEmpty() && Xmp.isEmpty() && !ColourProfile; }
+};
+
+// The metadata of a picture file's bytes. Metadata that cannot be read (a damaged EXIF block, a
+// format without any) counts as none: the pixels may still be sound.
+TPictureMetadata ReadPictureMetadata(const QByteArray& bytes);
+
+// The same for a picture file, read by exiv2 from the file itself (only the parts that hold
+// metadata). `file` is a name only: "-" or "http://..." mean nothing special here.
+TPictureMetadata ReadPictureMetadataOf(const QString& file);
+
+// The orientation alone: what the loader needs for every picture.
+TOrientation ReadOrientation(const QByteArray& bytes);
+
+// `picture`, a file encoded as `format` ("jpeg", "png", "webp" or "tiff"), with the EXIF and
+// XMP written into it; its colour profile, which the encoder wrote, is kept. Returned unchanged
+// when there is no EXIF or XMP or the format holds none. Should they not fit the file (a JPEG
+// segment holds 64 KB), the picture goes without them rather than not being saved.
+QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
+                        const TPictureMetadata& metadata);
+
+} // namespace pictomill

@@ -1,0 +1,19 @@
+#pragma once
+// How a drawing is saved beyond its format: the encoder's quality and what it keeps of the
+// photograph it was made from.
+
+#include "picture_metadata.h"
+
+namespace pictomill {
+
+// The quality JPEG and WebP are written at unless asked otherwise.
+inline constexpr int DefaultPictureQuality = 90;
+
+struct TSaveSettings {
+    // 1..100 for JPEG and WebP; the other formats are lossless and have none.
+    int Quality = DefaultPictureQuality;
+    // The source photograph's metadata, written into the drawing (none by default).
+    TPictureMetadata Metadata;
+};
+
+} // namespace pictomill

@@ -1,0 +1,210 @@
+// pictomill-render inside scripts and pipelines: standard input and output, devices, the
+// photograph never replaced, parameter files, folder trees, JSON reports, photographs from
+// phones.
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "effects/parameter_file.h"
+#include "raster/version.h"
+#include "support/exif_fixtures.h"
+#include "support/gui_app.h"
+
+namespace pictomill {
+namespace {
+
+using testing::FieldsOf;
+using testing::MetadataFields;
+using testing::WithFields;
+
+struct RunResult {
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+class RendererInScripts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
+
+    void SetUp() override {
+        // A small photograph: quick to draw, with detail for the pen.
+        const QImage sample(QStringLiteral(":/pictomill/sample.jpg"));
+        ASSERT_TRUE(sample.scaled(240, 200).save(Path("a.jpg"), "jpeg", 92));
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Path(const char* name) const { return Path(QLatin1String(name)); }
+
+    // Runs the renderer in the test's folder; stdinFile, when given, is its standard input.
+    RunResult Run(const QStringList& arguments, const QString& stdinFile = QString()) const {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        if (!stdinFile.isEmpty())
+            process.setStandardInputFile(stdinFile);
+        process.start(QStringLiteral(PICTOMILL_RENDER_PATH), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), process.readAllStandardOutput(),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void WriteAll(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+const QStringList PenAndInk = {QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                               QStringLiteral("penink1")};
+
+TEST_F(RendererInScripts, APipeGivesTheBytesOfTheFileForm) {
+    const RunResult file = Run(PenAndInk + QStringList{"a.jpg", "file.jpg"});
+    ASSERT_EQ(file.exitCode, 0) << file.errors.toStdString();
+    const RunResult pipe = Run(PenAndInk + QStringList{"-", "-"}, Path("a.jpg"));
+    ASSERT_EQ(pipe.exitCode, 0) << pipe.errors.toStdString();
+    EXPECT_TRUE(pipe.errors.isEmpty()) << pipe.errors.toStdString();
+    EXPECT_EQ(pipe.output, ReadAll(Path("file.jpg")));
+
+    // Standard output takes --format's format.
+    const RunResult png = Run(PenAndInk + QStringList{"--format", "png", "a.jpg", "-"});
+    ASSERT_EQ(png.exitCode, 0) << png.errors.toStdString();
+    EXPECT_TRUE(png.output.startsWith("\x89PNG"));
+}
+
+TEST_F(RendererInScripts, AnOutputThatIsTheInputIsRefusedAndLeftAlone) {
+    const QByteArray photo = ReadAll(Path("a.jpg"));
+    ASSERT_EQ(symlink("a.jpg", QFile::encodeName(Path("link.jpg")).constData()), 0);
+    ASSERT_EQ(link(QFile::encodeName(Path("a.jpg")).constData(),
+                   QFile::encodeName(Path("hard.jpg")).constData()),
+              0);
+    for (const char* output : {"a.jpg", "./a.jpg", "link.jpg", "hard.jpg", "a"}) {
+        const RunResult run = Run(PenAndInk + QStringList{"a.jpg", QLatin1String(output)});
+        EXPECT_EQ(run.exitCode, 2) << output;
+        EXPECT_TRUE(run.errors.contains(QLatin1String("the INPUT picture itself")))
+            << output << ": " << run.errors.toStdString();
+        EXPECT_EQ(ReadAll(Path("a.jpg")), photo) << output;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+        << "nothing written beside them";
+}
+
+TEST_F(RendererInScripts, DevicesAreWrittenIntoNeverReplacedNorGivenAnExtension) {
+    const RunResult run = Run(PenAndInk + QStringList{"a.jpg", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/null.jpg")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A named pipe is a stream too: its reader gets the picture.
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe")).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {Path("pipe")});
+    ASSERT_TRUE(reader.waitForStarted());
+    const RunResult fifo = Run(PenAndInk + QStringList{"a.jpg", "pipe"});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(fifo.exitCode, 0) << fifo.errors.toStdString();
+    EXPECT_TRUE(reader.readAllStandardOutput().startsWith("\xFF\xD8"));
+    EXPECT_FALSE(QFile::exists(Path("pipe.jpg")));
+}
+
+TEST_F(RendererInScripts, ParameterFilesGiveWhatTheSlidersWouldAndLaterOptionsOverride) {
+    TParameterSet set;
+    set.Effect = EffectId::PenAndInk1;
+    set.Sliders = {100, 140, 0, 0, 0};
+    SaveParameterFile(set, Path("ink.pmx"));
+    const QStringList quiet = {QStringLiteral("--quiet")};
+    ASSERT_EQ(Run(quiet + QStringList{"--params", "ink.pmx", "a.jpg", "p.png"}).exitCode, 0);
+    ASSERT_EQ(Run(PenAndInk + QStringList{"--p1", "100", "--p2", "140", "a.jpg", "e.png"}).exitCode,
+              0);
+    EXPECT_EQ(ReadAll(Path("p.png")), ReadAll(Path("e.png")));
+
+    // 200 is 78.4% of 255, the window's label for it; percentages mean the same sliders.
+    ASSERT_EQ(
+        Run(quiet + QStringList{"--params", "ink.pmx", "--p2", "200", "a.jpg", "o.png"}).exitCode,
+        0);
+    ASSERT_EQ(Run(PenAndInk + QStringList{"--p1", "100", "--p2", "78.431372549%", "a.jpg", "q.png"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(ReadAll(Path("o.png")), ReadAll(Path("q.png")));
+    EXPECT_NE(ReadAll(Path("o.png")), ReadAll(Path("p.png")));
+}
+
+TEST_F(RendererInScripts, RecursiveMirrorsTheTreeAndReportsEachPictureInJson) {
+    QDir(dir.path()).mkpath(QStringLiteral("tree/a/b"));
+    QDir(dir.path()).mkpath(QStringLiteral("tree/c"));
+    QFile::copy(Path("a.jpg"), Path("tree/x.jpg"));
+    QFile::copy(Path("a.jpg"), Path("tree/a/y.jpg"));
+    QImage(QStringLiteral(":/pictomill/sample.jpg")).scaled(120, 100).save(Path("tree/a/b/z.png"));
+    WriteAll(Path("tree/c/notes.txt"), "not a picture");
+
+    const RunResult run = Run(PenAndInk + QStringList{"--recursive", "--report", "json", "--format",
+                                                      "tif", "--output-dir", "out", "tree/"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    for (const char* made : {"out/x.tif", "out/a/y.tif", "out/a/b/z.tif"})
+        EXPECT_EQ(QImageReader::imageFormat(Path(made)), QByteArray("tiff")) << made;
+    EXPECT_FALSE(QDir(Path("out/c")).exists()) << "a folder without pictures";
+
+    const QList<QByteArray> lines = run.output.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << run.output.toStdString();
+    for (const QByteArray& line : lines) {
+        const QJsonObject report = QJsonDocument::fromJson(line).object();
+        EXPECT_EQ(report.value(QLatin1String("result")).toString(), QLatin1String("written"));
+        EXPECT_EQ(report.value(QLatin1String("effect")).toString(), QLatin1String("penink1"));
+        EXPECT_EQ(report.value(QLatin1String("parameters")).toObject().value("p1").toDouble(), 128);
+        EXPECT_TRUE(report.value(QLatin1String("output")).toString().startsWith("out/"));
+        EXPECT_GE(report.value(QLatin1String("seconds")).toDouble(), 0);
+    }
+
+    // A failure is reported too, with its reason.
+    WriteAll(Path("broken.jpg"), "not a picture");
+    const RunResult failed =
+        Run(PenAndInk + QStringList{"--report", "json", "broken.jpg", "b.jpg"});
+    EXPECT_EQ(failed.exitCode, 1);
+    const QJsonObject report = QJsonDocument::fromJson(failed.output).object();
+    EXPECT_EQ(report.value(QLatin1String("result")).toString(), QLatin1String("failed"));
+    EXPECT_TRUE(report.value(QLatin1String("error")).toString().contains("broken.jpg"));
+}
+
+TEST_F(RendererInScripts, APhonePhotographIsDrawnUprightKeepingItsCameraAndDate) {
+    QImage landscape(400, 300, QImage::Format_RGB32);
+    landscape.fill(qRgb(90, 120, 150));
+    ASSERT_TRUE(landscape.save(Path("phone.jpg"), "jpeg", 90));
+    WriteAll(Path("phone.jpg"),
+             WithFields(ReadAll(Path("phone.jpg")),
+                        {{"Exif.Image.Orientation", "6"},
+                         {"Exif.Image.Model", "Pictophone 9"},
+                         {"Exif.Photo.DateTimeOriginal", "2026:12:01 10:00:00"}}));
+    const RunResult run = Run(PenAndInk + QStringList{"phone.jpg", "drawing.jpg"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QImageReader(Path("drawing.jpg")).size(), QSize(300, 400));
+    const MetadataFields fields = FieldsOf(ReadAll(Path("drawing.jpg")));
+    EXPECT_EQ(fields.count("Exif.Image.Orientation"), 0u);
+    EXPECT_EQ(fields.at("Exif.Image.Model"), "Pictophone 9");
+    EXPECT_EQ(fields.at("Exif.Photo.DateTimeOriginal"), "2026:12:01 10:00:00");
+}
+
+TEST_F(RendererInScripts, VersionIsTheProjectsOne) {
+    const RunResult run = Run({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, QByteArray("pictomill-render ") + PictomillVersion + '\n');
+}
+
+} // namespace
+} // namespace pictomill
