@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/effect_catalogue.h"
+#include "effects/slider_values.h"
 
 namespace py = pybind11;
 
@@ -38,7 +39,8 @@ void SetEffect(TRunRecipe& recipe, const py::handle& effect) {
     recipe.Effect = info->Id;
 }
 
-// A slider value: a real number 0..255 (fractions allowed), or None for the effect's default.
+// A slider value: a real number 0..255 (fractions allowed), or None for the effect's default;
+// snapped and held as the window's slider holds it, so the renderer's pixels follow.
 double SliderValue(const py::handle& value, int k, double fallback) {
     if (value.is_none())
         return fallback;
@@ -50,7 +52,7 @@ double SliderValue(const py::handle& value, int k, double fallback) {
     if (!(number >= 0 && number <= 255))
         throw py::value_error(name + " must lie in 0..255, not " +
                               py::repr(value).cast<std::string>());
-    return number;
+    return SnappedSliderValue(k, number);
 }
 
 QStringList CustomBrushFiles(const py::handle& files) {
