@@ -1,10 +1,13 @@
 // Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
-// it, on part of the sample, and a square of the sample's face reduced to the thumbnail's
-// 120 x 120. Each effect is framed so that its character survives the reduction. The pencil and
-// ink effects make fine marks, so they run on a tight square of the face that is reduced
-// little. The paintings lay a fixed number of drops or strokes, which on a small picture crowd
-// together until the painting is the photograph again; they run on a wide part of the sample,
-// as a user's picture would be painted, and show the face cut from that painting.
+// it, on part of the sample, and a square of that rendering reduced to the thumbnail's 120 x 120.
+// Each effect is framed on the part of the sample where it shows best and so that the five tell
+// apart at a glance: Pencil Sketch 1's scratched strokes on the stem against the grass, Pencil
+// Sketch 2's soft pencil on the seed head's bright rim, Pen and Ink 1's lines on the seed head's
+// centre, Painting 1's drops on the glowing seed heads against the sky, Painting 2's strokes on
+// the seed head. The pencil and ink effects make fine marks, so they run on a tight square
+// that is reduced little. The paintings lay a fixed number of drops or strokes, which on a small
+// picture crowd together until the painting is the photograph again; they run on a wide part of
+// the sample, as a user's picture would be painted, and show a square cut from that painting.
 //
 // Usage: make_thumbnails OUTPUT-FOLDER   (deterministic: the same files every time)
 
@@ -33,15 +36,15 @@ struct TFraming {
 TFraming ThumbnailFraming(EffectId effect) {
     switch (effect) {
     case EffectId::PencilSketch1:
-        return {RectF(330, 150, 510, 330), RectF(0, 0, 180, 180)};
+        return {RectF(340, 330, 520, 510), RectF(0, 0, 180, 180)};
     case EffectId::PencilSketch2:
-        return {RectF(320, 140, 520, 340), RectF(0, 0, 200, 200)};
+        return {RectF(180, 120, 380, 320), RectF(0, 0, 200, 200)};
     case EffectId::PenAndInk1:
-        return {RectF(300, 120, 540, 360), RectF(0, 0, 240, 240)};
+        return {RectF(305, 140, 545, 380), RectF(0, 0, 240, 240)};
     case EffectId::Painting1:
-        return {RectF(120, 0, 840, 720), RectF(180, 120, 420, 360)};
-    default: // Painting 2: strokes this broad want a little more of the face's detail kept
-        return {RectF(200, 40, 700, 540), RectF(100, 80, 340, 320)};
+        return {RectF(216, 0, 936, 720), RectF(420, 60, 660, 300)};
+    default: // Painting 2
+        return {RectF(0, 0, 720, 720), RectF(150, 40, 450, 340)};
     }
 }
 
