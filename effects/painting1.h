@@ -48,7 +48,7 @@ inline constexpr TEffectInfo Painting1Effect{
     .FullRun = &Painting1FullRun,
     .Memory = {.Pictures = 7}, // 5.5 measured
     .Gallery = {.Section = TGallerySection::Painting, .Place = 0, .Hint = "Painting 1"},
-    .Thumbnail = {.Rendered = {120, 0, 840, 720}, .Shown = {180, 120, 420, 360}},
+    .Thumbnail = {.Rendered = {216, 0, 936, 720}, .Shown = {420, 60, 660, 300}},
 };
 
 } // namespace pictomill

@@ -76,7 +76,7 @@ inline constexpr TEffectInfo Painting2Effect{
     .Memory = {.Pictures = 6}, // 4 measured
     .Gallery = {.Section = TGallerySection::Painting, .Place = 1, .Hint = "Painting 2"},
     // Strokes this broad want a little more of the face's detail kept.
-    .Thumbnail = {.Rendered = {200, 40, 700, 540}, .Shown = {100, 80, 340, 320}},
+    .Thumbnail = {.Rendered = {0, 0, 720, 720}, .Shown = {150, 40, 450, 340}},
 };
 
 } // namespace pictomill

@@ -34,7 +34,7 @@ inline constexpr TEffectInfo PenAndInk1Effect{
     .FullRun = &PenAndInk1FullRun,
     .Memory = {.Pictures = 7}, // 6 measured
     .Gallery = {.Section = TGallerySection::PenAndInk, .Place = 0},
-    .Thumbnail = {.Rendered = {300, 120, 540, 360}, .Shown = {0, 0, 240, 240}},
+    .Thumbnail = {.Rendered = {305, 140, 545, 380}, .Shown = {0, 0, 240, 240}},
 };
 
 } // namespace pictomill

@@ -48,7 +48,7 @@ inline constexpr TEffectInfo PencilSketch1Effect{
     // 2 pictures and 2 turned ones measured.
     .Memory = {.Pictures = 3, .ExtraBytes = &PencilSketch1TurnedBytes},
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 0, .Hint = "Pencil sketch 1"},
-    .Thumbnail = {.Rendered = {330, 150, 510, 330}, .Shown = {0, 0, 180, 180}},
+    .Thumbnail = {.Rendered = {340, 330, 520, 510}, .Shown = {0, 0, 180, 180}},
 };
 
 } // namespace pictomill

@@ -41,7 +41,7 @@ inline constexpr TEffectInfo PencilSketch2Effect{
     .FullRun = &PencilSketch2FullRun,
     .Memory = {.Pictures = 5}, // 3.5 measured
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 1, .Hint = "Pencil sketch 2"},
-    .Thumbnail = {.Rendered = {320, 140, 520, 340}, .Shown = {0, 0, 200, 200}},
+    .Thumbnail = {.Rendered = {180, 120, 380, 320}, .Shown = {0, 0, 200, 200}},
 };
 
 } // namespace pictomill

@@ -87,236 +87,240 @@ void PutBrush(QImage& atlas, int index, const TBrush& brush) {
                            qRgba(255, 255, 255, alpha[std::size_t(y) * Usable + x]));
 }
 
+// A stroke's centre line: it sags in a shallow arc and wanders a little with the hand. t runs 0..1
+// along the stroke.
+double CentreLine(double t, double sag, double x, std::uint32_t seed) {
+    return Centre + sag * (4 * t * (1 - t) - 0.5) + 3.0 * Noise(x / 60, 0.5, seed);
+}
+
 // --- Oil ---------------------------------------------------------------------------------------
 
 enum class TOilShape { Flat, Round, Filbert, Fan };
 
-// One bristle's share of the stroke: where it lies across the brush (in bristle spacings from its
-// place), how much paint it carries, where along the stroke that paint runs thin, and where the
-// bristle leaves the canvas.
-struct TBristle {
-    double offset, spread, load, runOut, end;
+// A groove between two clumps of bristles: where it lies across the stroke (pixels from the
+// centre line), its width and depth, and where along the stroke the clump beside it runs dry.
+struct TGroove {
+    double place, width, depth, runOut;
 };
 
+// Oil paint is opaque: a loaded stroke covers the canvas fully, and what shows of the brush is the
+// ridges and grooves its bristle clumps plough into the paint, and the tail where they run dry and
+// the paper's tooth breaks the paint. The grooves are 3 to 6 pixels wide, so that they survive a
+// stroke drawn at a third of the cell's size with nearest-pixel scaling.
 TBrush OilBrush(TRandom& rnd, std::uint32_t seed) {
     const TOilShape shape = TOilShape(rnd.Int(0, 3));
-    const double length = shape == TOilShape::Round ? rnd.Uniform(90, 170) : rnd.Uniform(140, 228);
-    const double width = shape == TOilShape::Fan ? rnd.Uniform(100, 160) : rnd.Uniform(45, 125);
+    const double length = rnd.Uniform(205, 238);
+    const double width = shape == TOilShape::Fan     ? rnd.Uniform(140, 185)
+                         : shape == TOilShape::Round ? rnd.Uniform(85, 130)
+                                                     : rnd.Uniform(100, 165);
     const double x0 = (Usable - length) / 2;
-    const double bend = rnd.Uniform(-0.3, 0.3) * width; // the stroke's centre line sags
-    const double spacing = shape == TOilShape::Fan ? rnd.Uniform(4.0, 5.5) : rnd.Uniform(2.6, 3.8);
-    const int count = std::max(8, int(width / spacing));
-    const double dryFrom = rnd.Uniform(0.3, 0.7); // where the first bristles run thin
-    const double pressure = rnd.Uniform(0.88, 1.0);
-    const double swell = rnd.Uniform(0.0, 0.2); // pressure mid-stroke
-    // Paint laid between the bristles while the brush is wet.
-    const double fill = shape == TOilShape::Fan ? 0.12 : rnd.Uniform(0.3, 0.45);
-    std::vector<TBristle> bristles(static_cast<std::size_t>(count));
-    for (int j = 0; j < count; ++j) {
-        TBristle& b = bristles[std::size_t(j)];
-        // Neighbouring bristles clump together and carry much the same load.
-        const double clump = 0.5 + 0.5 * Noise(j / 3.5, 0.5, seed + 21);
-        b.offset = rnd.Uniform(-0.22, 0.22);
-        b.spread = rnd.Uniform(0.2, 0.42);
-        b.load = 0.3 + 0.7 * std::clamp(0.65 * clump + 0.35 * rnd.Uniform(0, 1), 0.0, 1.0);
-        b.runOut = dryFrom + (1.0 - dryFrom) * rnd.Uniform(0.1, 1.0) * (0.5 + 0.5 * b.load);
-        b.end = rnd.Uniform(0.86, 1.04);
-    }
+    const double sag = rnd.Uniform(-0.18, 0.18) * width;
+    const double dryFrom = rnd.Uniform(0.45, 0.7); // where the first clumps run thin
+    std::vector<TGroove> grooves;
+    for (double v = -width / 2 + rnd.Uniform(4, 12); v < width / 2 - 3; v += rnd.Uniform(8, 17))
+        grooves.push_back({v, rnd.Uniform(3.0, 6.0), rnd.Uniform(0.2, 0.5),
+                           dryFrom + (1.0 - dryFrom) * rnd.Uniform(0.2, 1.0)});
     return [=](double x, double y) {
         const double t = (x - x0) / length; // 0 where the brush lands, 1 where it lifts
-        if (t < -0.08 || t > 1.1)
+        if (t < -0.05 || t > 1.05)
             return 0.0;
         const double tc = std::clamp(t, 0.0, 1.0);
-        const double centre = Centre + bend * (4 * tc * (1 - tc) - 0.5);
+        const double centre = CentreLine(tc, sag, x, seed);
         double profile = 1;
         switch (shape) {
-        case TOilShape::Flat:
-            profile = std::min(1.0, 5 * tc + 0.6);
+        case TOilShape::Flat: // a square landing, slightly eased at the corners
+            profile = std::min(1.0, 0.8 + 4 * tc);
             break;
         case TOilShape::Round:
-            profile = std::pow(std::sin(M_PI * tc), 0.55);
+            profile = std::pow(std::sin(M_PI * (0.06 + 0.88 * tc)), 0.4);
             break;
-        case TOilShape::Filbert:
-            // A rounded head, then the full width to the end.
-            profile = tc < 0.3 ? std::pow(std::sin(M_PI / 2 * tc / 0.3), 0.5) : 1.0;
+        case TOilShape::Filbert: // a rounded head, then the full width to the end
+            profile =
+                tc < 0.25 ? std::pow(std::sin(M_PI / 2 * (0.15 + 0.85 * tc / 0.25)), 0.5) : 1.0;
             break;
-        case TOilShape::Fan:
-            profile = 0.45 + 0.55 * std::sqrt(tc);
+        case TOilShape::Fan: // spreads as it is dragged
+            profile = 0.6 + 0.4 * std::sqrt(tc);
             break;
         }
         const double half = width / 2 * profile;
-        if (half < 0.5)
+        const double v = y - centre; // across the stroke
+        // Ragged, anti-aliased sides and landing: a pixel of soft falloff, never a hard step.
+        const double fromSide = half - std::abs(v) + 2.2 * Fractal(x / 9, y / 9, seed);
+        const double fromStart = (t + 0.02) * length + 3.0 * Fractal(y / 8, 3.5, seed + 3);
+        const double edge = SmoothStep(-0.8, 0.8, std::min(fromSide, fromStart));
+        if (edge <= 0)
             return 0.0;
-        // Ragged, anti-aliased sides: a pixel or two of soft falloff, never a hard step.
-        const double fromSide = (1 - std::abs(y - centre) / half) * half;
-        const double side = SmoothStep(0.0, 2.2, fromSide + 1.3 * Fractal(x / 7, y / 7, seed));
-        if (side <= 0)
-            return 0.0;
-        // The landing: a ragged start, heavy with paint.
-        const double start = SmoothStep(-0.03, 0.03, t + 0.05 * Fractal(y / 9, 3.5, seed + 3));
-        const double loadedHead = 0.45 * (1 - SmoothStep(0.02, 0.16, t));
-        // Bristles: tracks along the stroke, each with its own load, laid while it has paint and
-        // broken by the paper's tooth once it runs dry.
-        // Bristles keep their places across the full width; a narrower profile only masks them.
-        const double u = (y - centre) / width * count + 0.5 * count;
-        const int j0 = int(std::floor(u));
-        const double tooth = 0.5 + 0.5 * (0.7 * Fractal(x / 6, y / 1.7, seed + 17, 3) +
-                                          0.3 * Noise(x / 1.4, y / 1.4, seed + 19));
-        double streaks = 0, wet = 0, weights = 0;
-        for (int j = j0 - 1; j <= j0 + 1; ++j) {
-            if (j < 0 || j >= count)
-                continue;
-            const TBristle& b = bristles[std::size_t(j)];
-            const double d = u - (j + 0.5 + b.offset + 0.3 * Noise(x / 28, j * 1.7, seed + 13));
-            const double w = std::exp(-d * d / (2 * b.spread * b.spread));
-            // Each bristle carries more paint here and less there along its track.
-            const double load = b.load * (0.72 + 0.28 * Noise(x / 16, j * 2.3, seed + 29));
-            const double dry = SmoothStep(b.runOut - 0.06, b.runOut + 0.2, t);
-            const double laid = 1 - SmoothStep(b.end - 0.05, b.end, t);
-            const double breaks =
-                SmoothStep(0.25 + 0.5 * dry - 0.08, 0.25 + 0.5 * dry + 0.08, tooth);
-            streaks += w * load * laid * ((1 - dry) + dry * breaks);
-            wet += std::exp(-d * d / 2) * (1 - dry) * laid;
-            weights += std::exp(-d * d / 2);
+        // The paper's tooth, drawn out along the stroke where dry bristles skip over it.
+        const double tooth = 0.5 + 0.5 * (0.7 * Fractal(x / 9, y / 2.2, seed + 17, 3) +
+                                          0.3 * Fractal(x / 2.5, y / 2.5, seed + 19, 2));
+        double paint = 1;
+        double dryness = SmoothStep(dryFrom, 0.97, t); // of the clump this pixel lies in
+        for (const TGroove& g : grooves) {
+            const double wander = 1.5 * Noise(x / 35, g.place, seed + 13);
+            const double d = std::abs(v - g.place - wander) / (g.width / 2);
+            // Ploughed in once the brush has left its landing, deeper as the paint thins, and
+            // deeper or shallower along the stroke as the bristles part and close again.
+            const double along =
+                std::clamp(0.6 + 0.8 * Noise(x / 45, g.place, seed + 31), 0.0, 1.0);
+            const double depth = g.depth * along * SmoothStep(0.02, 0.12, t) * (1 + 0.6 * dryness);
+            paint *= 1 - depth * SmoothStep(1.0, 0.45, d);
+            if (std::abs(v - g.place) < 10)
+                dryness = std::max(dryness, SmoothStep(g.runOut - 0.05, g.runOut + 0.15, t));
         }
-        const double wetness = weights > 0 ? wet / weights : 0.0;
-        const double push = pressure * (1 + swell * std::sin(M_PI * tc)) *
-                            (0.9 + 0.1 * Noise(x / 40, 0.5, seed + 5));
-        const double a = (fill * wetness + loadedHead * wetness + 0.8 * streaks) * push;
-        return std::clamp(a * side * start, 0.0, 1.0);
+        // The dry tail: paint left only on the tooth's ridges, less and less of it to the end.
+        const double broken = SmoothStep(0.85 * dryness - 0.05, 0.85 * dryness + 0.05, tooth);
+        // The lift: bristles leave the canvas one clump after another.
+        const double lift = 1.0 - t + 0.06 * Noise(v / 6, 7.5, seed + 23);
+        const double lifted = SmoothStep(-0.004, 0.004, lift);
+        return std::clamp(edge * paint * broken * lifted, 0.0, 1.0);
     };
 }
 
 // --- Watercolour --------------------------------------------------------------------------------
 
+// A wash laid with a loaded round brush: longer than wide, its outline wandering in lobes, the
+// pigment heavier where the brush landed and streaked along the stroke where the hairs dragged it,
+// settled in specks into the paper's hollows. Along part of its edge the wash was laid into wet
+// paper and fades out over a dozen pixels; elsewhere it dried with a crisp, slightly darker edge.
+// No blooms and no rims all round: those read as rings.
 TBrush WatercolorBrush(TRandom& rnd, std::uint32_t seed) {
-    const double radius = rnd.Uniform(55, 100);
-    const double stretch = rnd.Uniform(1.0, 1.6); // washes laid along the stroke
-    const double wobble = rnd.Uniform(0.12, 0.3);
-    const double body = rnd.Uniform(0.26, 0.42);
-    const double rim = rnd.Uniform(0.4, 0.6); // pigment pooled at the drying edge
-    const double rimWidth = rnd.Uniform(2.5, 6.0);
-    const bool softEdge = rnd.Chance(0.4); // part of the wash laid into wet paper
-    const double softAngle = rnd.Uniform(-M_PI, M_PI);
-    const bool bloom = rnd.Chance(0.3); // water run back into the drying wash
-    const double bloomX = rnd.Uniform(-0.35, 0.35) * radius * stretch;
-    const double bloomY = rnd.Uniform(-0.35, 0.35) * radius;
-    const double bloomRadius = rnd.Uniform(0.3, 0.5) * radius;
+    const double length = rnd.Uniform(200, 234);
+    const double width = rnd.Uniform(80, 125);
+    const double x0 = (Usable - length) / 2;
+    const double sag = rnd.Uniform(-0.3, 0.3) * width;
+    const double body = rnd.Uniform(0.52, 0.66);
+    const double fading = rnd.Uniform(0.15, 0.4); // how much lighter the wash is where it ends
+    const double lobes = rnd.Uniform(6, 12);      // how far the outline wanders, in pixels
     return [=](double x, double y) {
-        const double dx = (x - Centre) / stretch, dy = y - Centre;
-        const double angle = std::atan2(dy, dx);
-        const double r = std::hypot(dx, dy);
-        const double outline =
-            radius *
-            (1 + wobble * Fractal(std::cos(angle) * 1.8 + 5, std::sin(angle) * 1.8 + 5, seed) +
-             0.05 * Fractal(x / 10, y / 10, seed + 1));
-        const double inside = outline - r; // pixels inside the edge, negative beyond it
-        if (inside < -16)
+        const double t = (x - x0) / length;
+        const double tc = std::clamp(t, 0.0, 1.0);
+        const double centre = CentreLine(tc, sag, x, seed);
+        // Full where the brush landed, narrowing where it lifted.
+        const double half = width / 2 * (1.0 - 0.35 * tc * tc) *
+                            (0.75 + 0.25 * std::pow(std::sin(M_PI * (0.1 + 0.9 * tc)), 0.5));
+        // Distance inside the outline: an elongated, rounded shape whose edge wanders in lobes.
+        const double along = std::max(0.0, std::abs(t - 0.5) * length - (length / 2 - half));
+        const double inside = half - std::hypot(along, y - centre) +
+                              lobes * Fractal(x / 38, y / 38, seed) +
+                              2.0 * Fractal(x / 7, y / 7, seed + 1);
+        if (inside < -24)
             return 0.0;
-        // Wet into wet the pigment fades out over a dozen pixels; elsewhere the edge dried crisp.
-        const double soft = softEdge ? SmoothStep(0.2, 0.9, std::cos(angle - softAngle)) : 0.0;
-        const double filled = SmoothStep(-1.2 - 13 * soft, 1.0, inside);
-        // The pooled rim: dense at the edge, thinning inwards, heavier in places.
-        const double rimLoad =
-            rim * (1 - soft) * (0.65 + 0.35 * Noise(angle * 2.5 + 9, 1.5, seed + 7));
-        const double pooled =
-            rimLoad * std::exp(-std::max(0.0, inside) / rimWidth) * SmoothStep(-0.7, 0.7, inside);
-        // The body: uneven where the water carried more or less pigment.
-        double wash = body * (0.8 + 0.4 * Fractal(x / 45, y / 45, seed + 5));
-        double bloomLine = 0;
-        if (bloom) {
-            const double bx = x - Centre - bloomX, by = y - Centre - bloomY;
-            const double bAngle = std::atan2(by, bx);
-            const double bEdge =
-                bloomRadius *
-                    (1 + 0.35 * Fractal(std::cos(bAngle) * 4, std::sin(bAngle) * 4, seed + 11) +
-                     0.1 * Fractal(x / 4, y / 4, seed + 12)) -
-                std::hypot(bx, by);
-            // Inside a bloom the pigment was pushed out to a ragged, darker cauliflower edge,
-            // leaving a paler centre that grows paler towards the middle.
-            wash *= 1 - SmoothStep(-1.0, 3.0, bEdge) *
-                            (0.2 + 0.25 * SmoothStep(0.0, bloomRadius, bEdge));
-            bloomLine = 0.22 * std::exp(-std::max(0.0, -bEdge) / 1.5 - std::max(0.0, bEdge) / 5) *
-                        SmoothStep(0.0, 4.0, inside);
-        }
-        // Granulation: pigment settles in the paper's hollows in fine specks.
-        const double g = Fractal(x / 1.7, y / 1.7, seed + 2, 2);
-        const double granulation = 0.72 + 0.28 * (0.5 + g) + 0.12 * SmoothStep(0.15, 0.45, g);
-        return std::clamp((wash * filled + pooled + bloomLine) * granulation, 0.0, 0.97);
+        const double wet = SmoothStep(-0.1, 0.35, Fractal(x / 70, y / 70, seed + 4, 2));
+        const double filled = SmoothStep(-1.0 - 18 * wet, 1.0 + 4 * wet, inside);
+        // A crisp dried edge holds a little more pigment than the body, but only where it is crisp.
+        const double dried = 1 + 0.15 * (1 - wet) * std::exp(-std::max(0.0, inside) / 3.0);
+        // The body: heavier where the brush landed, streaked along the stroke, uneven in patches.
+        const double streaks = 0.24 * Fractal(x / 60, y / 5, seed + 5, 3);
+        const double patches = 0.14 * Fractal(x / 30, y / 30, seed + 6, 3);
+        const double density = body * (1 - fading * tc) * (1 + streaks + patches);
+        // Granulation: pigment settles in the paper's hollows in small clusters of specks.
+        const double g = Fractal(x / 2.2, y / 2.2, seed + 2, 2);
+        const double granulation = 0.86 + 0.3 * g + 0.15 * SmoothStep(0.1, 0.35, g);
+        return std::clamp(density * filled * dried * granulation, 0.0, 0.95);
     };
 }
 
 // --- Crosshatching ------------------------------------------------------------------------------
 
+// One pen line of a hatching set: where it lies across the set (pixels from the patch's centre),
+// its width, its ink, where along the set it starts and stops, and its wobble.
+struct TPenLine {
+    double place, width, ink, start, stop;
+    std::uint32_t seed;
+};
+
+// Patches of pen hatching: lines 2 to 4 pixels wide, each pressed at its start and thinning as
+// the pen lifts, wobbling a little with the hand, spaced unevenly, in one direction or crossed by
+// a second and sometimes a third set.
 TBrush CrosshatchBrush(TRandom& rnd, std::uint32_t seed) {
-    const int sets = rnd.Chance(0.35) ? 1 : (rnd.Chance(0.75) ? 2 : 3);
-    const double spacing = rnd.Uniform(7.5, 12.0);
-    const double thickness = rnd.Uniform(1.1, 1.9); // half the pen line's width: thick enough to
-                                                    // survive a stroke drawn small
-    const double halfW = rnd.Uniform(70, 112), halfH = rnd.Uniform(35, 95);
-    double angles[3] = {0, 0, 0};
-    angles[1] = (rnd.Chance(0.5) ? 1 : -1) * rnd.Uniform(35, 90) * M_PI / 180;
-    angles[2] = angles[1] + (angles[1] > 0 ? -1 : 1) * rnd.Uniform(50, 80) * M_PI / 180;
-    // One set of parallel pen lines at angle a, inside the patch scaled by reach. Each line bows
-    // a little with the hand, starts with the pen pressed and thins where the pen lifts; lines
-    // stop at staggered places, so the patch's edge is made of line ends.
-    auto lines = [=](double x, double y, double a, double reach, std::uint32_t s) {
-        const double u = (x - Centre) * std::cos(a) + (y - Centre) * std::sin(a);  // along
-        const double v = -(x - Centre) * std::sin(a) + (y - Centre) * std::cos(a); // across
-        const int index = int(std::lround(v / spacing));
-        const double bow = 1.4 * Hash(index, 3, s) * ((u / halfW) * (u / halfW) - 0.3);
-        const double offset = v - index * spacing - 0.18 * spacing * Hash(index, 4, s) - bow -
-                              0.35 * Noise(u / 30, index, s);
-        const double patch = std::hypot((x - Centre) / halfW, (y - Centre) / halfH) / reach;
-        const double limit = 1 + 0.13 * Hash(index, 1, s);
-        // Where the pen leaves the paper (the far end along the line) the line thins away.
-        const double lift =
-            u > 0 ? SmoothStep(limit, limit - 0.22, patch) : SmoothStep(limit, limit - 0.05, patch);
-        const double width = thickness * (0.85 + 0.15 * Hash(index, 5, s)) * lift;
-        if (width < 0.15)
+    const int sets = rnd.Chance(0.3) ? 1 : (rnd.Chance(0.65) ? 2 : 3);
+    const double halfW = rnd.Uniform(100, 118), halfH = rnd.Uniform(65, 112);
+    struct TSet {
+        double angle;
+        std::vector<TPenLine> lines;
+    };
+    std::vector<TSet> hatching;
+    double angle = rnd.Uniform(-0.5, 0.5);
+    for (int k = 0; k < sets; ++k) {
+        TSet set{angle, {}};
+        const double reach = std::hypot(halfW, halfH);
+        for (double v = -reach + rnd.Uniform(0, 8); v < reach; v += rnd.Uniform(6.5, 15.0)) {
+            const double a = rnd.Uniform(0.9, 1.25) * reach;
+            set.lines.push_back({v, rnd.Uniform(2.0, 3.6), rnd.Uniform(0.86, 1.0),
+                                 -a + rnd.Uniform(-12, 12), a + rnd.Uniform(-12, 12),
+                                 seed * 7u + std::uint32_t(set.lines.size()) + 97u * k});
+        }
+        hatching.push_back(std::move(set));
+        angle += (rnd.Chance(0.5) ? 1 : -1) * rnd.Uniform(45, 95) * M_PI / 180;
+    }
+    auto line = [=](const TPenLine& l, double u, double v) {
+        if (u < l.start || u > l.stop)
             return 0.0;
-        const double ink = SmoothStep(width + 0.6, width - 0.6, std::abs(offset));
-        return ink * (0.82 + 0.15 * Hash(index, 2, s)) * std::min(1.0, 0.4 + width);
+        const double f = (u - l.start) / (l.stop - l.start); // 0 where the pen lands
+        const double wobble = 1.3 * Noise(u / 28, 0.5, l.seed) + 0.45 * Noise(u / 8, 2.5, l.seed);
+        // Pressed at the start, easing off and thinning to nothing where the pen lifts.
+        const double pressure =
+            (1.15 - 0.4 * f) * SmoothStep(1.0, 0.9, f) * (0.92 + 0.08 * Noise(u / 15, 4.5, l.seed));
+        const double half = l.width / 2 * pressure;
+        if (half < 0.3)
+            return 0.0;
+        const double d = std::abs(v - l.place - wobble);
+        return l.ink * SmoothStep(half + 0.6, half - 0.6, d) * std::min(1.0, 0.3 + half);
     };
     return [=](double x, double y) {
+        // The patch: an ellipse whose edge wanders; lines stop at staggered places near it.
+        const double patch = std::hypot((x - Centre) / halfW, (y - Centre) / halfH) +
+                             0.08 * Fractal(x / 25, y / 25, seed);
+        if (patch > 1.05)
+            return 0.0;
         double clear = 1;
-        for (int k = 0; k < sets; ++k)
-            clear *= 1 - lines(x, y, angles[k], 1 - 0.12 * k, seed + std::uint32_t(k) * 31u);
-        return std::clamp(1 - clear, 0.0, 1.0);
+        for (const TSet& set : hatching) {
+            const double u =
+                (x - Centre) * std::cos(set.angle) + (y - Centre) * std::sin(set.angle);
+            const double v =
+                -(x - Centre) * std::sin(set.angle) + (y - Centre) * std::cos(set.angle);
+            for (const TPenLine& l : set.lines)
+                if (std::abs(v - l.place) < 8)
+                    clear *= 1 - line(l, u, v);
+        }
+        const double fade = SmoothStep(1.05, 0.9, patch);
+        return std::clamp((1 - clear) * (fade > 0.5 ? 1.0 : fade * 2), 0.0, 1.0);
     };
 }
 
 // --- Oil pastel ---------------------------------------------------------------------------------
 
+// A stick of oil pastel dragged along the paper: opaque wax laid on the paper's ridges, with the
+// hollows of its tooth breaking through in small patches drawn out along the stroke (several
+// pixels across, so they stay patches when the stroke is drawn small); fuller where the stick is
+// pressed mid-stroke, more broken towards the sides and the blunt, worn ends.
 TBrush OilPastelBrush(TRandom& rnd, std::uint32_t seed) {
-    const double length = rnd.Uniform(120, 205);
-    const double width = rnd.Uniform(50, 105);
-    const double coverage = rnd.Uniform(0.62, 0.8); // how much of the paper's tooth it fills
-    const double x0 = (Usable - length) / 2, x1 = x0 + length;
+    const double length = rnd.Uniform(228, 242);
+    const double width = rnd.Uniform(110, 165);
+    const double coverage = rnd.Uniform(0.7, 0.82); // how much of the tooth the wax fills
+    // The straight part of the stick's track; its worn ends reach half a width beyond it.
+    const double x0 = (Usable - length + width) / 2, x1 = (Usable + length - width) / 2;
     const double sag = rnd.Uniform(-0.25, 0.25) * width;
     return [=](double x, double y) {
-        const double t = std::clamp((x - x0) / length, 0.0, 1.0);
-        const double centre = Centre + sag * (4 * t * (1 - t) - 0.5);
-        const double half = width / 2 * (0.92 + 0.08 * Noise(x / 30, 0, seed + 3));
+        const double t = std::clamp((x - x0) / (x1 - x0), 0.0, 1.0);
+        const double centre = CentreLine(t, sag, x, seed);
+        const double half = width / 2 * (0.94 + 0.06 * Noise(x / 30, 0, seed + 3));
         // The stick's worn end: blunt, squarer than a half circle.
         const double along = (x < x0 ? x0 - x : (x > x1 ? x - x1 : 0.0)) / half;
-        const double acrossN = std::abs(y - centre) / half;
-        const double distance = std::cbrt(along * along * along + acrossN * acrossN * acrossN);
+        const double across = std::abs(y - centre) / half;
+        const double distance = std::cbrt(along * along * along + across * across * across);
         const double body =
-            SmoothStep(0.0, 2.0, (1 - distance) * half + 1.6 * Fractal(x / 5, y / 5, seed));
+            SmoothStep(-0.8, 0.8, (1 - distance) * half + 2.5 * Fractal(x / 6, y / 6, seed));
         if (body <= 0)
             return 0.0;
-        // Wax sits on the ridges of the paper and skips the hollows: the paper's grain plus marks
-        // dragged along the stroke, thresholded against the pressure, highest mid-stroke and
-        // falling off towards the sides, where the stick barely touches.
-        const double tooth = 0.5 + 0.4 * Fractal(x / 2.0, y / 2.0, seed + 2, 2) +
-                             0.75 * Fractal(x / 14, y / 1.6, seed + 6, 2);
-        const double press = coverage * (0.85 + 0.15 * std::sin(M_PI * t)) *
-                             (1 - 0.55 * SmoothStep(0.45, 1.0, distance)) *
-                             (0.88 + 0.12 * Noise(x / 50, y / 7, seed + 8));
-        const double wax = SmoothStep(1 - press - 0.07, 1 - press + 0.07, tooth);
-        // A thin film of wax is left even where the stick skipped.
-        return std::clamp(body * (0.1 * press + 0.88 * wax), 0.0, 1.0);
+        const double tooth = 0.5 + 0.35 * Fractal(x / 6, y / 4.0, seed + 2, 2) +
+                             0.45 * Fractal(x / 24, y / 4.5, seed + 6, 2);
+        const double press = coverage * (0.88 + 0.12 * std::sin(M_PI * t)) *
+                             (1 - 0.4 * SmoothStep(0.55, 1.0, distance)) *
+                             (0.9 + 0.1 * Noise(x / 50, y / 9, seed + 8));
+        const double wax = SmoothStep(1 - press - 0.05, 1 - press + 0.05, tooth);
+        // A thin film of wax is left even where the stick skipped the hollows.
+        return std::clamp(body * (0.1 + 0.9 * wax), 0.0, 1.0);
     };
 }
 

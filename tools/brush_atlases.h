@@ -14,17 +14,18 @@ inline constexpr int BrushCell = 256;
 // Fully transparent pixels kept between every brush and the edges of its cell.
 inline constexpr int BrushMargin = 6;
 
-// 40 oil strokes: flat, round, filbert and fan brushes; bristle streaks, a loaded head, pressure
-// that swells and eases along the stroke, and a dry, broken tail where bristles run out of paint.
+// 40 oil strokes: flat, round, filbert and fan brushes, loaded and opaque, filling most of their
+// cell's length, with bristle grooves 3 to 6 pixels wide and dry tails broken by the paper's tooth.
 QImage MakeOilBrushes();
-// 21 watercolour washes: a pale, uneven body, pigment pooled into a darker rim where the wash
-// dried, granulation in the paper's hollows, and now and then a bloom or a soft, wet edge.
+// 21 watercolour washes: elongated and irregular, translucent, heavier where the brush landed and
+// streaked along the stroke, pigment settled in specks, soft edges laid wet into wet and crisp
+// dried ones; no blooms or rims all round, which read as rings.
 QImage MakeWatercolorBrushes();
-// 29 pen hatchings: patches of slightly bowed parallel pen lines with pressed starts and lifted
-// ends, in one direction or crossed by a second (and sometimes a third) set.
+// 29 pen hatchings: pen lines 2 to 4 pixels wide with pressed starts, lifted ends and a little
+// wobble, unevenly spaced, in one direction or crossed by a second (and sometimes a third) set.
 QImage MakeCrosshatchBrushes();
-// 13 oil pastel strokes: wax that catches on the paper's tooth and skips its hollows, denser
-// where the stick is pressed, with blunt, worn ends.
+// 13 oil pastel strokes, at least as long as the oil ones: opaque wax with the paper's tooth
+// breaking through in patches drawn out along the stroke, fuller where pressed, blunt worn ends.
 QImage MakeOilPastelBrushes();
 
 } // namespace pictomill::tools

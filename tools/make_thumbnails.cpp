@@ -1,7 +1,11 @@
 // Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
-// it, on part of the sample, and a square of the sample's face reduced to the thumbnail's
-// 120 x 120. Each effect's catalogue entry frames it (TThumbnailFraming) so that its character
-// survives the reduction.
+// it, on part of the sample, and a square of that rendering reduced to the thumbnail's 120 x 120.
+// Each effect's catalogue entry frames it (TThumbnailFraming) on the part of the sample where it
+// shows best, so that the thumbnails tell apart at a glance. The pencil and ink effects make fine
+// marks, so they run on a tight square that is reduced little. The paintings lay a fixed number
+// of drops or strokes, which on a small picture crowd together until the painting is the
+// photograph again; they run on a wide part of the sample, as a user's picture would be painted,
+// and show a square cut from that painting.
 //
 // Usage: make_thumbnails OUTPUT-FOLDER   (deterministic: the same files every time)
 

@@ -70,10 +70,12 @@ Field PaperTooth(std::mt19937& rng) {
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             double sum = 0;
+            // Three rows deep, as the strokes are: a hollow the graphite skips spans the mark.
             for (int dx = -2; dx <= 2; ++dx) {
                 const int sx = std::clamp(x + dx, 0, Width - 1);
-                sum += raw[std::size_t(y) * Width + sx] * (dx == 0 ? 2.0 : 1.0);
-                sum += 0.35 * raw[std::size_t((y + 1) % Height) * Width + sx];
+                for (int dy = -1; dy <= 1; ++dy)
+                    sum += raw[std::size_t((y + dy + Height) % Height) * Width + sx] *
+                           (dx == 0 ? 2.0 : 1.0) * (dy == 0 ? 1.0 : 0.8);
             }
             At(tooth, x, y) = sum;
         }
@@ -98,7 +100,9 @@ Field StrokeLayer(std::mt19937& rng, double angle, int count = 430) {
         const double dx = std::cos(a), dy = std::sin(a);
         const double x0 = -length * dx * 0.6 + (Width + length * dx * 0.6) * uniform(rng);
         const double y0 = Height * uniform(rng);
-        const double halfWidth = 0.5 + 0.8 * uniform(rng) * uniform(rng) + 0.2 * uniform(rng);
+        // Marks 2 to 4 rows thick: Pencil Sketch 1 reads one texture row per drawn row, so a
+        // thinner mark would reach the drawing as a hairline streak.
+        const double halfWidth = 1.3 + 0.7 * uniform(rng) * uniform(rng) + 0.4 * uniform(rng);
         const double weight = 0.3 + 0.65 * uniform(rng);
         const double bow = 0.0006 * normal(rng); // the arc of the wrist
         const double taperIn = 0.15 + 0.5 * uniform(rng), taperOut = 0.3 + 0.6 * uniform(rng);
@@ -120,7 +124,7 @@ Field StrokeLayer(std::mt19937& rng, double angle, int count = 430) {
             if (x < 0 || x >= Width)
                 continue;
             const double w = halfWidth * (0.6 + 0.4 * std::min(in, out) + 0.3 * pressure);
-            for (int oy = -3; oy <= 3; ++oy) {
+            for (int oy = -4; oy <= 4; ++oy) {
                 const int yi = int(std::floor(yc)) + oy;
                 const double d = std::abs(yi + 0.5 - yc) / w;
                 if (d >= 1)

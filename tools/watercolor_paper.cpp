@@ -41,14 +41,16 @@ QImage MakeWatercolorPaper() {
                 h(x, y) - 0.25 * (h(x - 3, y) + h(x + 3, y) + h(x, y - 3) + h(x, y + 3));
             tone[std::size_t(y) * W + x] = slope + 0.6 * cavity + 0.12 * h(x, y);
         }
-    // Deep enough to read at the default texture strength: a mean of 192, a spread of 40.
+    // Deep enough to read at the default texture strength, which lifts or lowers a drop by about a
+    // twelfth of the paper's departure from its mean: a mean of 150, a spread of 72, so that the
+    // grain moves a flat colour by several grey levels.
     const TSpread spread = SpreadOf(tone);
     QImage image(W, H, QImage::Format_RGB32);
     for (int y = 0; y < H; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < W; ++x) {
             const double t = (tone[std::size_t(y) * W + x] - spread.Mean) / spread.Deviation;
-            const int grey = std::clamp(int(std::lround(192 + 40 * t)), 0, 255);
+            const int grey = std::clamp(int(std::lround(150 + 72 * t)), 0, 255);
             line[x] = qRgb(grey, grey, grey);
         }
     }

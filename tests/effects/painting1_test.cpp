@@ -61,8 +61,12 @@ TEST_F(DropPainter, SameInputGivesSameBytesAndEveryPixelEndsOpaque) {
 TEST_F(DropPainter, PaintsOverTheCanvasItIsGiven) {
     const TBitmap scene = MakeScene(60, 40);
     TBitmap canvas = MakeFilled(60, 40, MakeOpaqueColor(0, 0, 255));
-    ASSERT_TRUE(Painting1Kernel(scene, canvas, Defaults(), 5, repository->PaperTable(), {}));
-    EXPECT_FALSE(SameBitmap(Paint(scene, 5), canvas));
+    // Without the paper's grain, whose depth is the shipped texture's and would move the drops'
+    // colours across the thresholds below.
+    TEffectParameters P = Defaults();
+    P[3] = 0;
+    ASSERT_TRUE(Painting1Kernel(scene, canvas, P, 5, repository->PaperTable(), {}));
+    EXPECT_FALSE(SameBitmap(Paint(scene, 5, P), canvas));
     int blue = 0; // few drops leave most of the blue canvas, darkened only along pencil lines
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)

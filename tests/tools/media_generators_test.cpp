@@ -3,14 +3,21 @@
 // they draw the shipped pictures again, byte for byte.
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "brush_atlases.h"
+#include "effects/effect_catalogue.h"
+#include "effects/headless_run.h"
+#include "effects/repository.h"
 #include "pencil_texture.h"
 #include "spread.h"
+#include "support/gui_app.h"
 #include "watercolor_paper.h"
 
 namespace pictomill::tools {
@@ -82,6 +89,90 @@ TEST(MediaGenerators, NoBrushTouchesItsCellBorder) {
     }
 }
 
+// What one brush of an atlas is made of: the share of its cell the mark covers (alpha above 0),
+// the mean alpha over the mark, and the mark's extent along the stroke (the cell's rows) and
+// across it.
+struct TMark {
+    double coverage = 0, alpha = 0;
+    int length = 0, breadth = 0;
+};
+
+TMark MeasureMark(const QImage& atlas, int k) {
+    const int ox = BrushCell * (k % 8), oy = BrushCell * (k / 8);
+    int pixels = 0, alphaSum = 0;
+    int left = BrushCell, right = -1, top = BrushCell, bottom = -1;
+    for (int y = 0; y < BrushCell; ++y)
+        for (int x = 0; x < BrushCell; ++x) {
+            const int a = qAlpha(atlas.pixel(ox + x, oy + y));
+            if (a == 0)
+                continue;
+            ++pixels;
+            alphaSum += a;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    TMark mark;
+    if (pixels == 0)
+        return mark;
+    mark.coverage = double(pixels) / (BrushCell * BrushCell);
+    mark.alpha = double(alphaSum) / pixels;
+    mark.length = right - left + 1;
+    mark.breadth = bottom - top + 1;
+    return mark;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// What each set's marks must keep for Painting 2 to paint with them: oil loaded and opaque, the
+// washes translucent and longer than wide, pen lines dense enough to read, pastel opaque where
+// the wax lies; every set filling enough of its cells that a painting leaves little bare canvas.
+// Lengths are the marks' extents along the stroke, in pixels of the 256 pixel cell.
+struct TMarkFigures {
+    const char* file;
+    double alphaLow, alphaHigh; // mean alpha inside each mark
+    double coverage;            // the median share of the cell a mark covers, at least
+    double length;              // the median length, at least
+    double elongation;          // the median length over breadth, at least
+};
+
+const TMarkFigures MarkFigures[] = {
+    {"oil_brushes.png", 200, 255, 0.30, 190, 1.2},
+    {"watercolor_brushes.png", 80, 170, 0.25, 200, 1.5},
+    {"crosshatch_brushes.png", 140, 255, 0.15, 190, 1.0},
+    {"oil_pastel_brushes.png", 130, 255, 0.30, 205, 1.4},
+};
+
+TEST(MediaGenerators, BrushMarksKeepTheirFigures) {
+    double oilLength = 0;
+    for (const TMarkFigures& f : MarkFigures) {
+        const QImage atlas = Shipped(f.file);
+        const auto set = std::find_if(std::begin(Atlases), std::end(Atlases), [&](const TAtlas& a) {
+            return QLatin1String(a.file) == QLatin1String(f.file);
+        });
+        ASSERT_NE(set, std::end(Atlases));
+        std::vector<double> coverage, length, elongation;
+        for (int k = 0; k < set->count; ++k) {
+            const TMark mark = MeasureMark(atlas, k);
+            EXPECT_GE(mark.alpha, f.alphaLow) << f.file << ", brush " << k;
+            EXPECT_LE(mark.alpha, f.alphaHigh) << f.file << ", brush " << k;
+            coverage.push_back(mark.coverage);
+            length.push_back(mark.length);
+            elongation.push_back(double(mark.length) / std::max(1, mark.breadth));
+        }
+        EXPECT_GE(Median(coverage), f.coverage) << f.file;
+        EXPECT_GE(Median(length), f.length) << f.file;
+        EXPECT_GE(Median(elongation), f.elongation) << f.file;
+        if (set->make == MakeOilBrushes)
+            oilLength = Median(length);
+        if (set->make == MakeOilPastelBrushes) {
+            EXPECT_GE(Median(length), oilLength) << "pastel strokes are as long as oil ones";
+        }
+    }
+}
+
 double ColumnMean(const QImage& texture, int x) {
     double sum = 0;
     for (int y = 0; y < texture.height(); ++y)
@@ -105,6 +196,30 @@ TEST(MediaGenerators, PencilTextureKeepsItsColumnTonesWithinOneLevel) {
                 ASSERT_EQ(qRed(c), PencilPaperTone) << "bare paper at " << x << ", " << y;
             }
         }
+}
+
+// Painting reads the texture one row per output row, so a mark only reaches a drawing if it is
+// several rows thick: the texture's departures from its column tones must follow from one row
+// to the next. Measured over the shaded columns, the wrap included (the texture tiles downwards).
+TEST(MediaGenerators, PencilMarksSpanSeveralRows) {
+    const QImage texture = Shipped("pencil_texture.png");
+    const int columns = 430; // beyond, the paper is all but bare
+    std::vector<double> means(columns);
+    for (int x = 0; x < columns; ++x)
+        means[std::size_t(x)] = ColumnMean(texture, x);
+    auto departure = [&](int x, int y) {
+        return qRed(texture.pixel(x, y % texture.height())) - means[std::size_t(x)];
+    };
+    for (const auto& [step, low, high] : {std::tuple{1, 0.6, 1.0}, std::tuple{4, -0.2, 0.3}}) {
+        double together = 0, alone = 0;
+        for (int y = 0; y < texture.height(); ++y)
+            for (int x = 0; x < columns; ++x) {
+                together += departure(x, y) * departure(x, y + step);
+                alone += departure(x, y) * departure(x, y);
+            }
+        EXPECT_GE(together / alone, low) << "rows " << step << " apart";
+        EXPECT_LE(together / alone, high) << "rows " << step << " apart: marks, not bands";
+    }
 }
 
 // Mean difference of the red channel between each line of pixels and the next, lines running
@@ -144,3 +259,35 @@ TEST(MediaGenerators, WatercolorPaperTilesWithoutASeam) {
 
 } // namespace
 } // namespace pictomill::tools
+
+namespace pictomill {
+namespace {
+
+// The paper's grain, as Painting 1 shows it at its default settings on a flat grey picture: the
+// drops' tones spread by several grey levels, enough to see.
+TEST(MediaGenerators, PaperGrainShowsInPainting1) {
+    testing::EnsureGuiApplication();
+    const TRepository repository;
+    QImage grey(320, 240, QImage::Format_ARGB32);
+    grey.fill(qRgb(128, 128, 128));
+    THeadlessSettings settings;
+    settings.Sliders = FindEffect(EffectId::Painting1)->Defaults;
+    THeadlessView view(repository, TBitmap(grey), settings);
+    TRunRecipe recipe;
+    recipe.Effect = EffectId::Painting1;
+    recipe.Panel = settings;
+    THeadlessRun run(view, repository, recipe);
+    run.Run();
+    ASSERT_TRUE(run.Error().isEmpty()) << run.Error().toStdString();
+    const QImage painted = run.Output().Image();
+    std::vector<double> greys;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            greys.push_back(qGray(painted.pixel(x, y)));
+    const double spread = tools::SpreadOf(greys).Deviation;
+    EXPECT_GE(spread, 4.0);
+    RecordProperty("spread", std::to_string(spread));
+}
+
+} // namespace
+} // namespace pictomill
