@@ -3,7 +3,7 @@
 // pictures (batch_command.h).
 //
 // Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments;
-// 130 stopped by Ctrl-C (nothing written).
+// 130 stopped by Ctrl-C (nothing written), 143 and 129 the same by SIGTERM and SIGHUP.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -32,15 +33,18 @@ namespace {
 
 // Refuses an output that cannot be written before any time is spent rendering.
 std::optional<QString> OutputProblem(const QString& output) {
+    if (WriteFormatFor(output).isEmpty())
+        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
+            .arg(output);
     const QFileInfo info(output);
+    // A device or a named pipe is written in place; its folder does not matter.
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return std::nullopt;
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("%1: the folder %2 does not exist").arg(output, folder.filePath());
     if (!folder.isWritable())
         return QStringLiteral("%1: the folder %2 is not writable").arg(output, folder.filePath());
-    if (WriteFormatFor(output).isEmpty())
-        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
-            .arg(output);
     return std::nullopt;
 }
 
@@ -78,6 +82,8 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
     TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
+        if (const QString note = LeftOutNote(brushes); !note.isEmpty())
+            PrintError(note);
         repository.ReplaceBrushes(std::move(brushes.Atlas));
         recipe.CustomBrushCount = brushes.Count;
     }
@@ -95,7 +101,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
 
     if (interrupts.Interrupted()) {
         PrintError(QStringLiteral("stopped"));
-        return ExitInterrupted;
+        return interrupts.ExitStatus();
     }
     if (!view.RunError().isEmpty()) {
         PrintError(view.RunError());
@@ -105,7 +111,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts) {
     TStagedFile output = StagePicture(run.Output(), options.Output);
     if (!interrupts.UnlessInterrupted([&output] { output.Commit(); })) {
         PrintError(QStringLiteral("stopped"));
-        return ExitInterrupted;
+        return interrupts.ExitStatus();
     }
     clock.Lap("encode");
     if (options.Timings)
@@ -142,7 +148,15 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
         return Render(*parsed.Options, interrupts);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));
-        return interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
+        return interrupts.Interrupted() ? interrupts.ExitStatus() : ExitFailed;
+    } catch (const std::bad_alloc&) {
+        // Whatever could not get its memory (a picture, a working buffer, the encoder's), the
+        // run is over; nothing was written.
+        PrintError(parsed.Options->IsBatch()
+                       ? QStringLiteral("not enough memory to go on with the batch")
+                       : QStringLiteral("%1: not enough memory to render the picture")
+                             .arg(parsed.Options->Input));
+        return interrupts.Interrupted() ? interrupts.ExitStatus() : ExitFailed;
     }
 }
 
