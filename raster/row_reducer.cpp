@@ -25,7 +25,7 @@ TRowReducer::TRowReducer(QSize from, QSize to, std::function<std::uint32_t*(int)
     , outRow_(std::move(outRow))
     , columns_(Spans(from.width(), to.width()))
     , rows_(Spans(from.height(), to.height()))
-    , across_(std::size_t(to.width()) * 4)
+    , across_(std::size_t(to.width()) * 2 + 2)
     , current_(std::size_t(to.width()) * 4)
     , next_(std::size_t(to.width()) * 4) {}
 
@@ -33,27 +33,35 @@ void TRowReducer::AddRow(const std::uint32_t* row) {
     if (rowsIn_ >= from_.height())
         return;
     // Across: each input pixel into its column, and the part past the column's edge into the
-    // next. An input pixel is `to` wide, so a column's sum is at most 255 * from.
+    // next. Two channels share a 64-bit word in 32-bit lanes (alpha and red, green and blue):
+    // an input pixel is `to` wide, so a lane's sum is at most 255 * from, far from overflowing.
     std::fill(across_.begin(), across_.end(), 0u);
-    const std::uint32_t whole = std::uint32_t(to_.width());
+    const std::uint64_t whole = std::uint64_t(to_.width());
     for (int x = 0; x < from_.width(); ++x) {
         const TSpan span = columns_[std::size_t(x)];
-        const std::uint32_t pixel = row[x];
-        std::uint32_t* sum = &across_[std::size_t(span.first) * 4];
-        const std::uint32_t channels[4] = {pixel >> 24, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF,
-                                           pixel & 0xFF};
-        for (int c = 0; c < 4; ++c)
-            sum[c] += channels[c] * span.weight;
-        if (span.weight < whole)
-            for (int c = 0; c < 4; ++c)
-                sum[4 + c] += channels[c] * (whole - span.weight);
+        const std::uint64_t pixel = row[x];
+        const std::uint64_t alphaRed = ((pixel >> 24) << 32) | ((pixel >> 16) & 0xFF);
+        const std::uint64_t greenBlue = (((pixel >> 8) & 0xFF) << 32) | (pixel & 0xFF);
+        std::uint64_t* sum = &across_[std::size_t(span.first) * 2];
+        sum[0] += alphaRed * span.weight;
+        sum[1] += greenBlue * span.weight;
+        if (span.weight < whole) {
+            sum[2] += alphaRed * (whole - span.weight);
+            sum[3] += greenBlue * (whole - span.weight);
+        }
     }
-    // Down: the same with the input row's share of the output rows.
+    // Down: the same with the input row's share of the output rows, a channel a 64-bit sum.
     const TSpan span = rows_[std::size_t(rowsIn_)];
     const std::uint64_t rest = std::uint64_t(to_.height()) - span.weight;
-    for (std::size_t k = 0; k < across_.size(); ++k) {
-        current_[k] += std::uint64_t(across_[k]) * span.weight;
-        next_[k] += std::uint64_t(across_[k]) * rest;
+    // The last two words only ever receive nothing: no pixel spills past the last column.
+    for (std::size_t k = 0; k < std::size_t(to_.width()) * 2; ++k) {
+        const std::uint64_t high = across_[k] >> 32, low = across_[k] & 0xFFFFFFFFu;
+        current_[2 * k] += high * span.weight;
+        current_[2 * k + 1] += low * span.weight;
+        if (rest > 0) {
+            next_[2 * k] += high * rest;
+            next_[2 * k + 1] += low * rest;
+        }
     }
     ++rowsIn_;
     // The output row is complete when this input row reaches its lower edge.
@@ -71,11 +79,21 @@ void TRowReducer::Emit(int y) {
         return;
     std::uint32_t* out = outRow_(y);
     const std::uint64_t area = std::uint64_t(from_.width()) * std::uint64_t(from_.height());
+    // The rounded quotient by a multiplication, put right by one where the double was off.
+    const double inverse = 1.0 / double(area);
+    auto mean = [&](std::uint64_t sum) {
+        const std::uint64_t rounded = sum + area / 2;
+        std::uint64_t q = std::uint64_t(double(rounded) * inverse);
+        if (q * area > rounded)
+            --q;
+        else if ((q + 1) * area <= rounded)
+            ++q;
+        return std::uint32_t(std::min<std::uint64_t>(q, 255));
+    };
     for (int x = 0; x < to_.width(); ++x) {
         const std::uint64_t* sum = &current_[std::size_t(x) * 4];
-        std::uint32_t channels[4];
-        for (int c = 0; c < 4; ++c)
-            channels[c] = std::uint32_t(std::min<std::uint64_t>((sum[c] + area / 2) / area, 255));
+        // current_ holds alpha, red, green, blue per column.
+        std::uint32_t channels[4] = {mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])};
         // Rounding may leave a colour a step above its alpha; premultiplied colour never is.
         for (int c = 1; c < 4; ++c)
             channels[c] = std::min(channels[c], channels[0]);

@@ -38,7 +38,7 @@ private:
     QSize from_, to_;
     std::function<std::uint32_t*(int)> outRow_;
     std::vector<TSpan> columns_, rows_;
-    std::vector<std::uint32_t> across_;  // this input row, shrunk across: 4 sums per column
+    std::vector<std::uint64_t> across_;  // this input row, shrunk across: 2 words per column
     std::vector<std::uint64_t> current_; // the output row being gathered
     std::vector<std::uint64_t> next_;    // what input rows gave the row after it
     int rowsIn_ = 0;
