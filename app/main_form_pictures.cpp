@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRadioButton>
 
@@ -14,8 +14,8 @@
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "picture_dialogs.h"
-#include "status_note.h"
 #include "raster/picture_file.h"
+#include "status_note.h"
 
 namespace pictomill {
 

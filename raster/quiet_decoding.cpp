@@ -45,9 +45,9 @@ void ForwardTiff(TDecoderSource source, TIFFErrorHandler previous, const char* m
     va_copy(forwarded, args);
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    const QString message = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module),
-                                                                  QString::fromLocal8Bit(text))
-                                   : QString::fromLocal8Bit(text);
+    // The module is libtiff's function or the name the reader gave the file ("foo" in Qt's),
+    // neither of which tells the user anything; the text says what is wrong.
+    const QString message = QString::fromLocal8Bit(text);
     if (!TQuietDecoding::Hear(source, message) && previous)
         previous(module, format, forwarded);
     va_end(forwarded);

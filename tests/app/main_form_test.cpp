@@ -344,6 +344,7 @@ private slots:
 };
 
 int RunPictureAreaTests(int argc, char** argv);
+int RunHistoryMemoryTests(int argc, char** argv);
 int RunHeaderBarTests(int argc, char** argv);
 int RunWindowChromeTests(int argc, char** argv);
 int RunSplashFormTests(int argc, char** argv);
@@ -369,6 +370,7 @@ int main(int argc, char** argv) {
         status |= RunParameterFileCommandsTests(argc, argv);
         status |= RunPrintingTests(argc, argv);
         status |= RunCommandLineTests(argc, argv);
+        status |= RunHistoryMemoryTests(argc, argv);
     }
     return status;
 }
