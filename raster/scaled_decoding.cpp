@@ -291,10 +291,85 @@ std::uint32_t TiffBand(TIFF* tiff) {
     return band;
 }
 
+// The layouts whose rows are simple enough to convert here, read in order with
+// TIFFReadScanline whatever their strips' size and compression (a fax's one strip of 20000 rows):
+// one-bit or eight-bit grey, and eight-bit RGB with or without alpha, interleaved.
+struct TTiffLayout {
+    std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, extra = 0;
+    std::uint16_t extraKind = EXTRASAMPLE_UNSPECIFIED;
+};
+
+TTiffLayout LayoutOf(TIFF* tiff) {
+    TTiffLayout layout;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric))
+        layout.photometric = 0xFFFF;
+    std::uint16_t* kinds = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &layout.extra, &kinds) && layout.extra > 0)
+        layout.extraKind = kinds[0];
+    return layout;
+}
+
+bool ConvertsRows(TIFF* tiff) {
+    std::uint16_t format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    const TTiffLayout l = LayoutOf(tiff);
+    if (TIFFIsTiled(tiff) || format != SAMPLEFORMAT_UINT || l.planar != PLANARCONFIG_CONTIG)
+        return false;
+    const bool grey =
+        (l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE) &&
+        l.samples == 1 && (l.bits == 1 || l.bits == 8);
+    const bool rgb = l.photometric == PHOTOMETRIC_RGB && l.bits == 8 &&
+                     (l.samples == 3 || (l.samples == 4 && l.extra == 1));
+    return grey || rgb;
+}
+
 bool TiffHandled(TIFF* tiff) {
     char reason[1024];
     const std::uint32_t band = TiffBand(tiff);
-    return band > 0 && band <= LargestBand && TIFFRGBAImageOK(tiff, reason);
+    return ConvertsRows(tiff) || (band > 0 && band <= LargestBand && TIFFRGBAImageOK(tiff, reason));
+}
+
+// One row of a layout ConvertsRows accepts, as premultiplied words.
+void ConvertTiffRow(const TTiffLayout& l, const unsigned char* in, std::uint32_t width,
+                    std::uint32_t* out) {
+    const bool inverted = l.photometric == PHOTOMETRIC_MINISWHITE;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        if (l.samples == 1) {
+            unsigned v = l.bits == 1 ? ((in[x / 8] >> (7 - x % 8)) & 1) * 255 : in[x];
+            if (inverted)
+                v = 255 - v;
+            out[x] = 0xFF000000u | (v << 16) | (v << 8) | v;
+        } else if (l.samples == 3) {
+            const unsigned char* p = in + 3 * std::size_t(x);
+            out[x] = 0xFF000000u | (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+        } else {
+            const unsigned char* p = in + 4 * std::size_t(x);
+            out[x] =
+                l.extraKind == EXTRASAMPLE_ASSOCALPHA
+                    ? (unsigned(p[3]) << 24) | (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]
+                    : Premultiplied(p[3], p[0], p[1], p[2]);
+        }
+    }
+}
+
+bool DecodeTiffRows(TIFF* tiff, QImage& out) {
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    const TTiffLayout layout = LayoutOf(tiff);
+    std::vector<unsigned char> row(std::size_t(TIFFScanlineSize64(tiff)));
+    std::vector<std::uint32_t> words(width);
+    TRowReducer reducer = ReducerInto(QSize(int(width), int(height)), out);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
+            return false;
+        ConvertTiffRow(layout, row.data(), width, words.data());
+        reducer.AddRow(words.data());
+    }
+    return true;
 }
 
 bool DecodeTiff(const QByteArray& bytes, QImage& out) {
@@ -302,6 +377,12 @@ bool DecodeTiff(const QByteArray& bytes, QImage& out) {
     const TTiffFile tiff = OpenTiff(source);
     if (!tiff)
         return false;
+    std::uint32_t icc = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &icc, &profile))
+        SetProfile(out, QByteArray(static_cast<const char*>(profile), qsizetype(icc)));
+    if (ConvertsRows(tiff.get()))
+        return DecodeTiffRows(tiff.get(), out);
     char reason[1024];
     TIFFRGBAImage image{};
     if (!TIFFRGBAImageBegin(&image, tiff.get(), 0, reason)) {
@@ -314,10 +395,6 @@ bool DecodeTiff(const QByteArray& bytes, QImage& out) {
     std::vector<std::uint32_t> raster(std::size_t(width) * band);
     std::vector<std::uint32_t> words(width);
     TRowReducer reducer = ReducerInto(QSize(int(width), int(height)), out);
-    std::uint32_t icc = 0;
-    void* profile = nullptr;
-    if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &icc, &profile))
-        SetProfile(out, QByteArray(static_cast<const char*>(profile), qsizetype(icc)));
     bool ok = true;
     for (std::uint32_t top = 0; ok && top < height; top += band) {
         const std::uint32_t rows = std::min(band, height - top);

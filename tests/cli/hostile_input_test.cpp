@@ -9,9 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <cstdlib>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,9 +93,8 @@ TEST_F(HostileInput, BrokenFilesExitOneWithOneLineNamingThemAndWriteNothing) {
 TEST_F(HostileInput, StrayBytesInAJpegRenderWithoutAWord) {
     QByteArray jpeg = testing::IntactPicture("jpeg", 120, 90);
     jpeg.insert(jpeg.size() - 2, "\x12\x34", 2);
-    const RunResult run =
-        Run({QStringLiteral("--quiet"), Write(QStringLiteral("stray.jpg"), jpeg),
-             dir.filePath("out.png")});
+    const RunResult run = Run({QStringLiteral("--quiet"), Write(QStringLiteral("stray.jpg"), jpeg),
+                               dir.filePath("out.png")});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
 }
@@ -142,8 +141,8 @@ TEST_P(OddPictures, RenderThroughEveryEffect) {
          {"pencil1", "pencil2", "penink1", "painting1", "painting2", "surface"}) {
         const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
                                    QLatin1String(effect), input, dir.filePath("out.png")});
-        EXPECT_EQ(run.exitCode, 0) << GetParam() << ", " << effect << ": "
-                                   << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0)
+            << GetParam() << ", " << effect << ": " << run.errors.toStdString();
         EXPECT_FALSE(QImage(dir.filePath("out.png")).isNull()) << GetParam() << ", " << effect;
         QFile::remove(dir.filePath("out.png"));
     }
@@ -159,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(, OddPictures,
                          PictureName);
 
 TEST_F(HostileInput, AFileSizeLimitEndsWithAMessageNotASignal) {
-    const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"),
-                               dir.filePath("out.png")},
-                              QStringLiteral("ulimit -f 64"));
+    const RunResult run =
+        Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), dir.filePath("out.png")},
+            QStringLiteral("ulimit -f 64"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(dir.filePath("out.png") + QStringLiteral(": ")))
         << run.errors.toStdString();
@@ -184,8 +183,8 @@ TEST_F(HostileInput, CtrlCWhileTheOutputIsWrittenWritesNothing) {
     ASSERT_GE(inotify_add_watch(watch, outputs.toLocal8Bit(), IN_CREATE), 0);
     QProcess process;
     process.start(QStringLiteral(PICTOMILL_RENDER_PATH),
-                  {QStringLiteral("--quiet"), QStringLiteral("--effect"),
-                   QStringLiteral("surface"), input, outputs + QStringLiteral("/out.bmp")});
+                  {QStringLiteral("--quiet"), QStringLiteral("--effect"), QStringLiteral("surface"),
+                   input, outputs + QStringLiteral("/out.bmp")});
     ASSERT_TRUE(process.waitForStarted());
     pollfd created{watch, POLLIN, 0};
     ASSERT_EQ(::poll(&created, 1, 60000), 1) << "no file was ever created";
@@ -194,16 +193,17 @@ TEST_F(HostileInput, CtrlCWhileTheOutputIsWrittenWritesNothing) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+    EXPECT_TRUE(
+        QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << "neither the output nor its temporary file is left";
 }
 
 TEST_F(HostileInput, AnEndlessDeviceAsInputEndsWithAMessage) {
-    const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("/dev/zero"),
-                               dir.filePath("out.png")});
+    const RunResult run =
+        Run({QStringLiteral("--quiet"), QStringLiteral("/dev/zero"), dir.filePath("out.png")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.startsWith(
-        QStringLiteral("pictomill-render: /dev/zero: this is not a picture")))
+    EXPECT_TRUE(
+        run.errors.startsWith(QStringLiteral("pictomill-render: /dev/zero: this is not a picture")))
         << run.errors.toStdString();
     EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
     ExpectOnly({});
@@ -248,7 +248,9 @@ TEST_F(HostileInput, SignalsToEndABatchLeaveNoTemporaryFile) {
                                   outputs} +
                           inputs);
         ASSERT_TRUE(process.waitForStarted());
-        ::usleep(useconds_t(std::rand() % 1500) * 1000);
+        // From when the renderer can have taken the signals over (before its libraries are
+        // loaded the signal ends it like any program, with nothing begun) to past its end.
+        ::usleep(useconds_t(300 + std::rand() % 1500) * 1000);
         ::kill(pid_t(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << trial;

@@ -210,24 +210,32 @@ TEST_F(DamagedPictures, LargePicturesOfEveryFormatDecodeShrunk) {
     }
 }
 
-TEST_F(DamagedPictures, AHugeBilevelPictureOpensShrunk) {
+TEST_F(DamagedPictures, HugeBilevelPicturesOpenShrunk) {
     // 20000 wide in stripes of 50: each 8192nd of the width covers 2.44 pixels, so columns
-    // average black and white by how much of each they cover; no column is far from its share.
-    const QByteArray png = testing::StripedBilevelPng(20000, 3000, 50);
-    ASSERT_LT(png.size(), 100000);
-    const TBitmap picture = LoadPicture(Write(QStringLiteral("stripes.png"), png));
-    ASSERT_EQ(QSize(picture.Width(), picture.Height()), QSize(8192, 1228));
-    const TScopedBitmapData data(picture);
-    for (int x : {0, 19, 21, 40, 1000, 8191}) {
-        const double from = x * 20000.0 / 8192, to = (x + 1) * 20000.0 / 8192;
-        double white = 0;
-        for (double at = from; at < to - 1e-9;) {
-            const double next = std::min(to, std::floor(at) + 1);
-            white += (int(at) / 50) % 2 == 1 ? next - at : 0;
-            at = next;
+    // average black and white by how much of each they cover. The PNG's stripes are black
+    // first, the fax's white first.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool whiteFirst;
+    } cases[] = {{"stripes.png", testing::StripedBilevelPng(20000, 3000, 50), false},
+                 {"stripes.tif", testing::StripedBilevelTiff(20000, 3000, 50), true}};
+    for (const auto& c : cases) {
+        ASSERT_LT(c.bytes.size(), 100000) << c.name;
+        const TBitmap picture = LoadPicture(Write(QLatin1String(c.name), c.bytes));
+        ASSERT_EQ(QSize(picture.Width(), picture.Height()), QSize(8192, 1228)) << c.name;
+        const TScopedBitmapData data(picture);
+        for (int x : {0, 19, 21, 40, 1000, 8191}) {
+            const double from = x * 20000.0 / 8192, to = (x + 1) * 20000.0 / 8192;
+            double white = 0;
+            for (double at = from; at < to - 1e-9;) {
+                const double next = std::min(to, std::floor(at) + 1);
+                white += ((int(at) / 50) % 2 == 1) != c.whiteFirst ? next - at : 0;
+                at = next;
+            }
+            const int expected = int(std::lround(255 * white / (to - from)));
+            EXPECT_NEAR(int(RedOf(data.GetScanline(1000)[x])), expected, 1) << c.name << " " << x;
         }
-        const int expected = int(std::lround(255 * white / (to - from)));
-        EXPECT_NEAR(int(RedOf(data.GetScanline(1000)[x])), expected, 1) << x;
     }
 }
 

@@ -179,6 +179,30 @@ QByteArray StripedBilevelPng(int width, int height, int stripe) {
     return bytes;
 }
 
+QByteArray StripedBilevelTiff(int width, int height, int stripe) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("fax.tif")));
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(height));
+    std::vector<unsigned char> row(std::size_t(width + 7) / 8, 0);
+    for (int x = 0; x < width; ++x)
+        if ((x / stripe) % 2 == 1) // black: a set bit in a fax
+            row[std::size_t(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
+    TIFFClose(tiff);
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray JpegClaiming(int width, int height) {
     QByteArray jpeg = IntactPicture("jpeg", 16, 16);
     const qsizetype frame = FrameHeader(jpeg);

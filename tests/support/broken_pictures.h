@@ -40,6 +40,8 @@ QByteArray FloatTiff();
 // An intact width x height one-bit grey PNG of vertical stripes `stripe` pixels wide (black
 // first), written a row at a time: a huge picture in a small file.
 QByteArray StripedBilevelPng(int width, int height, int stripe);
+// The same as a fax-coded (CCITT group 4) TIFF in one strip, white first as faxes are.
+QByteArray StripedBilevelTiff(int width, int height, int stripe);
 
 struct TBrokenFile {
     QString name; // a file name that says what is wrong
