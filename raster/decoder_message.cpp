@@ -54,6 +54,9 @@ TDecoderVerdict JudgePng(const QString& text, bool error) {
         return TDecoderVerdict::OutOfMemory;
     if (error)
         return TDecoderVerdict::Damaged;
+    // Data past the picture's last row: every pixel was decoded before it.
+    if (Says(text, "too much image data") || Says(text, "extra compressed data"))
+        return TDecoderVerdict::Harmless;
     if (const auto match = chunk.match(text); match.hasMatch())
         return match.captured(1).at(0).isLower() ? TDecoderVerdict::Harmless
                                                  : TDecoderVerdict::Damaged;

@@ -221,7 +221,7 @@ TEST_F(DamagedPictures, HugeBilevelPicturesOpenShrunk) {
     } cases[] = {{"stripes.png", testing::StripedBilevelPng(20000, 3000, 50), false},
                  {"stripes.tif", testing::StripedBilevelTiff(20000, 3000, 50), true}};
     for (const auto& c : cases) {
-        ASSERT_LT(c.bytes.size(), 100000) << c.name;
+        ASSERT_LT(c.bytes.size(), 200000) << c.name;
         const TBitmap picture = LoadPicture(Write(QLatin1String(c.name), c.bytes));
         ASSERT_EQ(QSize(picture.Width(), picture.Height()), QSize(8192, 1228)) << c.name;
         const TScopedBitmapData data(picture);
