@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "bounded_read.h"
 #include "compact_image.h"
@@ -258,7 +259,17 @@ TBitmap LoadPicture(const QString& file) {
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
-    return DecodeFileBytes(bytes, file);
+    // The bitmap's own allocation fails as RasterError, a decoder's buffers as bad_alloc: both
+    // are the file's picture not fitting in memory, said with the file's name.
+    try {
+        return DecodeFileBytes(bytes, file);
+    } catch (const PictureFileError&) {
+        throw;
+    } catch (const RasterError& error) {
+        throw PictureFileError(file, QString::fromStdString(error.what()));
+    } catch (const std::bad_alloc&) {
+        throw PictureFileError(file, QStringLiteral("not enough memory to decode the picture"));
+    }
 }
 
 TBitmap PictureFromImage(QImage image) {
