@@ -2,23 +2,21 @@
 
 #include <algorithm>
 
-#include "raster/picture_file.h"
-
 namespace pictomill {
 
 void TEditHistory::Push(const TBitmap& source, const TBitmap& result) {
-    // Encode both before appending either, so a failure leaves the arrays the same length.
-    QByteArray sourceSnapshot = EncodeJpeg(source, SnapshotQuality);
-    QByteArray resultSnapshot = EncodeJpeg(result, SnapshotQuality);
-    sources_.push_back(std::move(sourceSnapshot));
-    results_.push_back(std::move(resultSnapshot));
+    // Store both before appending either, so a failure leaves the arrays the same length.
+    const int sourceSnapshot = store_.Store(source, SnapshotQuality);
+    const int resultSnapshot = store_.Store(result, SnapshotQuality);
+    sources_.push_back(sourceSnapshot);
+    results_.push_back(resultSnapshot);
 }
 
 std::pair<TBitmap, TBitmap> TEditHistory::Pair(int k) const {
     if (Length() == 0)
         return {};
     k = std::clamp(k, 0, Length() - 1);
-    return {DecodePicture(sources_[std::size_t(k)]), DecodePicture(results_[std::size_t(k)])};
+    return {store_.Load(sources_[std::size_t(k)]), store_.Load(results_[std::size_t(k)])};
 }
 
 std::pair<TBitmap, TBitmap> TEditHistory::Undo() {

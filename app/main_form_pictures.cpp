@@ -118,6 +118,8 @@ bool TMainForm::LoadBrushesButtonClick() {
         repository_.ReplaceBrushes(std::move(brushes.Atlas));
         filters_->NumberOfCustomBrushes = brushes.Count;
         parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
+        if (const QString note = LeftOutNote(brushes); !note.isEmpty())
+            ShowStatusNote(note.at(0).toUpper() + note.mid(1) + QLatin1Char('.'));
         return true;
     } catch (const RasterError& error) {
         // The previous set stays in force.

@@ -160,6 +160,8 @@ TBatchSettings BatchSettings(const TRenderOptions& options) {
     settings.Recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
+        if (const QString note = LeftOutNote(brushes); !note.isEmpty())
+            PrintError(note);
         settings.CustomBrushes = std::make_shared<const TBitmap>(std::move(brushes.Atlas));
         settings.Recipe.CustomBrushCount = brushes.Count;
     }
@@ -252,7 +254,7 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
     }
     if (interrupts.Interrupted()) {
         PrintError(QStringLiteral("stopped"));
-        return ExitInterrupted;
+        return interrupts.ExitStatus();
     }
     return summary.Count(TPictureOutcome::Failed) > 0 ? ExitFailed : ExitWritten;
 }

@@ -10,7 +10,8 @@ namespace pictomill {
 inline constexpr int ExitWritten = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
-inline constexpr int ExitInterrupted = 130; // as a shell reports a program ended by Ctrl-C
+inline constexpr int ExitInterrupted = 130; // as a shell reports a program ended by Ctrl-C; SIGTERM
+                                            // and SIGHUP give 143 and 129 the same way
 
 // "pictomill-render: MESSAGE" on standard error.
 inline void PrintError(const QString& message) {

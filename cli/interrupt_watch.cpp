@@ -12,6 +12,8 @@ sigset_t InterruptSet() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -35,6 +37,8 @@ void TInterruptWatch::Watch() {
         if (sigwait(&set, &signal) != 0)
             continue;
         const std::lock_guard lock(mutex_);
+        if (!interrupted_)
+            signal_ = signal;
         interrupted_ = true;
         if (onInterrupt_)
             onInterrupt_();

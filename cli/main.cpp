@@ -3,7 +3,8 @@
 // pictures (batch_command.h).
 //
 // Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments
-// (an OUTPUT that is the INPUT among them); 130 stopped by Ctrl-C (nothing written).
+// (an OUTPUT that is the INPUT among them); 130 stopped by Ctrl-C (nothing written), 143 and 129
+// the same by SIGTERM and SIGHUP.
 //
 // In a pipeline ("-" for INPUT or OUTPUT) standard output carries the picture alone: progress,
 // messages and timings go to standard error.
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@
 #include "exit_status.h"
 #include "interrupt_watch.h"
 #include "json_report.h"
+#include "raster/bounded_read.h"
 #include "raster/picture_file.h"
 #include "raster/picture_metadata.h"
 #include "render_options.h"
@@ -40,7 +43,13 @@ namespace {
 
 // Refuses an output that cannot be written before any time is spent rendering.
 std::optional<QString> OutputProblem(const QString& output) {
+    if (WriteFormatFor(output).isEmpty())
+        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
+            .arg(output);
     const QFileInfo info(output);
+    // A device or a named pipe is written in place; its folder does not matter.
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return std::nullopt;
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("%1: the folder %2 does not exist").arg(output, folder.filePath());
@@ -79,9 +88,8 @@ TSource ReadSource(const QString& input) {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw PictureFileError(name, in.errorString());
-    const QByteArray bytes = in.readAll();
-    if (bytes.isEmpty())
-        throw PictureFileError(name, QStringLiteral("no picture came in"));
+    // Read as far as the picture goes and never past the bound, as a file is.
+    const QByteArray bytes = ReadPictureDevice(in, name);
     return {LoadPictureBytes(bytes, name), ReadPictureMetadata(bytes)};
 }
 
@@ -159,6 +167,8 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
+        if (const QString note = LeftOutNote(brushes); !note.isEmpty())
+            PrintError(note);
         repository.ReplaceBrushes(std::move(brushes.Atlas));
         recipe.CustomBrushCount = brushes.Count;
     }
@@ -177,7 +187,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     if (interrupts.Interrupted()) {
         report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
-        return ExitInterrupted;
+        return interrupts.ExitStatus();
     }
     if (!view.RunError().isEmpty()) {
         report.Error = view.RunError();
@@ -191,7 +201,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
         if (!interrupts.UnlessInterrupted([&] { WriteStream(bytes, options.Output); })) {
             report.Result = QStringLiteral("stopped");
             PrintError(QStringLiteral("stopped"));
-            return ExitInterrupted;
+            return interrupts.ExitStatus();
         }
         clock.Lap("encode");
         if (options.Timings)
@@ -203,7 +213,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     if (!interrupts.UnlessInterrupted([&output] { output.Commit(); })) {
         report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
-        return ExitInterrupted;
+        return interrupts.ExitStatus();
     }
     clock.Lap("encode");
     if (options.Timings)
@@ -235,8 +245,14 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
         return ExitUsage;
     }
     const TRenderOptions& options = *parsed.Options;
-    if (options.IsBatch())
-        return RunBatchCommand(options, interrupts);
+    if (options.IsBatch()) {
+        try {
+            return RunBatchCommand(options, interrupts);
+        } catch (const std::bad_alloc&) {
+            PrintError(QStringLiteral("not enough memory to go on with the batch"));
+            return interrupts.Interrupted() ? interrupts.ExitStatus() : ExitFailed;
+        }
+    }
     QElapsedTimer clock;
     clock.start();
     TPictureOutcomeLine report{options.Input, options.Output, QString(), QString(), 0};
@@ -246,13 +262,20 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
     } catch (const RasterError& error) {
         report.Error = QString::fromStdString(error.what());
         PrintError(report.Error);
-        status = interrupts.Interrupted() ? ExitInterrupted : ExitFailed;
+        status = interrupts.Interrupted() ? interrupts.ExitStatus() : ExitFailed;
+    } catch (const std::bad_alloc&) {
+        // Whatever could not get its memory (a picture, a working buffer, the encoder's), the
+        // run is over; nothing was written.
+        report.Error =
+            QStringLiteral("%1: not enough memory to render the picture").arg(options.Input);
+        PrintError(report.Error);
+        status = interrupts.Interrupted() ? interrupts.ExitStatus() : ExitFailed;
     }
     if (options.ReportJson) {
         report.Seconds = clock.elapsed() / 1000.0;
         if (report.Result.isEmpty())
             report.Result = status == ExitWritten       ? QStringLiteral("written")
-                            : status == ExitInterrupted ? QStringLiteral("stopped")
+                            : interrupts.Interrupted() ? QStringLiteral("stopped")
                                                         : QStringLiteral("failed");
         PrintJsonReport(options, report);
     }

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
@@ -223,6 +224,9 @@ TPictureReport TBatchRunner::Process(int index) {
         return Outcome(report, TPictureOutcome::Cancelled, {}, {});
     try {
         report = Render(report);
+    } catch (const std::bad_alloc&) {
+        report = Outcome(report, TPictureOutcome::Failed, report.Input,
+                         QStringLiteral("not enough memory to make this picture"));
     } catch (const std::exception& error) {
         report = Outcome(report, TPictureOutcome::Failed, report.Input,
                          QString::fromStdString(error.what()));

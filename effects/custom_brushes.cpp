@@ -45,14 +45,25 @@ TCustomBrushes LoadCustomBrushes(const QStringList& files) {
     const int n = int(files.size());
     const int rows =
         n < MaxCustomBrushes ? n / BrushesPerRow + 1 : MaxCustomBrushes / BrushesPerRow;
-    TCustomBrushes brushes{TBitmap(BrushesPerRow * BrushCellSide, rows * BrushCellSide), 0};
+    TCustomBrushes brushes{TBitmap(BrushesPerRow * BrushCellSide, rows * BrushCellSide), 0, {}};
     for (int k = 0; k < std::min(n, MaxCustomBrushes); ++k) {
         const TBitmap cell = BrushFromPicture(LoadPicture(files[k]));
         const QRect target = BrushCell(k);
         brushes.Atlas.CopyFromBitmap(cell, QRect(0, 0, Drawn, Drawn), target.left(), target.top());
         brushes.Count = k + 1;
     }
+    brushes.LeftOut = files.mid(MaxCustomBrushes);
     return brushes;
+}
+
+QString LeftOutNote(const TCustomBrushes& brushes) {
+    if (brushes.LeftOut.isEmpty())
+        return QString();
+    return QStringLiteral("only the first %1 pictures became brushes; %2 %3 left out, from %4 on")
+        .arg(MaxCustomBrushes)
+        .arg(brushes.LeftOut.size())
+        .arg(brushes.LeftOut.size() == 1 ? QLatin1String("was") : QLatin1String("were"))
+        .arg(brushes.LeftOut.first());
 }
 
 } // namespace pictomill

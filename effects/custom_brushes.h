@@ -15,7 +15,12 @@ inline constexpr int MaxCustomBrushes = 240;
 struct TCustomBrushes {
     TBitmap Atlas;
     int Count = 0;
+    QStringList LeftOut; // the files past the first 240, not read
 };
+
+// What the user is told about the files left out ("only the first 240 pictures became brushes;
+// 3 were left out, from FILE on"), or an empty string when there were none.
+QString LeftOutNote(const TCustomBrushes& brushes);
 
 // Raises PictureFileError naming the first file that cannot be read; the caller's brushes are
 // then left as they were, since nothing is replaced until the whole set has loaded.

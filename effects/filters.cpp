@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include "effect_catalogue.h"
 #include "happens_before.h"
@@ -23,6 +24,8 @@ namespace {
 QString FailureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("not enough memory for the effect");
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());
     } catch (...) {

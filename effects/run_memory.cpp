@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <unistd.h>
 
+#include "cgroup_memory.h"
 #include "effect_catalogue.h"
 #include "raster/picture_file.h"
+#include "raster/quiet_decoding.h"
 
 namespace pictomill {
 
@@ -38,13 +41,18 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
 }
 
 QSize DecodedSizeOf(const QString& file) {
+    // Only the header is read; what its decoder says about it is said again, judged, when the
+    // picture is decoded.
+    const TQuietDecoding quiet;
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     return size.isValid() ? DecodedSize(size) : QSize(MaxDecodedSide, MaxDecodedSide);
 }
 
-std::uint64_t AvailableMemory() {
+namespace {
+
+std::uint64_t SystemAvailableMemory() {
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (meminfo.open(QIODevice::ReadOnly | QIODevice::Text)) {
         while (!meminfo.atEnd()) {
@@ -59,6 +67,14 @@ std::uint64_t AvailableMemory() {
         }
     }
     return std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGESIZE)) / 2;
+}
+
+} // namespace
+
+std::uint64_t AvailableMemory() {
+    const std::uint64_t system = SystemAvailableMemory();
+    const auto group = CgroupMemoryLeft();
+    return group ? std::min(system, *group) : system;
 }
 
 } // namespace pictomill

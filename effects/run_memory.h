@@ -20,7 +20,7 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
 QSize DecodedSizeOf(const QString& file);
 
 // Memory the system can give without swapping now (MemAvailable), or half the physical memory
-// when that is not known.
+// when that is not known; less when a control group's limit leaves less (cgroup_memory.h).
 std::uint64_t AvailableMemory();
 
 } // namespace pictomill

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace pictomill {
 
@@ -68,13 +69,86 @@ QString ClaimsTooMuch(std::uint64_t width, std::uint64_t height, std::uint64_t b
 
 // --- JPEG -------------------------------------------------------------------------------------
 
+struct TJpegComponent {
+    unsigned id = 0, h = 1, v = 1;
+};
+
+struct TJpegFrame {
+    std::uint64_t width = 0, height = 0;
+    unsigned hMax = 1, vMax = 1;
+    std::vector<TJpegComponent> components;
+    bool arithmetic = false, progressive = false, lossless = false;
+
+    std::uint64_t Mcus() const {
+        return ((width + 8 * hMax - 1) / (8 * hMax)) * ((height + 8 * vMax - 1) / (8 * vMax));
+    }
+    // The blocks of one component: its share of the picture, in whole blocks.
+    std::uint64_t Blocks(const TJpegComponent& c) const {
+        const std::uint64_t w = (width * c.h + hMax - 1) / hMax;
+        const std::uint64_t h = (height * c.v + vMax - 1) / vMax;
+        return ((w + 7) / 8) * ((h + 7) / 8);
+    }
+};
+
+TJpegFrame ReadJpegFrame(const TBytes& jpeg, std::uint64_t at, std::uint32_t length,
+                         unsigned marker) {
+    TJpegFrame frame;
+    frame.height = *jpeg.BigEndian(at + 3, 2);
+    frame.width = *jpeg.BigEndian(at + 5, 2);
+    const unsigned count = *jpeg.U8(at + 7);
+    for (unsigned c = 0; c < count && 8 + 3 * c + 2 < length; ++c) {
+        const unsigned sampling = *jpeg.U8(at + 9 + 3 * c);
+        TJpegComponent component{*jpeg.U8(at + 8 + 3 * c), std::max(1u, sampling >> 4),
+                                 std::max(1u, sampling & 15)};
+        frame.hMax = std::max(frame.hMax, component.h);
+        frame.vMax = std::max(frame.vMax, component.v);
+        frame.components.push_back(component);
+    }
+    frame.arithmetic = marker >= 0xC8; // SOF9 and above
+    frame.progressive = (marker & 3) == 2;
+    frame.lossless = (marker & 3) == 3;
+    return frame;
+}
+
+// The blocks a scan codes, and the fewest arithmetic-coder decisions they take: every block of
+// every scan codes at least one (a DC difference, a DC refinement bit or an end of block), and
+// a sequential scan's block both its DC difference and its end of block.
+std::uint64_t ArithmeticDecisions(const TJpegFrame& frame, const TBytes& jpeg, std::uint64_t at) {
+    const unsigned count = jpeg.U8(at + 2).value_or(0);
+    const unsigned spectralEnd = jpeg.U8(at + 3 + 2 * count + 1).value_or(0);
+    const std::uint64_t perBlock = !frame.progressive && spectralEnd > 0 ? 2 : 1;
+    std::uint64_t blocks = 0;
+    for (unsigned k = 0; k < count; ++k) {
+        const unsigned id = jpeg.U8(at + 3 + 2 * k).value_or(0);
+        for (const TJpegComponent& c : frame.components)
+            if (c.id == id)
+                blocks += count == 1 ? frame.Blocks(c) : frame.Mcus() * c.h * c.v;
+    }
+    return blocks * perBlock;
+}
+
+// The arithmetic coder's best rate: its most confident state (probability estimate 1 in
+// 2^16) renormalises, writing one bit, at least once per 2^15 decisions. Its encoder drops the
+// zero bytes at the end of a scan, so a picture of one flat colour could code in less; no
+// writer makes such a file of a size that matters here, while a frame header grown over a few
+// bytes of data would decode gigabytes of noise.
+constexpr std::uint64_t ArithmeticDecisionsPerBit = 1u << 15;
+// Slack for the coder's start and flush, per scan.
+constexpr std::uint64_t ArithmeticSlackBits = 64;
+
+struct TJpegWalk {
+    QString damage;
+    std::uint64_t end = 0; // just past the end-of-image marker
+};
+
 // Walks the segments to the end-of-image marker, adding up the entropy-coded data of every
 // scan. With Huffman coding every block's DC difference costs at least one bit, and every
-// component's DC must be coded, so the data holds at least one bit per MCU of the frame.
-QString JpegDamage(const TBytes& jpeg) {
+// component's DC must be coded, so the data holds at least one bit per MCU of the frame; with
+// arithmetic coding each scan's data bounds the decisions it can hold.
+TJpegWalk WalkJpeg(const TBytes& jpeg) {
     std::uint64_t at = 2;
-    std::uint64_t width = 0, height = 0, mcus = 0, entropyBytes = 0;
-    bool huffman = false;
+    TJpegFrame frame;
+    std::uint64_t entropyBytes = 0, decisions = 0, decisionBits = 0;
     for (;;) {
         while (jpeg.U8(at) && *jpeg.U8(at) != 0xFF) // stray bytes: libjpeg skips them too
             ++at;
@@ -82,29 +156,19 @@ QString JpegDamage(const TBytes& jpeg) {
             ++at;
         const auto marker = jpeg.U8(at++);
         if (!marker)
-            return EndsEarly();
+            return {EndsEarly()};
         if (*marker == 0xD9) // end of image
             break;
         if (*marker == 0xD8 || *marker == 0x01 || (*marker >= 0xD0 && *marker <= 0xD7))
             continue; // markers without a segment
         const auto length = jpeg.BigEndian(at, 2);
         if (!length || *length < 2 || !jpeg.Has(at, *length))
-            return EndsEarly();
-        const bool frame = *marker >= 0xC0 && *marker <= 0xCF && *marker != 0xC4 &&
-                           *marker != 0xC8 && *marker != 0xCC;
-        if (frame && *length >= 8) {
-            height = *jpeg.BigEndian(at + 3, 2);
-            width = *jpeg.BigEndian(at + 5, 2);
-            const unsigned components = *jpeg.U8(at + 7);
-            unsigned hMax = 1, vMax = 1;
-            for (unsigned c = 0; c < components && 8 + 3 * c + 2 < *length; ++c) {
-                const unsigned sampling = *jpeg.U8(at + 9 + 3 * c);
-                hMax = std::max(hMax, sampling >> 4);
-                vMax = std::max(vMax, sampling & 15);
-            }
-            mcus = ((width + 8 * hMax - 1) / (8 * hMax)) * ((height + 8 * vMax - 1) / (8 * vMax));
-            huffman = *marker < 0xC8; // SOF8 and above are arithmetic-coded
-        }
+            return {EndsEarly()};
+        const bool isFrame = *marker >= 0xC0 && *marker <= 0xCF && *marker != 0xC4 &&
+                             *marker != 0xC8 && *marker != 0xCC;
+        if (isFrame && *length >= 8)
+            frame = ReadJpegFrame(jpeg, at, *length, *marker);
+        const std::uint64_t header = at;
         at += *length;
         if (*marker != 0xDA) // start of scan: its entropy-coded data follows the header
             continue;
@@ -114,16 +178,30 @@ QString JpegDamage(const TBytes& jpeg) {
             at = jpeg.Find(0xFF, at);
             const auto next = jpeg.U8(at + 1);
             if (!next)
-                return EndsEarly();
+                return {EndsEarly()};
             if (*next != 0x00 && *next != 0xFF && !(*next >= 0xD0 && *next <= 0xD7))
                 break;
             at += *next == 0xFF ? 1 : 2; // a fill byte may precede the marker
         }
         entropyBytes += at - start;
+        if (frame.arithmetic && !frame.lossless) {
+            decisions += ArithmeticDecisions(frame, jpeg, header);
+            decisionBits += (at - start) * 8 + ArithmeticSlackBits;
+        }
     }
-    if (huffman && entropyBytes * 8 < mcus)
-        return ClaimsTooMuch(width, height, entropyBytes);
-    return QString();
+    const std::uint64_t end = at;
+    if (!frame.arithmetic && !frame.lossless && entropyBytes * 8 < frame.Mcus())
+        return {ClaimsTooMuch(frame.width, frame.height, entropyBytes), end};
+    // In floating point: 65535 x 65535 pixels in 4 x 4 blocks of four scans overflow nothing,
+    // but the bound's product with 2^15 might.
+    if (frame.arithmetic &&
+        double(decisions) > double(decisionBits) * double(ArithmeticDecisionsPerBit))
+        return {ClaimsTooMuch(frame.width, frame.height, entropyBytes), end};
+    return {QString(), end};
+}
+
+QString JpegDamage(const TBytes& jpeg) {
+    return WalkJpeg(jpeg).damage;
 }
 
 // --- PNG --------------------------------------------------------------------------------------
@@ -434,6 +512,28 @@ QString TiffDamage(const TBytes& tiff, bool little) {
 }
 
 } // namespace
+
+std::optional<qsizetype> PictureEnd(const QByteArray& bytes) {
+    const TBytes data(bytes);
+    if (bytes.startsWith("\xFF\xD8")) {
+        const TJpegWalk walk = WalkJpeg(data);
+        if (walk.end > 0)
+            return qsizetype(walk.end);
+        return std::nullopt;
+    }
+    if (bytes.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8))) {
+        for (std::uint64_t at = 8;;) {
+            const auto length = data.BigEndian(at, 4);
+            if (!length || !data.Has(at, 12 + std::uint64_t(*length)))
+                return std::nullopt;
+            const bool last = std::memcmp(data.At(at + 4), "IEND", 4) == 0;
+            at += 12 + std::uint64_t(*length);
+            if (last)
+                return qsizetype(at);
+        }
+    }
+    return std::nullopt;
+}
 
 QString FindPictureDamage(const QByteArray& bytes) {
     const TBytes data(bytes);

@@ -11,11 +11,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace pictomill {
 
 // The reason the picture in `bytes` is damaged, as a clause that follows "the file is damaged:"
 // ("it ends before its picture data does"), or an empty string when nothing is found.
 QString FindPictureDamage(const QByteArray& bytes);
+
+// Where the picture in `bytes` ends, for the formats that mark their end (just past a JPEG's
+// end-of-image marker, past a PNG's IEND chunk), when the bytes reach it; nothing otherwise.
+// Whatever follows is not read by any decoder.
+std::optional<qsizetype> PictureEnd(const QByteArray& bytes);
 
 } // namespace pictomill

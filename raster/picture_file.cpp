@@ -10,7 +10,9 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <new>
 
+#include "bounded_read.h"
 #include "compact_image.h"
 #include "picture_damage.h"
 #include "picture_metadata.h"
@@ -18,6 +20,7 @@
 #include "pixel_memory.h"
 #include "quiet_decoding.h"
 #include "tiff_writer.h"
+#include "scaled_decoding.h"
 
 namespace pictomill {
 
@@ -155,26 +158,23 @@ QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, 
     return bytes;
 }
 
-// The file's bytes, read once; the structure checks and the decoder share them.
-QByteArray ReadPictureFile(const QString& file) {
-    const QFileInfo info(file);
-    if (info.isDir())
-        throw PictureFileError(file, QStringLiteral("this is a folder, not a picture file"));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw PictureFileError(file, info.exists() || file.startsWith(QLatin1Char(':'))
-                                         ? in.errorString()
-                                         : QStringLiteral("there is no such file"));
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw PictureFileError(file, in.errorString());
-    if (bytes.isEmpty())
-        throw PictureFileError(file, QStringLiteral("the file is empty"));
-    return bytes;
-}
-
 QString Damaged(const QString& reason) {
     return QStringLiteral("the file is damaged: %1").arg(reason);
+}
+
+// The reason a decoder's problem gives the user: damage, a kind of picture that cannot be
+// read, or memory, each in its own words.
+QString ReasonFor(const TQuietDecoding::TProblem& problem) {
+    switch (problem.verdict) {
+    case TDecoderVerdict::Unsupported:
+        return QStringLiteral("this kind of picture cannot be read: %1").arg(problem.text);
+    case TDecoderVerdict::OutOfMemory:
+        return QStringLiteral("not enough memory to decode the picture (%1)").arg(problem.text);
+    case TDecoderVerdict::Harmless:
+    case TDecoderVerdict::Damaged:
+        break;
+    }
+    return Damaged(problem.text);
 }
 
 void ToSRgb(QImage& image) {
@@ -185,7 +185,8 @@ void ToSRgb(QImage& image) {
 
 // Decodes the bytes of `file` at their decoded size (the 8192 rule). A codec that gives opaque
 // 32-bit pixels at the picture's own size (every colour JPEG) decodes straight into the
-// bitmap's memory: no buffer of its own, no copy.
+// bitmap's memory: no buffer of its own, no copy. A larger picture is shrunk row by row into
+// the bitmap's memory as it is decoded (scaled_decoding.h) where the format allows.
 TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
     if (const QString damage = FindPictureDamage(bytes); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
@@ -201,11 +202,22 @@ TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
                                                     "be read"));
     const QSize size = reader.size();
     const bool scaled = size.isValid() && DecodedSize(size) != size;
+    const TScaledDecoder streamed = scaled ? ScaledDecoderFor(bytes) : TScaledDecoder::None;
     if (scaled)
         reader.setScaledSize(DecodedSize(size));
     bool decoded = false;
     TBitmap bitmap;
-    if (!scaled && size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
+    if (streamed != TScaledDecoder::None) {
+        const QSize target = DecodedSize(size);
+        bitmap = TBitmap::Filled(target.width(), target.height(), [&](QImage& opaque) {
+            // The bitmap's own words, premultiplied: translucent pixels are written as such.
+            QImage pixels(opaque.bits(), target.width(), target.height(), opaque.bytesPerLine(),
+                          QImage::Format_ARGB32_Premultiplied);
+            decoded = DecodeScaled(streamed, bytes, pixels);
+            if (decoded)
+                ToSRgb(pixels);
+        });
+    } else if (!scaled && size.isValid() && reader.imageFormat() == QImage::Format_RGB32) {
         bitmap = TBitmap::Filled(size.width(), size.height(), [&](QImage& pixels) {
             decoded = reader.read(&pixels);
             if (decoded)
@@ -217,11 +229,11 @@ TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
         if (decoded)
             bitmap = PictureFromImage(std::move(image));
     }
-    if (!decoded)
-        throw PictureFileError(file, Damaged(quiet.LastMessage().isEmpty() ? reader.errorString()
-                                                                           : quiet.LastMessage()));
-    if (const QString damage = quiet.Damage(); !damage.isEmpty())
-        throw PictureFileError(file, Damaged(damage));
+    TQuietDecoding::TProblem problem = quiet.Problem();
+    if (!decoded && problem.verdict == TDecoderVerdict::Harmless)
+        problem = {TDecoderVerdict::Damaged, reader.errorString()};
+    if (problem.verdict != TDecoderVerdict::Harmless)
+        throw PictureFileError(file, ReasonFor(problem));
     // Photographs are stored as the sensor saw them; the orientation tag turns them upright.
     return Oriented(std::move(bitmap), ReadOrientation(bytes));
 }
@@ -253,7 +265,17 @@ TBitmap LoadPicture(const QString& file) {
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
-    return DecodeFileBytes(bytes, file);
+    // The bitmap's own allocation fails as RasterError, a decoder's buffers as bad_alloc: both
+    // are the file's picture not fitting in memory, said with the file's name.
+    try {
+        return DecodeFileBytes(bytes, file);
+    } catch (const PictureFileError&) {
+        throw;
+    } catch (const RasterError& error) {
+        throw PictureFileError(file, QString::fromStdString(error.what()));
+    } catch (const std::bad_alloc&) {
+        throw PictureFileError(file, QStringLiteral("not enough memory to decode the picture"));
+    }
 }
 
 TBitmap PictureFromImage(QImage image) {

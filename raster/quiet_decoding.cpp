@@ -16,8 +16,22 @@ QtMessageHandler previousQtHandler = nullptr;
 TIFFErrorHandler previousTiffWarning = nullptr;
 TIFFErrorHandler previousTiffError = nullptr;
 
+// Qt's JPEG reader passes libjpeg's messages on under a category of its own; its PNG reader
+// prefixes libpng's.
+TDecoderMessage FromQt(const QMessageLogContext& context, const QString& message) {
+    static const QLatin1String pngWarning("libpng warning: "), pngError("libpng error: ");
+    if (context.category && qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0)
+        return {TDecoderSource::Jpeg, message};
+    if (message.startsWith(pngWarning))
+        return {TDecoderSource::PngWarning, message.mid(pngWarning.size())};
+    if (message.startsWith(pngError))
+        return {TDecoderSource::PngError, message.mid(pngError.size())};
+    return {TDecoderSource::Other, message};
+}
+
 void HearQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg || !TQuietDecoding::Hear(message)) {
+    const TDecoderMessage heard = FromQt(context, message);
+    if (type == QtFatalMsg || !TQuietDecoding::Hear(heard.source, heard.text)) {
         if (previousQtHandler)
             previousQtHandler(type, context, message);
     }
@@ -25,25 +39,26 @@ void HearQtMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 // libtiff reports through two process-wide callbacks of its own and, left alone, prints to
 // stderr; Qt's TIFF reader does not hook them.
-void ForwardTiff(TIFFErrorHandler previous, const char* module, const char* format, va_list args) {
+void ForwardTiff(TDecoderSource source, TIFFErrorHandler previous, const char* module,
+                 const char* format, va_list args) {
     va_list forwarded;
     va_copy(forwarded, args);
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    const QString message = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module),
-                                                                  QString::fromLocal8Bit(text))
-                                   : QString::fromLocal8Bit(text);
-    if (!TQuietDecoding::Hear(message) && previous)
+    // The module is libtiff's function or the name the reader gave the file ("foo" in Qt's),
+    // neither of which tells the user anything; the text says what is wrong.
+    const QString message = QString::fromLocal8Bit(text);
+    if (!TQuietDecoding::Hear(source, message) && previous)
         previous(module, format, forwarded);
     va_end(forwarded);
 }
 
 void HearTiffWarning(const char* module, const char* format, va_list args) {
-    ForwardTiff(previousTiffWarning, module, format, args);
+    ForwardTiff(TDecoderSource::TiffWarning, previousTiffWarning, module, format, args);
 }
 
 void HearTiffError(const char* module, const char* format, va_list args) {
-    ForwardTiff(previousTiffError, module, format, args);
+    ForwardTiff(TDecoderSource::TiffError, previousTiffError, module, format, args);
 }
 
 void InstallListeners() {
@@ -53,29 +68,6 @@ void InstallListeners() {
         previousTiffWarning = TIFFSetWarningHandler(HearTiffWarning);
         previousTiffError = TIFFSetErrorHandler(HearTiffError);
     });
-}
-
-// Phrases by which libjpeg, libpng, libtiff and Qt's own readers say that pixels are missing or
-// wrong. The comparison ignores case.
-constexpr const char* DamagePhrases[] = {
-    "premature end",     // libjpeg: "Premature end of JPEG file", "... of data segment"
-    "corrupt jpeg data", // libjpeg: bad Huffman code, marker instead of RST ...
-    "bogus",             // libjpeg: "Bogus Huffman table definition", "Bogus marker length"
-    "read error",        // libtiff: "Read error on strip 3"; libpng: "Read Error"
-    "crc error",         // libpng
-    "truncat",           // "truncated", "Truncated"
-    "unexpected end",    // zlib through libpng and libtiff
-};
-
-// libjpeg counts bytes between the data and a marker as corrupt, yet decodes every pixel;
-// cameras and editors write such files every day.
-constexpr const char* HarmlessPhrases[] = {"extraneous bytes before marker"};
-
-bool Says(const QString& message, const char* const* phrases, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k)
-        if (message.contains(QLatin1String(phrases[k]), Qt::CaseInsensitive))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -90,21 +82,18 @@ TQuietDecoding::~TQuietDecoding() {
     listening = outer_;
 }
 
-bool TQuietDecoding::Hear(const QString& message) {
+bool TQuietDecoding::Hear(TDecoderSource source, const QString& text) {
     if (!listening)
         return false;
-    listening->messages_ << message;
+    listening->messages_.push_back({source, text});
     return true;
 }
 
-QString TQuietDecoding::Damage() const {
-    for (const QString& message : messages_) {
-        if (Says(message, HarmlessPhrases, std::size(HarmlessPhrases)))
-            continue;
-        if (Says(message, DamagePhrases, std::size(DamagePhrases)))
-            return message;
-    }
-    return QString();
+TQuietDecoding::TProblem TQuietDecoding::Problem() const {
+    for (const TDecoderMessage& message : messages_)
+        if (const TDecoderVerdict verdict = Judge(message); verdict != TDecoderVerdict::Harmless)
+            return {verdict, message.text};
+    return {};
 }
 
 } // namespace pictomill

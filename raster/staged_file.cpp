@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +72,36 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
     return 0;
 }
 
+// The file system's longest name in `folder` (255 bytes on every common one).
+std::size_t NameMax(const QByteArray& folder) {
+    const long max = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return max > 0 ? std::size_t(max) : std::size_t(NAME_MAX);
+}
+
+// A hidden temporary name for `name` (encoded) that the file system takes: the name is cut,
+// at a whole character, to leave room for the dot, the random part and ".part".
+QByteArray TemporaryName(QByteArray name, std::size_t nameMax, quint32 random) {
+    const QByteArray tail = "." + QByteArray::number(random, 16).rightJustified(8, '0') + ".part";
+    const std::size_t room = nameMax > std::size_t(tail.size()) + 1 ? nameMax - tail.size() - 1 : 0;
+    if (std::size_t(name.size()) > room) {
+        name.truncate(qsizetype(room));
+        while (!name.isEmpty() && (quint8(name.back()) & 0xC0) == 0x80) // inside a character
+            name.chop(1);
+        if (!name.isEmpty() && quint8(name.back()) >= 0xC0) // a character's first byte
+            name.chop(1);
+    }
+    return "." + name + tail;
+}
+
+// An existing file that is not a regular file (a device, a named pipe), reached through any
+// links: it is written in place, since replacing it would put a regular file where the
+// device or pipe was.
+bool IsSpecial(const QByteArray& path) {
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
@@ -82,15 +113,18 @@ TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
     const QFileInfo target(QFile::decodeName(target_));
     if (target.isDir())
         throw PictureFileError(file, QStringLiteral("this is a folder"));
+    if (IsSpecial(target_)) {
+        direct_ = bytes; // written at the commit, so that an interruption still writes nothing
+        return;
+    }
 
     // A hidden name in the same folder: the rename must not cross file systems.
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary_ = QFile::encodeName(
-            target.absolutePath() +
-            QStringLiteral("/.%1.%2.part")
-                .arg(target.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QByteArray folder = QFile::encodeName(target.absolutePath());
+        temporary_ = folder + "/" +
+                     TemporaryName(QFile::encodeName(target.fileName()), NameMax(folder),
+                                   QRandomGenerator::global()->generate());
         fd = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -123,7 +157,8 @@ TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
 TStagedFile::TStagedFile(TStagedFile&& other) noexcept
     : file_(std::move(other.file_))
     , target_(std::move(other.target_))
-    , temporary_(std::exchange(other.temporary_, QByteArray())) {}
+    , temporary_(std::exchange(other.temporary_, QByteArray()))
+    , direct_(std::exchange(other.direct_, QByteArray())) {}
 
 TStagedFile::~TStagedFile() {
     if (!temporary_.isEmpty())
@@ -131,6 +166,10 @@ TStagedFile::~TStagedFile() {
 }
 
 void TStagedFile::Commit() {
+    if (temporary_.isEmpty()) {
+        CommitDirectly();
+        return;
+    }
     if (::rename(temporary_.constData(), target_.constData()) != 0)
         Fail(file_, "cannot replace the file", errno); // the destructor removes the new one
     temporary_.clear();
@@ -149,6 +188,24 @@ bool TStagedFile::CommitUnlessExists() {
     temporary_.clear();
     SyncFolder(target_);
     return true;
+}
+
+// A pipe with no reader refuses at once rather than blocking the commit (and with it Ctrl-C);
+// the writes themselves wait for the reader as usual.
+void TStagedFile::CommitDirectly() {
+    const int fd = ::open(target_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENXIO)
+        throw PictureFileError(file_, QStringLiteral("cannot write to this pipe: nothing reads "
+                                                     "from it"));
+    if (fd < 0)
+        Fail(file_, "cannot write to this file", errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool written = WriteAll(fd, direct_.constData(), std::size_t(direct_.size()));
+    const int error = errno;
+    ::close(fd);
+    if (!written)
+        Fail(file_, "cannot write the picture", error);
+    direct_.clear();
 }
 
 QString TStagedFile::TemporaryPath() const {

@@ -21,7 +21,9 @@ public:
     TStagedFile& operator=(const TStagedFile&) = delete;
     TStagedFile& operator=(TStagedFile&&) = delete;
 
-    // Moves the written file over `file` in one step. Raises PictureFileError.
+    // Moves the written file over `file` in one step. Raises PictureFileError. An existing
+    // `file` that is not a regular file (a device, a named pipe, or a link to one) is not
+    // replaced: the bytes are written into it here.
     void Commit();
     // Moves the written file to `file` in one step unless something already has that name, even
     // a file that appeared after this one was staged: then it returns false, leaves that file as
@@ -35,6 +37,9 @@ private:
     QString file_;
     QByteArray target_;    // the name to replace, a link's target resolved
     QByteArray temporary_; // empty when committed or moved from
+    QByteArray direct_;    // the bytes for a file written in place, until the commit
+
+    void CommitDirectly();
 };
 
 } // namespace pictomill

@@ -1,7 +1,10 @@
 // The edit history on its own: where Undo and Redo move, what they show, when the icons glow,
 // and what a push after an undo does.
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/edit_history.h"
 #include "raster/color.h"
@@ -158,6 +161,39 @@ private slots:
         const auto redone = history.Redo();
         QVERIFY(redone.first.IsEmpty() && redone.second.IsEmpty());
         QCOMPARE(history.UndoIndex, 0);
+    }
+
+    // The unchanged source of every Draw and a result drawn again are kept once, whether it is
+    // the same bitmap or another with the same pixels.
+    void aPictureTheHistoryHoldsIsStoredOnce() {
+        TEditHistory history;
+        const TBitmap source = Filled(64, 48, MakeOpaqueColor(90, 20, 20));
+        for (int k = 0; k < 10; ++k)
+            history.Push(source, Filled(64, 48, MakeOpaqueColor(200, 0, 0)));
+        history.Push(source, Filled(64, 48, MakeOpaqueColor(10, 0, 0)));
+        QCOMPARE(history.Length(), 11);
+        QCOMPARE(history.Snapshots().Count(), 3);
+        QVERIFY(std::abs(RedAt(history.Pair(9).second) - 200) <= 3);
+        QVERIFY(std::abs(RedAt(history.Pair(10).second) - 10) <= 3);
+    }
+
+    // Past the budget the oldest snapshots move to a nameless file in the cache folder; every
+    // pair still comes back, and nothing is left in the folder.
+    void pastTheBudgetSnapshotsWaitInAFile() {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        {
+            TEditHistory history([] { return std::uint64_t(0); });
+            for (int k = 0; k < 5; ++k)
+                PushPair(history, k);
+            QCOMPARE(history.Snapshots().Count(), 10);
+            QVERIFY(history.Snapshots().SpilledBytes() > 0);
+            QVERIFY(history.Snapshots().MemoryBytes() > 0); // the newest stays
+            for (int k = 0; k < 5; ++k)
+                QCOMPARE(PairNumber(history.Pair(k)), k);
+            QVERIFY(QDir(cache).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     void snapshotsComeBackOpaque() {

@@ -9,9 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/broken_pictures.h"
@@ -194,6 +196,88 @@ TEST_F(HostileInput, CtrlCWhileTheOutputIsWrittenWritesNothing) {
     EXPECT_TRUE(
         QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << "neither the output nor its temporary file is left";
+}
+
+TEST_F(HostileInput, AnEndlessDeviceAsInputEndsWithAMessage) {
+    const RunResult run =
+        Run({QStringLiteral("--quiet"), QStringLiteral("/dev/zero"), dir.filePath("out.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.errors.startsWith(QStringLiteral("pictomill-render: /dev/zero: this is not a picture")))
+        << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+    ExpectOnly({});
+}
+
+TEST_F(HostileInput, ADeviceAsOutputStaysADeviceAndLongNamesAreWritten) {
+    const QString link = dir.filePath(QStringLiteral("null.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), link});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString longName = QString(246, QLatin1Char('n')) + QStringLiteral(".png"); // 250 bytes
+    run = Run({QStringLiteral("--quiet"), QStringLiteral("--preview"), QStringLiteral("--sample"),
+               dir.filePath(longName)});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(QImage(dir.filePath(longName)).isNull());
+}
+
+// Waits until the main thread of `pid` blocks `signal` (its SigBlk mask in /proc), or ends.
+bool WaitUntilBlocked(pid_t pid, int signal) {
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigBlk:") &&
+                (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// SIGTERM (and SIGHUP) at any moment of a batch: the pictures already written stay, nothing
+// half-made or temporary is left, and the exit status says which signal ended it.
+TEST_F(HostileInput, SignalsToEndABatchLeaveNoTemporaryFile) {
+    QStringList inputs;
+    for (int k = 0; k < 4; ++k) {
+        QImage picture(900, 700, QImage::Format_RGB32);
+        picture.fill(qRgb(40 * k, 120, 200 - 30 * k));
+        inputs << dir.filePath(QStringLiteral("in%1.png").arg(k));
+        ASSERT_TRUE(picture.save(inputs.last()));
+    }
+    std::srand(30);
+    for (int trial = 0; trial < 10; ++trial) {
+        const int signal = trial == 9 ? SIGHUP : SIGTERM;
+        const QString outputs = dir.filePath(QStringLiteral("outputs%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(outputs));
+        QProcess process;
+        process.start(QStringLiteral(PICTOMILL_RENDER_PATH),
+                      QStringList{QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                                  QStringLiteral("penink1"), QStringLiteral("--output-dir"),
+                                  outputs} +
+                          inputs);
+        ASSERT_TRUE(process.waitForStarted());
+        // From when the renderer has taken the signals over (before, while its libraries load,
+        // the signal ends it like any program, with nothing begun) to past its end.
+        ASSERT_TRUE(WaitUntilBlocked(pid_t(process.processId()), signal)) << trial;
+        ::usleep(useconds_t(std::rand() % 1500) * 1000);
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << trial;
+        EXPECT_TRUE(process.exitCode() == 128 + signal || process.exitCode() == 0)
+            << trial << ": " << process.exitCode();
+        for (const QString& name :
+             QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << trial << ": " << name.toStdString();
+            EXPECT_FALSE(QImage(outputs + QLatin1Char('/') + name).isNull()) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

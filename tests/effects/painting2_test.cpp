@@ -148,9 +148,8 @@ TEST(StrokeImproves, AgreesWithJudgingBothBlocksInTurn) {
                 for (int x = c.changed.left(); x <= c.changed.right(); ++x) {
                     TAlphaColor paint = c.color ? c.color : from.GetPixel(x, y);
                     if (c.changed.width() == 1) // a single level towards the source
-                        paint = MakeOpaqueColor(RedOf(to.GetPixel(x, y)) +
-                                                    (RedOf(paint) > 120 ? 1 : -1),
-                                                120, 120);
+                        paint = MakeOpaqueColor(
+                            RedOf(to.GetPixel(x, y)) + (RedOf(paint) > 120 ? 1 : -1), 120, 120);
                     to.SetPixel(x, y, paint);
                 }
             test.Unmap(to);
@@ -281,6 +280,18 @@ TEST_F(CustomBrushes, AtlasRowsFollowTheCount) {
     // Eight brushes leave the second row empty.
     const TCustomBrushes eight = LoadCustomBrushes(QStringList(8, one));
     EXPECT_EQ(AlphaOf(PixelAt(eight.Atlas, 128, 256 + 128)), 0);
+    EXPECT_TRUE(LeftOutNote(eight).isEmpty());
+}
+
+TEST_F(CustomBrushes, FilesPastTheLastCellAreNamed) {
+    QStringList files(240, Picture(QStringLiteral("one.png"), 8, 8));
+    files << QStringLiteral("/nowhere/241.png") << QStringLiteral("/nowhere/242.png");
+    const TCustomBrushes brushes = LoadCustomBrushes(files); // the two are never read
+    EXPECT_EQ(brushes.Count, 240);
+    EXPECT_EQ(brushes.LeftOut, files.mid(240));
+    const QString note = LeftOutNote(brushes);
+    EXPECT_TRUE(note.contains(QLatin1String("2 were left out"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QLatin1String("/nowhere/241.png"))) << note.toStdString();
 }
 
 TEST_F(CustomBrushes, TallPicturesBecomeNarrowBrushesCentred) {

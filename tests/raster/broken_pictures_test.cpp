@@ -7,8 +7,16 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
+#include "raster/bitmap_data.h"
+#include "raster/color.h"
 #include "raster/picture_file.h"
 #include "support/bitmap_fixtures.h"
 #include "support/broken_pictures.h"
@@ -87,7 +95,8 @@ TEST_F(DamagedPictures, StrayBytesBeforeTheEndMarkerAreNotDamage) {
     QByteArray stray = jpeg;
     stray.insert(stray.size() - 2, "\x12\x34", 2);
     const TBitmap expected = LoadPicture(Write(QStringLiteral("clean.jpg"), jpeg));
-    EXPECT_TRUE(testing::SameBitmap(expected, LoadPicture(Write(QStringLiteral("stray.jpg"), stray))));
+    EXPECT_TRUE(
+        testing::SameBitmap(expected, LoadPicture(Write(QStringLiteral("stray.jpg"), stray))));
 }
 
 TEST_F(DamagedPictures, OddButIntactPicturesOpen) {
@@ -122,11 +131,111 @@ TEST_F(DamagedPictures, OddButIntactPicturesOpen) {
         {"dot.jpg", encoded(dot, "jpeg"), {1, 1}},
         {"cmyk.jpg", testing::ReadTestData("cmyk.jpg"), {24, 16}},
         {"multipage.tif", testing::ReadTestData("multipage.tif"), {20, 12}},
+        // An optional chunk that fails its checksum is skipped by every reader.
+        {"bad-pHYs-checksum.png", testing::PngWithBadOptionalChunk("pHYs"), {32, 24}},
+        {"bad-iCCP-checksum.png", testing::PngWithBadOptionalChunk("iCCP"), {32, 24}},
+        {"bad-iTXt-checksum.png", testing::PngWithBadOptionalChunk("iTXt"), {32, 24}},
+        // A few padding bytes before the end marker, as some writers leave them.
+        {"eight-stray-bytes.jpg", testing::JpegWithStrayBytesBeforeEnd(8), {64, 48}},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
         const TBitmap picture = LoadPicture(Write(QLatin1String(c.name), c.bytes));
         EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.size) << c.name;
+    }
+}
+
+TEST_F(DamagedPictures, APictureOfAKindNoReaderKnowsIsUnsupportedNotDamaged) {
+    const std::string message = RefusalOf(Write(QStringLiteral("float.tif"), testing::FloatTiff()));
+    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+    EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+}
+
+TEST_F(DamagedPictures, EndlessInputsAreReadOnlyAsFarAsTheyCanBePictures) {
+    // Nothing a reader knows begins with zeros: refused after the first bytes.
+    EXPECT_NE(RefusalOf(QStringLiteral("/dev/zero")).find("not a picture"), std::string::npos);
+
+    // A picture followed by zeros without end, through a pipe: read to its end marker.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray jpeg = IntactPicture("jpeg");
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        ::write(fd, jpeg.constData(), std::size_t(jpeg.size()));
+        const QByteArray zeros(1 << 20, '\0');
+        while (::write(fd, zeros.constData(), std::size_t(zeros.size())) > 0) {
+        }
+        ::close(fd);
+    });
+    const TBitmap picture = LoadPicture(fifo);
+    writer.join();
+    EXPECT_EQ(picture.Width(), 64);
+    EXPECT_EQ(picture.Height(), 48);
+}
+
+// Pictures beyond 8192 are shrunk row by row as they decode; the result is the smooth shrink
+// of the whole picture.
+TEST_F(DamagedPictures, LargePicturesOfEveryFormatDecodeShrunk) {
+    // 9000 x 1001 becomes 8192 x 911 (1001 x 8192 / 9000 = 911.1, truncated).
+    QImage large(9000, 1001, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x)
+            row[x] = qRgb(x * 255 / 9000, y * 255 / 1001, ((x / 40 + y / 40) % 2) * 200);
+    }
+    const QImage expected =
+        large.scaled(8192, 911, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const char* format : {"png", "jpeg", "tiff"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(large.save(&buffer, format)) << format;
+        const TBitmap picture = LoadPicture(Write(QStringLiteral("large.%1").arg(format), bytes));
+        ASSERT_EQ(QSize(picture.Width(), picture.Height()), QSize(8192, 911)) << format;
+        // Mean difference per channel against Qt's smooth shrink of the whole picture: both
+        // average areas, JPEG adds its own loss.
+        const TScopedBitmapData data(picture);
+        double difference = 0;
+        for (int y = 0; y < 911; y += 7) {
+            const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            const TAlphaColor* got = data.GetScanline(y);
+            for (int x = 0; x < 8192; x += 7)
+                difference += std::abs(qRed(want[x]) - int(RedOf(got[x]))) +
+                              std::abs(qGreen(want[x]) - int(GreenOf(got[x]))) +
+                              std::abs(qBlue(want[x]) - int(BlueOf(got[x])));
+        }
+        const double samples = double((911 + 6) / 7) * ((8192 + 6) / 7) * 3;
+        EXPECT_LT(difference / samples, 3.0) << format;
+    }
+}
+
+TEST_F(DamagedPictures, HugeBilevelPicturesOpenShrunk) {
+    // 20000 wide in stripes of 50: each 8192nd of the width covers 2.44 pixels, so columns
+    // average black and white by how much of each they cover. The PNG's stripes are black
+    // first, the fax's white first.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool whiteFirst;
+    } cases[] = {{"stripes.png", testing::StripedBilevelPng(20000, 3000, 50), false},
+                 {"stripes.tif", testing::StripedBilevelTiff(20000, 3000, 50), true}};
+    for (const auto& c : cases) {
+        ASSERT_LT(c.bytes.size(), 200000) << c.name;
+        const TBitmap picture = LoadPicture(Write(QLatin1String(c.name), c.bytes));
+        ASSERT_EQ(QSize(picture.Width(), picture.Height()), QSize(8192, 1228)) << c.name;
+        const TScopedBitmapData data(picture);
+        for (int x : {0, 19, 21, 40, 1000, 8191}) {
+            const double from = x * 20000.0 / 8192, to = (x + 1) * 20000.0 / 8192;
+            double white = 0;
+            for (double at = from; at < to - 1e-9;) {
+                const double next = std::min(to, std::floor(at) + 1);
+                white += ((int(at) / 50) % 2 == 1) != c.whiteFirst ? next - at : 0;
+                at = next;
+            }
+            const int expected = int(std::lround(255 * white / (to - from)));
+            EXPECT_NEAR(int(RedOf(data.GetScanline(1000)[x])), expected, 1) << c.name << " " << x;
+        }
     }
 }
 

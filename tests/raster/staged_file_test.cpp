@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "raster/picture_file.h"
@@ -159,6 +161,59 @@ TEST_F(StagedFiles, AFullDiskSaysSoAndKeepsThePreviousFile) {
         << message;
     EXPECT_EQ(kept, QByteArray("the previous drawing"));
     EXPECT_EQ(left, QStringList{QStringLiteral("drawing.png")});
+}
+
+TEST_F(StagedFiles, NamesUpToTheLongestTheFileSystemTakesAreWritten) {
+    // The temporary name is cut, not the user's: 255 bytes, and 254 in two-byte letters.
+    const QString ascii = QString(251, QLatin1Char('d')) + QStringLiteral(".png");
+    const QString accented = QString(125, QChar(0xE9)) + QStringLiteral(".png");
+    for (const QString& name : {ascii, accented}) {
+        const QString path = dir.filePath(name);
+        TStagedFile staged(path, "drawing");
+        EXPECT_LE(QFile::encodeName(QFileInfo(staged.TemporaryPath()).fileName()).size(), 255);
+        staged.Commit();
+        EXPECT_EQ(ReadAll(path), QByteArray("drawing"));
+    }
+    EXPECT_EQ(Entries().size(), 3); // the old drawing and the two long names
+}
+
+TEST_F(StagedFiles, AnOutputThatIsNotARegularFileIsWrittenInPlaceNotReplaced) {
+    // A link to the null device and a named pipe: each stays what it is.
+    const QString link = dir.filePath(QStringLiteral("null.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    {
+        TStagedFile staged(link, "into nothing");
+        EXPECT_TRUE(staged.TemporaryPath().isEmpty());
+        staged.Commit();
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_NE(FailureOf([&] {
+                  TStagedFile(pipe, "nobody reads").Commit();
+              }).find("nothing reads from it"),
+              std::string::npos);
+    QByteArray received;
+    std::thread reader([&] { received = ReadAll(pipe); });
+    // The reader may not have opened the pipe yet; the commit refuses until it has.
+    for (int attempt = 0;; ++attempt) {
+        if (FailureOf([&] { TStagedFile(pipe, "through the pipe").Commit(); }).empty())
+            break;
+        ASSERT_LT(attempt, 500);
+        ::usleep(10000);
+    }
+    reader.join();
+    EXPECT_EQ(received, QByteArray("through the pipe"));
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("drawing.png"), QStringLiteral("null.png"),
+                           QStringLiteral("pipe.png")}));
 }
 
 } // namespace

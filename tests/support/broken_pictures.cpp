@@ -4,7 +4,15 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <vector>
 
 namespace pictomill::testing {
 
@@ -70,6 +78,131 @@ quint32 PngCrc(const QByteArray& typeAndData) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+QByteArray ArithmeticJpegClaiming(int width, int height) {
+    const int side = 16;
+    const QImage gradient = Gradient(side, side).convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = side;
+    info.image_height = side;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.arith_code = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(gradient.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    const qsizetype frame = jpeg.indexOf(QByteArrayView("\xFF\xC9", 2)); // SOF9
+    PutBigEndian16(jpeg, frame + 5, height);
+    PutBigEndian16(jpeg, frame + 7, width);
+    return jpeg;
+}
+
+QByteArray JpegWithStrayBytesBeforeEnd(int count) {
+    QByteArray jpeg = IntactPicture("jpeg", 64, 48);
+    jpeg.insert(jpeg.size() - 2, QByteArray(count, '\x5A'));
+    return jpeg;
+}
+
+QByteArray PngWithBadOptionalChunk(const char* type) {
+    QByteArray png = IntactPicture("png", 32, 24);
+    const QByteArray data(64, '\x01'); // not a valid body either: the checksum fails first
+    QByteArray chunk(4, '\0');
+    PutBigEndian32(chunk, 0, quint32(data.size()));
+    chunk += QByteArray(type) + data;
+    QByteArray crc(4, '\0');
+    PutBigEndian32(crc, 0, PngCrc(QByteArray(type) + data) ^ 0x00FF0000u);
+    png.insert(png.indexOf("IDAT") - 4, chunk + crc);
+    return png;
+}
+
+QByteArray FloatTiff() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("float.tif")));
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 32);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        float row[4] = {0.0f, 0.25f, 0.5f, 1.0f};
+        TIFFWriteScanline(tiff, row, y, 0);
+    }
+    TIFFClose(tiff);
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray StripedBilevelPng(int width, int height, int stripe) {
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(
+            png, &bytes,
+            [](png_structp p, png_bytep data, png_size_t length) {
+                static_cast<QByteArray*>(png_get_io_ptr(p))
+                    ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+            },
+            nullptr);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 1, PNG_COLOR_TYPE_GRAY,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(std::size_t(width + 7) / 8, 0);
+        for (int x = 0; x < width; ++x)
+            if ((x / stripe) % 2 == 1)
+                row[std::size_t(x / 8)] |= png_byte(0x80 >> (x % 8));
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, row.data());
+        png_write_end(png, info);
+    } else {
+        bytes.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+QByteArray StripedBilevelTiff(int width, int height, int stripe) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("fax.tif")));
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return QByteArray();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(height));
+    std::vector<unsigned char> row(std::size_t(width + 7) / 8, 0);
+    for (int x = 0; x < width; ++x)
+        if ((x / stripe) % 2 == 1) // black: a set bit in a fax
+            row[std::size_t(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
+    TIFFClose(tiff);
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray JpegClaiming(int width, int height) {
     QByteArray jpeg = IntactPicture("jpeg", 16, 16);
     const qsizetype frame = FrameHeader(jpeg);
@@ -131,9 +264,9 @@ std::vector<TBrokenFile> BrokenFiles() {
     for (const char* format : {"jpeg", "png", "bmp", "gif", "tiff"}) {
         const QByteArray intact = IntactPicture(format, 200, 150);
         const QString stem = QString::fromLatin1(format);
-        for (const auto& [part, size] : {std::pair{"a-quarter", intact.size() / 4},
-                                          std::pair{"half", intact.size() / 2},
-                                          std::pair{"all-but-the-end", intact.size() - 2}})
+        for (const auto& [part, size] :
+             {std::pair{"a-quarter", intact.size() / 4}, std::pair{"half", intact.size() / 2},
+              std::pair{"all-but-the-end", intact.size() - 2}})
             files.push_back({QStringLiteral("%1-cut-to-%2.%1").arg(stem, QLatin1String(part)),
                              Cut(intact, size), "damaged"});
     }
@@ -146,16 +279,25 @@ std::vector<TBrokenFile> BrokenFiles() {
     QByteArray jpeg = IntactPicture("jpeg", 64, 48);
     PutBigEndian16(jpeg, FrameHeader(jpeg) + 5, 48 + 512); // taller than its data
     files.push_back({QStringLiteral("jpeg-height-grown.jpg"), jpeg, "damaged"});
-    files.push_back({QStringLiteral("jpeg-claims-65000.jpg"), JpegClaiming(65000, 65000),
-                     "65000 x 65000"});
-    files.push_back({QStringLiteral("png-claims-100000.png"), PngClaiming(100000, 100000),
-                     "100000 x 100000"});
-    files.push_back({QStringLiteral("bmp-claims-60000.bmp"), BmpClaiming(60000, 60000),
-                     "60000 x 60000"});
-    files.push_back({QStringLiteral("bmp-claims-16000.bmp"), BmpClaiming(16000, 16000),
-                     "16000 x 16000"});
-    files.push_back({QStringLiteral("tiff-claims-60000.tif"), TiffClaiming(60000, 60000),
-                     "60000 x 60000"});
+    files.push_back(
+        {QStringLiteral("jpeg-claims-65000.jpg"), JpegClaiming(65000, 65000), "65000 x 65000"});
+    files.push_back(
+        {QStringLiteral("png-claims-100000.png"), PngClaiming(100000, 100000), "100000 x 100000"});
+    files.push_back(
+        {QStringLiteral("bmp-claims-60000.bmp"), BmpClaiming(60000, 60000), "60000 x 60000"});
+    files.push_back(
+        {QStringLiteral("bmp-claims-16000.bmp"), BmpClaiming(16000, 16000), "16000 x 16000"});
+    files.push_back(
+        {QStringLiteral("tiff-claims-60000.tif"), TiffClaiming(60000, 60000), "60000 x 60000"});
+    // Arithmetic coding packs a block in far less than a bit, but not 64 million blocks in a
+    // few bytes.
+    files.push_back({QStringLiteral("jpeg-arithmetic-claims-65000.jpg"),
+                     ArithmeticJpegClaiming(65000, 65000), "65000 x 65000"});
+    files.push_back({QStringLiteral("jpeg-arithmetic-claims-16000.jpg"),
+                     ArithmeticJpegClaiming(16000, 16000), "16000 x 16000"});
+    // What libjpeg reports when a flipped bit makes it lose its place in the coded data.
+    files.push_back({QStringLiteral("jpeg-46-stray-bytes-before-the-end.jpg"),
+                     JpegWithStrayBytesBeforeEnd(46), "extraneous bytes before marker 0xd9"});
     files.push_back({QStringLiteral("empty.jpg"), QByteArray(), "empty"});
     files.push_back({QStringLiteral("text.jpg"), QByteArray("Dear diary, today I took a photo.\n"),
                      "not a picture"});

@@ -16,14 +16,35 @@ QByteArray IntactPicture(const char* format, int width = 64, int height = 48);
 // Header surgery on intact files; each keeps every checksum right, so only the claim is wrong.
 QByteArray JpegClaiming(int width, int height);
 QByteArray PngClaiming(int width, int height);
-QByteArray BmpClaiming(int width, int height); // 24-bit header with no pixel data at all
+QByteArray BmpClaiming(int width, int height);  // 24-bit header with no pixel data at all
 QByteArray TiffClaiming(int width, int height); // sides below 65536
 
 // PNG chunk checksum (CRC-32 of type and data).
 quint32 PngCrc(const QByteArray& typeAndData);
 
+// A 16 x 16 arithmetic-coded JPEG (which Qt does not write) whose frame header then claims
+// width x height, and the same at its own size.
+QByteArray ArithmeticJpegClaiming(int width, int height);
+
+// An intact JPEG with `count` stray bytes between its last coded data and its end marker, as
+// libjpeg finds them when a damaged scan ends its blocks early.
+QByteArray JpegWithStrayBytesBeforeEnd(int count);
+
+// An intact PNG carrying an optional chunk of `type` ("pHYs", "iCCP", "iTXt") whose checksum
+// is wrong.
+QByteArray PngWithBadOptionalChunk(const char* type);
+
+// An intact 4 x 4 TIFF of 32-bit floating-point grey samples, which no reader here decodes.
+QByteArray FloatTiff();
+
+// An intact width x height one-bit grey PNG of vertical stripes `stripe` pixels wide (black
+// first), written a row at a time: a huge picture in a small file.
+QByteArray StripedBilevelPng(int width, int height, int stripe);
+// The same as a fax-coded (CCITT group 4) TIFF in one strip, white first as faxes are.
+QByteArray StripedBilevelTiff(int width, int height, int stripe);
+
 struct TBrokenFile {
-    QString name;  // a file name that says what is wrong
+    QString name; // a file name that says what is wrong
     QByteArray bytes;
     const char* reason; // a phrase the error message contains
 };

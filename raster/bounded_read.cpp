@@ -1,0 +1,118 @@
+#include "bounded_read.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <new>
+
+#include "picture_damage.h"
+#include "picture_file_error.h"
+#include "quiet_decoding.h"
+
+namespace pictomill {
+
+namespace {
+
+// The first read, enough for any header; each later one doubles what was read, so that looking
+// for the picture's end after each costs no more than reading.
+constexpr qint64 FirstChunkBytes = 1 << 16;
+
+QString TooLarge(qint64 bytes) {
+    return QStringLiteral("the file is larger than any picture that can be opened (more than %1 "
+                          "MB%2)")
+        .arg(MaxPictureFileBytes >> 20)
+        .arg(bytes > 0 ? QStringLiteral(": %1 MB").arg(bytes >> 20) : QString());
+}
+
+// Whether any reader knows the format from the first bytes; the readers judge by content alone,
+// so bytes that none knows need not be read further (/dev/zero, a text file).
+bool Recognised(const QByteArray& head) {
+    const TQuietDecoding quiet;
+    QBuffer buffer;
+    buffer.setData(head);
+    buffer.open(QIODevice::ReadOnly);
+    return !QImageReader::imageFormat(&buffer).isEmpty();
+}
+
+QString OutOfMemory() {
+    return QStringLiteral("not enough memory to read the file");
+}
+
+// Reads in growing chunks until the device ends, the picture's end is in hand, or the bound
+// is passed. `known` is the device's size when it has one (0 otherwise).
+QByteArray ReadBounded(QIODevice& device, const QString& file, qint64 known) {
+    QByteArray bytes;
+    try {
+        qint64 chunk = FirstChunkBytes;
+        for (;;) {
+            const qint64 before = bytes.size();
+            const qint64 want = std::min(chunk, MaxPictureFileBytes + 1 - before);
+            bytes.resize(before + want);
+            qint64 got = 0;
+            while (got < want) {
+                const qint64 n = device.read(bytes.data() + before + got, want - got);
+                if (n < 0)
+                    throw PictureFileError(file, device.errorString());
+                if (n == 0 && !device.waitForReadyRead(-1))
+                    break;
+                got += n;
+            }
+            bytes.resize(before + got);
+            if (const auto end = PictureEnd(bytes)) {
+                bytes.truncate(*end);
+                return bytes;
+            }
+            if (got < want) // the input ended
+                return bytes;
+            if (before == 0 && !Recognised(bytes))
+                return bytes; // the decoder says that this is not a picture
+            if (bytes.size() > MaxPictureFileBytes)
+                throw PictureFileError(file, TooLarge(known));
+            chunk = bytes.size();
+        }
+    } catch (const std::bad_alloc&) {
+        throw PictureFileError(file, OutOfMemory());
+    }
+}
+
+} // namespace
+
+QByteArray ReadPictureDevice(QIODevice& device, const QString& file) {
+    QByteArray bytes = ReadBounded(device, file, 0);
+    if (bytes.isEmpty())
+        throw PictureFileError(file, QStringLiteral("the file is empty"));
+    return bytes;
+}
+
+QByteArray ReadPictureFile(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isDir())
+        throw PictureFileError(file, QStringLiteral("this is a folder, not a picture file"));
+    QFile in(file);
+    // Unbuffered: the chunks go straight into the bytes, and a device is not read ahead.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw PictureFileError(file, info.exists() || file.startsWith(QLatin1Char(':'))
+                                         ? in.errorString()
+                                         : QStringLiteral("there is no such file"));
+    // A regular file within the bound is read whole in one go, as it always was; anything
+    // else (a longer file, a pipe, a device) in chunks, as far as its picture goes.
+    const bool regular = info.isFile() && !in.isSequential();
+    if (regular && in.size() <= MaxPictureFileBytes) {
+        QByteArray bytes;
+        try {
+            bytes = in.readAll();
+        } catch (const std::bad_alloc&) {
+            throw PictureFileError(file, OutOfMemory());
+        }
+        if (in.error() != QFileDevice::NoError)
+            throw PictureFileError(file, in.errorString());
+        if (bytes.isEmpty())
+            throw PictureFileError(file, QStringLiteral("the file is empty"));
+        return bytes;
+    }
+    return ReadPictureDevice(in, file);
+}
+
+} // namespace pictomill

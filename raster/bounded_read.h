@@ -1,0 +1,25 @@
+#pragma once
+// Reading a picture file with a bound. A picture file is read only as far as its format needs
+// (a JPEG to its end marker, a PNG to its IEND chunk), and never beyond MaxPictureFileBytes,
+// whatever the input is: a regular file, a named pipe, a device (/dev/zero never ends) or
+// standard input. Reading is what the loader does first, so a hostile input costs at most the
+// bound's memory and the time to read it.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace pictomill {
+
+// The largest picture the decoders may hold (16384 x 16384 pixels of four bytes, uncompressed)
+// and room for its metadata.
+inline constexpr qint64 MaxPictureFileBytes = (1024ll + 64) << 20;
+
+// The bytes of a picture file. Raises PictureFileError for a folder, a missing or unreadable
+// file, an empty one, and one larger than the bound.
+QByteArray ReadPictureFile(const QString& file);
+
+// The same from an open device (standard input), `file` naming it in errors.
+QByteArray ReadPictureDevice(QIODevice& device, const QString& file);
+
+} // namespace pictomill
