@@ -28,6 +28,8 @@ constexpr double PenInk1Pictures = 7;
 constexpr double Painting1Pictures = 7;
 constexpr double Painting2Pictures = 6;
 constexpr double SurfacePictures = 3;
+// Pencil Sketch 3, Oil Painting and Cartoon: the source, the result and their float planes.
+constexpr double StylisedPictures = 6;
 
 std::uint64_t Bitmaps(double count, double width, double height) {
     return std::uint64_t(count * width * height * double(PixelBytes));
@@ -59,6 +61,10 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
         return FixedBytes + Bitmaps(Painting1Pictures, w, h);
     case EffectId::Painting2:
         return FixedBytes + Bitmaps(Painting2Pictures, w, h);
+    case EffectId::PencilSketch3:
+    case EffectId::OilPainting:
+    case EffectId::Cartoon:
+        return FixedBytes + Bitmaps(StylisedPictures, w, h);
     case EffectId::None:
         break;
     }

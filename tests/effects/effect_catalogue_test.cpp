@@ -30,11 +30,14 @@ TEST(EffectParameters, SliderValuesBecomeIntegers) {
 }
 
 TEST(EffectCatalogue, FindsEffectsByTitleOrShortName) {
-    ASSERT_EQ(Effects().size(), 5u);
+    ASSERT_EQ(Effects().size(), 8u);
     EXPECT_EQ(FindEffect(QStringLiteral("Pencil Sketch 1"))->Id, EffectId::PencilSketch1);
     EXPECT_EQ(FindEffect(QStringLiteral("pen and ink 1"))->Id, EffectId::PenAndInk1);
     EXPECT_EQ(FindEffect(QStringLiteral("PAINTING2"))->Id, EffectId::Painting2);
-    EXPECT_EQ(FindEffect(QStringLiteral("pencil3")), nullptr);
+    EXPECT_EQ(FindEffect(QStringLiteral("pencil3"))->Id, EffectId::PencilSketch3);
+    EXPECT_EQ(FindEffect(QStringLiteral("Oil Painting"))->Id, EffectId::OilPainting);
+    EXPECT_EQ(FindEffect(QStringLiteral("CARTOON"))->Id, EffectId::Cartoon);
+    EXPECT_EQ(FindEffect(QStringLiteral("pencil4")), nullptr);
     EXPECT_EQ(FindEffect(EffectId::None), nullptr);
     EXPECT_STREQ(FindEffect(EffectId::PenAndInk1)->ParamLabels[2], "N/A");
 }
