@@ -34,34 +34,35 @@ namespace {
 constexpr int Iterations = 3;
 constexpr int MaxDifference = 3 * 255;
 
-// The picture over white as red, green, blue floats 0..1, pixel after pixel.
-struct TColourPlane {
-    int Width = 0, Height = 0;
-    std::vector<float> Values;
-    float* Row(int y) { return Values.data() + std::size_t(y) * Width * 3; }
-    const float* Row(int y) const { return Values.data() + std::size_t(y) * Width * 3; }
+// The colour difference between two pixels of the picture (three floats 0..1 each), as the
+// sum of the channel differences in 0..765.
+std::uint16_t Difference(const float* a, const float* b) {
+    const float d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    return std::uint16_t(std::min(MaxDifference, int(d * 255.0f + 0.5f)));
+}
+
+// The picture's colour differences to the right (Across) and downwards (Down) of each pixel,
+// taken once before the flattening, which follows the photograph's edges, not its own.
+struct TDifferences {
+    std::vector<std::uint16_t> Across, Down;
 };
 
-TColourPlane ColoursOf(const TBitmapData& src, int W, int H) {
-    TColourPlane plane{W, H, std::vector<float>(std::size_t(W) * H * 3)};
+TDifferences DifferencesOf(const TColourPlane& image) {
+    const int W = image.Width, H = image.Height;
+    TDifferences d{std::vector<std::uint16_t>(std::size_t(W) * H),
+                   std::vector<std::uint16_t>(std::size_t(W) * H)};
     ForRowsInParallel(0, H, W, [&](int from, int to) {
         for (int y = from; y < to; ++y) {
-            const TAlphaColor* in = src.GetScanline(y);
-            float* out = plane.Row(y);
+            const float* row = image.Row(y);
+            const float* below = image.Row(std::min(y + 1, H - 1));
             for (int x = 0; x < W; ++x) {
-                const int white = 255 - AlphaOf(in[x]);
-                out[3 * x] = float(RedOf(in[x]) + white) / 255.0f;
-                out[3 * x + 1] = float(GreenOf(in[x]) + white) / 255.0f;
-                out[3 * x + 2] = float(BlueOf(in[x]) + white) / 255.0f;
+                d.Across[std::size_t(y) * W + x] =
+                    x + 1 < W ? Difference(row + 3 * x, row + 3 * x + 3) : 0;
+                d.Down[std::size_t(y) * W + x] = Difference(row + 3 * x, below + 3 * x);
             }
         }
     });
-    return plane;
-}
-
-int Difference(TAlphaColor a, TAlphaColor b) {
-    return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) +
-           std::abs(BlueOf(a) - BlueOf(b));
+    return d;
 }
 
 // The weight a pixel gives its neighbour in one pass, by their colour difference in the
@@ -79,52 +80,48 @@ TWeights PassWeights(int iteration, double spatial, double range) {
     return weights;
 }
 
-void FilterRows(TColourPlane& image, const TBitmapData& src, const TWeights& w) {
+void FilterRows(TColourPlane& image, const TDifferences& d, const TWeights& w) {
     const int W = image.Width;
     ForRowsInParallel(0, image.Height, W, [&](int from, int to) {
-        std::vector<float> step(std::size_t(std::max(W - 1, 0)));
         for (int y = from; y < to; ++y) {
-            const TAlphaColor* in = src.GetScanline(y);
-            for (int x = 0; x + 1 < W; ++x)
-                step[std::size_t(x)] = w[std::size_t(Difference(in[x], in[x + 1]))];
+            const std::uint16_t* across = &d.Across[std::size_t(y) * W];
             float* row = image.Row(y);
-            for (int x = 1; x < W; ++x)
+            for (int x = 1; x < W; ++x) {
+                const float k = w[across[x - 1]];
                 for (int c = 0; c < 3; ++c)
-                    row[3 * x + c] +=
-                        step[std::size_t(x - 1)] * (row[3 * x - 3 + c] - row[3 * x + c]);
-            for (int x = W - 2; x >= 0; --x)
+                    row[3 * x + c] += k * (row[3 * x - 3 + c] - row[3 * x + c]);
+            }
+            for (int x = W - 2; x >= 0; --x) {
+                const float k = w[across[x]];
                 for (int c = 0; c < 3; ++c)
-                    row[3 * x + c] += step[std::size_t(x)] * (row[3 * x + 3 + c] - row[3 * x + c]);
+                    row[3 * x + c] += k * (row[3 * x + 3 + c] - row[3 * x + c]);
+            }
         }
     });
 }
 
 // Columns x0..x1-1, a row at a time so that memory is read in order.
-void FilterColumns(TColourPlane& image, const TBitmapData& src, const TWeights& w, int x0, int x1) {
-    const int H = image.Height;
-    const int n = x1 - x0;
-    std::vector<float> step(static_cast<std::size_t>(n));
-    auto steps = [&](int y) { // between rows y and y + 1
-        const TAlphaColor* a = src.GetScanline(y) + x0;
-        const TAlphaColor* b = src.GetScanline(y + 1) + x0;
-        for (int i = 0; i < n; ++i)
-            step[std::size_t(i)] = w[std::size_t(Difference(a[i], b[i]))];
-    };
+void FilterColumns(TColourPlane& image, const TDifferences& d, const TWeights& w, int x0, int x1) {
+    const int W = image.Width, H = image.Height;
     for (int y = 1; y < H; ++y) {
-        steps(y - 1);
-        const float* above = image.Row(y - 1) + 3 * x0;
-        float* row = image.Row(y) + 3 * x0;
-        for (int i = 0; i < n; ++i)
+        const std::uint16_t* down = &d.Down[std::size_t(y - 1) * W];
+        const float* above = image.Row(y - 1);
+        float* row = image.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            const float k = w[down[x]];
             for (int c = 0; c < 3; ++c)
-                row[3 * i + c] += step[std::size_t(i)] * (above[3 * i + c] - row[3 * i + c]);
+                row[3 * x + c] += k * (above[3 * x + c] - row[3 * x + c]);
+        }
     }
     for (int y = H - 2; y >= 0; --y) {
-        steps(y);
-        const float* below = image.Row(y + 1) + 3 * x0;
-        float* row = image.Row(y) + 3 * x0;
-        for (int i = 0; i < n; ++i)
+        const std::uint16_t* down = &d.Down[std::size_t(y) * W];
+        const float* below = image.Row(y + 1);
+        float* row = image.Row(y);
+        for (int x = x0; x < x1; ++x) {
+            const float k = w[down[x]];
             for (int c = 0; c < 3; ++c)
-                row[3 * i + c] += step[std::size_t(i)] * (below[3 * i + c] - row[3 * i + c]);
+                row[3 * x + c] += k * (below[3 * x + c] - row[3 * x + c]);
+        }
     }
 }
 
@@ -141,78 +138,97 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
     if (source.IsEmpty())
         return true;
     const int total = 2 * Iterations + 2;
-    const TScopedBitmapData src(source);
 
-    // Flat regions.
-    TColourPlane image = ColoursOf(src, W, H);
-    const double spatial = (8.0 + T[0] / 6.0) * scale;
-    const double range = 0.12 + T[0] / 900.0;
-    for (int i = 0; i < Iterations; ++i) {
-        const TWeights weights = PassWeights(i, spatial, range);
-        FilterRows(image, src, weights);
-        run.ReportProgress(2 * i + 1, total);
-        if (run.CancelRequested())
-            return false;
-        ForRowsInParallel(0, W, H,
-                          [&](int from, int to) { FilterColumns(image, src, weights, from, to); });
-        run.ReportProgress(2 * i + 2, total);
-        if (run.CancelRequested())
-            return false;
+    // Flat regions, at working resolution.
+    const int step = WorkingStep(scale);
+    const double ws = scale / step;
+    TColourPlane image = ColoursOf(source, step);
+    const int w = image.Width, h = image.Height;
+    {
+        const TDifferences differences = DifferencesOf(image);
+        const double spatial = (6.0 + T[0] / 6.0) * ws;
+        const double range = 0.1 + T[0] / 1000.0;
+        for (int i = 0; i < Iterations; ++i) {
+            const TWeights weights = PassWeights(i, spatial, range);
+            FilterRows(image, differences, weights);
+            run.ReportProgress(2 * i + 1, total);
+            if (run.CancelRequested())
+                return false;
+            ForRowsInParallel(0, w, h, [&](int from, int to) {
+                FilterColumns(image, differences, weights, from, to);
+            });
+            run.ReportProgress(2 * i + 2, total);
+            if (run.CancelRequested())
+                return false;
+        }
     }
 
     // Outlines: a narrow blur of the flattened brightness against a wider one, inked where the
     // narrow one falls below the wider, on the dark side of each edge.
-    TFloatPlane narrow(W, H);
-    ForRowsInParallel(0, H, W, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const float* rgb = image.Row(y);
-            float* out = narrow.Row(y);
-            for (int x = 0; x < W; ++x)
-                out[x] = Luma(rgb + 3 * x);
+    TFloatPlane ink(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink.Row(y)[x] = Luma(image.Row(y) + 3 * x);
+    {
+        TFloatPlane wide = ink;
+        const double lineSigma = 0.7 * ws;
+        GaussianBlur(ink, lineSigma);
+        GaussianBlur(wide, 1.6 * lineSigma);
+        const float tau = 0.995f - float(T[2]) / 255.0f * 0.03f;
+        const float sharpness = 60.0f + float(T[1]) * 1.5f;
+        const float strength = std::min(1.0f, float(T[1]) / 128.0f);
+        for (std::size_t i = 0; i < ink.Pixels.size(); ++i) {
+            const float dog = ink.Pixels[i] - tau * wide.Pixels[i];
+            const float line = dog > 0 ? 1.0f : 1.0f + std::tanh(sharpness * dog);
+            ink.Pixels[i] = 1.0f - strength * (1.0f - line);
         }
-    });
-    TFloatPlane wide = narrow;
-    const double lineSigma = 0.8 * scale;
-    GaussianBlur(narrow, lineSigma);
-    GaussianBlur(wide, 1.6 * lineSigma);
+    }
     run.ReportProgress(total - 1, total);
     if (run.CancelRequested())
         return false;
 
-    const float tau = 0.995f - float(T[2]) / 255.0f * 0.025f;
-    const float inkSharpness = 40.0f + float(T[1]) * 1.2f;
-    const float inkStrength = std::min(1.0f, float(T[1]) / 128.0f);
+    // Soft steps of brightness and the colour around them, still at working resolution.
     const int levels = 2 + T[3] * 10 / 255;
     const float bin = 1.0f / float(levels - 1);
-    const float softness = 3.0f / bin;
+    const float softness = 8.0f / bin;
     const float saturation = float(T[4]) / 128.0f;
+    std::array<TFloatPlane, 3> paint{TFloatPlane(w, h), TFloatPlane(w, h), TFloatPlane(w, h)};
+    ForRowsInParallel(0, h, w, [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float* c = image.Row(y) + 3 * x;
+                const float Y = Luma(c);
+                const float nearest = std::round(Y / bin) * bin;
+                const float stepped = nearest + bin / 2 * std::tanh(softness * (Y - nearest));
+                for (int k = 0; k < 3; ++k)
+                    paint[std::size_t(k)].Row(y)[x] = stepped + saturation * (c[k] - Y);
+            }
+    });
+    image = TColourPlane();
+
+    const TScopedBitmapData src(source);
     TScopedBitmapData out(dest, TMapAccess::Write);
     ForRowsInParallel(0, H, W, [&](int from, int to) {
+        std::vector<float> rows(static_cast<std::size_t>(W) * 4);
+        float* r = rows.data();
+        float* g = r + W;
+        float* b = g + W;
+        float* line = b + W;
         for (int y = from; y < to; ++y) {
+            UpsampleRow(paint[0], step, y, W, r);
+            UpsampleRow(paint[1], step, y, W, g);
+            UpsampleRow(paint[2], step, y, W, b);
+            UpsampleRow(ink, step, y, W, line);
             const TAlphaColor* in = src.GetScanline(y);
-            const float* rgb = image.Row(y);
-            const float* n = narrow.Row(y);
-            const float* w = wide.Row(y);
             TAlphaColor* row = out.GetScanline(y);
             for (int x = 0; x < W; ++x) {
                 const int alpha = AlphaOf(in[x]);
-                if (alpha == 0) {
-                    row[x] = Colors::TransparentBlack;
-                    continue;
-                }
-                const float* c = rgb + 3 * x;
-                const float Y = Luma(c);
-                // Soft steps: flat inside a band, a quick smooth rise between bands.
-                const float nearest = std::round(Y / bin) * bin;
-                const float stepped = nearest + bin / 2 * std::tanh(softness * (Y - nearest));
-                const float dog = n[x] - tau * w[x];
-                const float ink = dog > 0 ? 1.0f : 1.0f + std::tanh(inkSharpness * dog);
-                const float line = 1.0f - inkStrength * (1.0f - ink);
                 auto channel = [&](float v) {
-                    const float coloured = stepped + saturation * (v - Y);
-                    return int(std::clamp(coloured * line, 0.0f, 1.0f) * float(alpha) + 0.5f);
+                    return int(std::clamp(v * line[x], 0.0f, 1.0f) * float(alpha) + 0.5f);
                 };
-                row[x] = MakeArgbColor(alpha, channel(c[0]), channel(c[1]), channel(c[2]));
+                row[x] = alpha == 0
+                             ? Colors::TransparentBlack
+                             : MakeArgbColor(alpha, channel(r[x]), channel(g[x]), channel(b[x]));
             }
         }
     });

@@ -59,25 +59,17 @@ float Distance(TRgb a, TRgb b) {
 // 2^k x 2^k pixels and stands for the picture blurred at that scale.
 class TPyramid {
 public:
-    TPyramid(const TBitmapData& src, int W, int H, int levels) {
+    // Level 0 is never kept: level 1 is read straight from the picture.
+    TPyramid(const TBitmap& picture, int levels) {
         levels_.resize(std::size_t(levels) + 1);
-        TLevel& base = levels_[0];
-        base = {W, H, std::vector<TRgb>(std::size_t(W) * H)};
-        ForRowsInParallel(0, H, W, [&](int from, int to) {
-            for (int y = from; y < to; ++y) {
-                const TAlphaColor* in = src.GetScanline(y);
-                TRgb* out = &base.Texels[std::size_t(y) * W];
-                for (int x = 0; x < W; ++x) {
-                    const int white = 255 - AlphaOf(in[x]);
-                    out[x] = {float(RedOf(in[x]) + white), float(GreenOf(in[x]) + white),
-                              float(BlueOf(in[x]) + white)};
-                }
-            }
-        });
-        for (int k = 1; k <= levels; ++k)
+        const TColourPlane half = ColoursOf(picture, 2);
+        TLevel& first = levels_[1];
+        first = {half.Width, half.Height, std::vector<TRgb>(std::size_t(half.Width) * half.Height)};
+        for (std::size_t i = 0; i < first.Texels.size(); ++i)
+            first.Texels[i] = {half.Values[3 * i] * 255.0f, half.Values[3 * i + 1] * 255.0f,
+                               half.Values[3 * i + 2] * 255.0f};
+        for (int k = 2; k <= levels; ++k)
             levels_[std::size_t(k)] = Halved(levels_[std::size_t(k) - 1]);
-        // The full-size level is only needed to build the others.
-        levels_[0].Texels = std::vector<TRgb>();
     }
 
     int Levels() const { return int(levels_.size()) - 1; }
@@ -138,6 +130,10 @@ private:
 // smoothed before the direction is taken, so the flow bends smoothly and never flips sign.
 class TFlowField {
 public:
+    // A tensor this strong (squared Sobel slopes of tone 0..1) is an edge or a grain surely.
+    static constexpr float FlatStrength = 0.004f;
+    static constexpr std::array<float, 2> Easy = {0.8f, -0.6f};
+
     TFlowField(const TPyramid& pyramid, int level)
         : level_(level) {
         const int w = pyramid.Width(level), h = pyramid.Height(level);
@@ -161,7 +157,7 @@ public:
                 g_.Row(y)[x] = gy * gy;
             }
         for (TFloatPlane* p : {&e_, &f_, &g_})
-            GaussianBlur(*p, 3.0);
+            GaussianBlur(*p, 4.0);
     }
 
     // The unit direction along the form at picture pixel (x, y); where the picture is flat,
@@ -173,10 +169,19 @@ public:
                     G = SampleBilinear(g_, u, v);
         // The gradient's direction is the tensor's major axis; along the form is across it.
         const float angle = 0.5f * std::atan2(2 * F, E - G) + std::numbers::pi_v<float> / 2;
+        float dx = std::cos(angle), dy = std::sin(angle);
+        // Where the picture is nearly flat the tensor only measures noise: the strokes turn
+        // towards a painter's easy diagonal there instead of curling.
         const float strength = std::sqrt((E - G) * (E - G) + 4 * F * F);
-        if (strength < 1e-5f)
-            return {0.8f, -0.6f};
-        return {std::cos(angle), std::sin(angle)};
+        const float sure = std::clamp(strength / FlatStrength, 0.0f, 1.0f);
+        if (dx * Easy[0] + dy * Easy[1] < 0) {
+            dx = -dx;
+            dy = -dy;
+        }
+        dx = sure * dx + (1 - sure) * Easy[0];
+        dy = sure * dy + (1 - sure) * Easy[1];
+        const float length = std::sqrt(dx * dx + dy * dy);
+        return {dx / length, dy / length};
     }
 
 private:
@@ -197,10 +202,12 @@ public:
         levels_[0] = {W, H, std::vector<std::uint8_t>(std::size_t(W) * H)};
         {
             const TScopedBitmapData data(atlas);
-            for (int y = 0; y < H; ++y)
+            for (int y = 0; y < H; ++y) {
+                const TAlphaColor* row = data.GetScanline(y);
+                std::uint8_t* alpha = &levels_[0].Alpha[std::size_t(y) * W];
                 for (int x = 0; x < W; ++x)
-                    levels_[0].Alpha[std::size_t(y) * W + x] =
-                        std::uint8_t(AlphaOf(data.GetPixel(x, y)));
+                    alpha[x] = std::uint8_t(row[x] >> 24);
+            }
         }
         for (int k = 1; k < Levels; ++k) {
             const TLevel& l = levels_[std::size_t(k) - 1];
@@ -274,9 +281,17 @@ struct TStroke {
 
 struct TPainting {
     int W, H;
-    std::vector<TRgb> Colour;
-    std::vector<std::uint8_t> Height; // of the paint, 0..255
+    std::vector<std::uint32_t> Colour; // 0x00RRGGBB
+    std::vector<std::uint8_t> Height;  // of the paint, 0..255
 };
+
+std::uint32_t Pack(TRgb c) {
+    auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    return (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+}
+TRgb Unpack(std::uint32_t c) {
+    return {float((c >> 16) & 255), float((c >> 8) & 255), float(c & 255)};
+}
 
 // Paints one stroke into the rows first..end-1 of the painting.
 void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int first, int end) {
@@ -288,6 +303,7 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
     const float uScale = box.Width / (2 * s.HalfLength);
     const float vScale = box.Height / (2 * s.HalfWidth);
     const float vCentre = box.Y + box.Height / 2;
+    const std::uint32_t paint = Pack(s.Colour);
     for (int y = std::max(first, s.Top); y < std::min(end, s.Bottom + 1); ++y) {
         const float dy = float(y) - s.Oy;
         // The row's pixels inside the stroke's rectangle: |a| <= HalfLength, b in bLow..bHigh.
@@ -319,9 +335,13 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
             if (alpha == 0)
                 continue;
             const std::size_t at = std::size_t(y) * p.W + x;
-            const float k = float(alpha) * (1.0f / 255.0f);
-            TRgb& c = p.Colour[at];
-            c = c + (s.Colour + c * -1.0f) * k;
+            const std::uint32_t c = p.Colour[at];
+            // Each channel moves alpha/256 of the way to the paint.
+            const int weight = alpha + (alpha >> 7);
+            auto mix = [&](int from, int to) { return from + (((to - from) * weight) >> 8); };
+            p.Colour[at] = (std::uint32_t(mix(int(c >> 16), int(paint >> 16))) << 16) |
+                           (std::uint32_t(mix(int((c >> 8) & 255), int((paint >> 8) & 255))) << 8) |
+                           std::uint32_t(mix(int(c & 255), int(paint & 255)));
             const int h = p.Height[at];
             p.Height[at] = std::uint8_t(h + ((alpha - h) * alpha + 127) / 255);
         }
@@ -361,14 +381,14 @@ int BrushLevel(float ratio) {
 
 class TPainter {
 public:
-    TPainter(const TBitmapData& src, int W, int H, const TEffectParameters& T, double scale,
+    TPainter(const TBitmap& picture, int W, int H, const TEffectParameters& T, double scale,
              const TBrushes& brushes)
         : W_(W)
         , H_(H)
         , T_(T)
         , scale_(scale)
         , brushes_(brushes)
-        , pyramid_(src, W, H, PyramidLevels(W, H))
+        , pyramid_(picture, PyramidLevels(W, H))
         , flow_(pyramid_,
                 std::min(pyramid_.Levels(), std::max(1, int(std::lround(std::log2(scale))) + 1))) {
         random_.Reseed(EffectRandom::DefaultSeed);
@@ -392,7 +412,8 @@ public:
         ForRowsInParallel(0, H_, W_, [&](int from, int to) {
             for (int y = from; y < to; ++y)
                 for (int x = 0; x < W_; ++x)
-                    p.Colour[std::size_t(y) * W_ + x] = Paint(pyramid_.At(k, float(x), float(y)));
+                    p.Colour[std::size_t(y) * W_ + x] =
+                        Pack(Paint(pyramid_.At(k, float(x), float(y))));
         });
     }
 
@@ -401,7 +422,7 @@ public:
     // first layer), in shuffled order.
     std::vector<TStroke> Layer(const TPainting& p, float radius, bool first) {
         const int k = LevelFor(radius);
-        const int grid = std::max(2, int(std::lround(radius * 1.2f)));
+        const int grid = std::max(2, int(std::lround(radius * (first ? 1.6f : 1.3f))));
         const int cols = (W_ + grid - 1) / grid, rows = (H_ + grid - 1) / grid;
         std::vector<float> error(std::size_t(cols) * rows, 0.0f);
         if (!first) {
@@ -413,7 +434,7 @@ public:
                         int n = 0;
                         for (int y = r * grid; y < std::min(H_, (r + 1) * grid); y += 2)
                             for (int x = c * grid; x < std::min(W_, (c + 1) * grid); x += 2) {
-                                sum += Distance(p.Colour[std::size_t(y) * W_ + x],
+                                sum += Distance(Unpack(p.Colour[std::size_t(y) * W_ + x]),
                                                 Paint(pyramid_.At(k, float(x), float(y))));
                                 ++n;
                             }
@@ -469,7 +490,7 @@ private:
         // long enough.
         const float maxHalf = radius * float(1.0 + T_[1] / 48.0);
         const float step = std::max(1.0f, radius * 0.5f);
-        const float tolerance = 70.0f;
+        const float tolerance = std::min(70.0f, 25.0f + radius / float(scale_) * 6.0f);
         std::array<std::array<float, 2>, 2> ends{};
         const auto start = flow_.Along(x, y);
         for (int side = 0; side < 2; ++side) {
@@ -559,16 +580,18 @@ void LightRelief(const TPainting& p, const TBitmapData& src, TBitmapData& out, f
                 const float gy = (h(x, down) - h(x, up)) * relief;
                 const float nl = 1.0f / std::sqrt(gx * gx + gy * gy + 1.0f);
                 const float nx = -gx * nl, ny = -gy * nl, nz = nl;
+                // 1 on flat paint, brighter on slopes facing the light, darker away from it.
                 const float diffuse = (nx * lx + ny * ly + nz * lz) / lz;
+                const float shade = 1.0f + 0.45f * std::clamp(diffuse - 1.0f, -1.0f, 1.0f);
                 float spec = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * hn);
                 spec *= spec;
                 spec *= spec;
                 spec *= spec;
                 spec *= spec;
                 spec *= spec;
-                const TRgb& c = p.Colour[std::size_t(y) * p.W + x];
+                const TRgb c = Unpack(p.Colour[std::size_t(y) * p.W + x]);
                 auto channel = [&](float v) {
-                    const float lit = v * (0.25f + 0.75f * diffuse) + 60.0f * spec * relief;
+                    const float lit = v * shade + 70.0f * spec;
                     return int(std::clamp(lit, 0.0f, 255.0f) * float(alpha) / 255.0f + 0.5f);
                 };
                 row[x] = MakeArgbColor(alpha, channel(c.r), channel(c.g), channel(c.b));
@@ -587,12 +610,12 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
         return true;
     const TBrushes brushes(repository.DefaultBrushes());
     const TScopedBitmapData src(source);
-    TPainter painter(src, W, H, T, scale, brushes);
+    TPainter painter(source, W, H, T, scale, brushes);
     const std::vector<float> radii = painter.Radii();
     const int total = int(radii.size()) + 2;
     run.ReportProgress(1, total);
 
-    TPainting painting{W, H, std::vector<TRgb>(std::size_t(W) * H),
+    TPainting painting{W, H, std::vector<std::uint32_t>(std::size_t(W) * H),
                        std::vector<std::uint8_t>(std::size_t(W) * H, 0)};
     painter.Underpaint(painting, radii.front());
     for (std::size_t i = 0; i < radii.size(); ++i) {
@@ -605,7 +628,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     if (run.CancelRequested())
         return false;
     TScopedBitmapData out(dest, TMapAccess::Write);
-    LightRelief(painting, src, out, float(T[3]) / 128.0f * 0.02f * float(std::sqrt(scale)));
+    LightRelief(painting, src, out, float(T[3]) / 128.0f * 0.012f);
     run.ReportProgress(total, total);
     return true;
 }

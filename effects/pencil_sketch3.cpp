@@ -56,9 +56,10 @@ struct TEdges {
     std::vector<std::uint8_t> Direction;
 };
 
-TEdges FindEdges(const TBitmap& source, double scale) {
-    TFloatPlane fine = ToneOf(source);
-    GaussianBlur(fine, 0.7 * scale);
+// The edges of the picture's tone (at working resolution, `scale` its own style scale).
+TEdges FindEdges(const TFloatPlane& tone, double scale) {
+    TFloatPlane fine = tone;
+    GaussianBlur(fine, 0.5 * scale);
     TFloatPlane coarse = fine;
     GaussianBlur(coarse, 1.6 * scale);
     const int W = fine.Width, H = fine.Height;
@@ -87,6 +88,29 @@ TEdges FindEdges(const TBitmap& source, double scale) {
             }
         }
     });
+    // Thinned to the ridge of each edge, so a soft photograph still gets a crisp line: a pixel
+    // weaker than either neighbour across its edge keeps only a trace of its strength.
+    TFloatPlane thin(W, H);
+    ForRowsInParallel(0, H, W, [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float e = edges.Strength.At(x, y);
+                if (e <= 0)
+                    continue;
+                // Across the edge is a quarter turn from along it: the nearest of the four
+                // neighbour directions 0, 45, 90 and 135 degrees.
+                const int q = ((edges.Direction[std::size_t(y) * W + x] + 64 + 32) >> 6) & 3;
+                static constexpr int Qx[4] = {1, 1, 0, -1};
+                static constexpr int Qy[4] = {0, 1, 1, 1};
+                const int ax = std::clamp(x + Qx[q], 0, W - 1),
+                          ay = std::clamp(y + Qy[q], 0, H - 1);
+                const int bx = std::clamp(x - Qx[q], 0, W - 1),
+                          by = std::clamp(y - Qy[q], 0, H - 1);
+                const bool ridge = e >= edges.Strength.At(ax, ay) && e >= edges.Strength.At(bx, by);
+                thin.Row(y)[x] = ridge ? e : 0.2f * e;
+            }
+    });
+    edges.Strength = std::move(thin);
     return edges;
 }
 
@@ -120,29 +144,45 @@ void SpreadDirection(const TEdges& edges, int i, int n, TFloatPlane& strokes) {
         shift[std::size_t(k)] = int(std::floor(k * slope + 0.5));
     const auto [low, high] = std::minmax_element(shift.begin(), shift.end());
     const int first = -*high, end = across - *low;
+    // The steps at which line `line` is inside the picture: shift is monotonic, so they are
+    // one run, found by bisection.
+    const bool rising = shift.back() >= shift.front();
+    auto inside = [&](int line) {
+        auto below = [&](int k) { return line + shift[std::size_t(k)] < 0; };
+        auto above = [&](int k) { return line + shift[std::size_t(k)] >= across; };
+        auto bisect = [&](auto&& before) { // first k for which before(k) is false
+            int lo = 0, hi = steps;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (before(mid))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        };
+        return rising ? std::pair{bisect(below), bisect([&](int k) { return !above(k); })}
+                      : std::pair{bisect(above), bisect([&](int k) { return !below(k); })};
+    };
     ForRowsInParallel(first, end, steps, [&](int from, int to) {
-        std::vector<double> sums(std::size_t(steps) + 1);
+        std::vector<float> sums(static_cast<std::size_t>(steps) + 1);
         for (int line = from; line < to; ++line) {
-            sums[0] = 0;
-            for (int k = 0; k < steps; ++k) {
+            const auto [k0, k1] = inside(line);
+            if (k0 >= k1)
+                continue;
+            sums[std::size_t(k0)] = 0;
+            for (int k = k0; k < k1; ++k) {
                 const int a = line + shift[std::size_t(k)];
-                double v = 0;
-                if (a >= 0 && a < across) {
-                    const int x = alongRows ? k : a, y = alongRows ? a : k;
-                    const float e = edges.Strength.At(x, y);
-                    if (e > 0)
-                        v = e * Vote(edges.Direction[std::size_t(y) * W + x], i);
-                }
+                const int x = alongRows ? k : a, y = alongRows ? a : k;
+                const float e = edges.Strength.At(x, y);
+                const float v = e > 0 ? e * Vote(edges.Direction[std::size_t(y) * W + x], i) : 0;
                 sums[std::size_t(k) + 1] = sums[std::size_t(k)] + v;
             }
-            for (int k = 0; k < steps; ++k) {
+            for (int k = k0; k < k1; ++k) {
                 const int a = line + shift[std::size_t(k)];
-                if (a < 0 || a >= across)
-                    continue;
                 const int x = alongRows ? k : a, y = alongRows ? a : k;
-                const double window = sums[std::size_t(std::min(k + half, steps - 1)) + 1] -
-                                      sums[std::size_t(std::max(k - half, 0))];
-                strokes.Row(y)[x] += float(window);
+                strokes.Row(y)[x] += sums[std::size_t(std::min(k + half, k1 - 1)) + 1] -
+                                     sums[std::size_t(std::max(k - half, k0))];
             }
         }
     });
@@ -229,12 +269,15 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     const int total = Directions + 3;
     run.ReportProgress(0, total);
 
-    // The stroke layer.
-    TFloatPlane strokes(W, H);
+    // The form is measured and the strokes laid out at working resolution.
+    const int step = WorkingStep(scale);
+    const double ws = scale / step;
+    TFloatPlane tone = ToneOf(source, step);
+    TFloatPlane strokes(tone.Width, tone.Height);
     {
-        const TEdges edges = FindEdges(source, scale);
+        const TEdges edges = FindEdges(tone, ws);
         run.ReportProgress(1, total);
-        const int half = std::max(2, int(std::lround((2.0 + T[0] / 12.0) * scale)));
+        const int half = std::max(2, int(std::lround((3.0 + T[0] / 10.0) * ws)));
         for (int i = 0; i < Directions; ++i) {
             if (run.CancelRequested())
                 return false;
@@ -243,21 +286,29 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
         }
         // A long straight edge sums to its strength times the line's length; the slider sets
         // how dark that is drawn.
-        const float darkness = float(T[1]) / 128.0f * 5.0f / float(2 * half + 1);
+        const float darkness = float(T[1]) / 128.0f * 18.0f / float(2 * half + 1);
         for (float& v : strokes.Pixels)
             v = std::min(1.0f, v * darkness);
     }
+    GaussianBlur(tone, 1.0 * ws);
     if (run.CancelRequested())
         return false;
-
-    // The tone layer, and both on the paper.
-    TFloatPlane tone = ToneOf(source);
-    GaussianBlur(tone, 0.6 * scale);
     run.ReportProgress(total - 1, total);
+
+    // The tone layer, the strokes over it, both on the paper, at full resolution.
     const TGrain grain(repository.PencilTexture());
-    const TShadingTable shading(float(T[3]) / 128.0f);
+    const TShadingTable shading(float(T[3]) / 128.0f * 0.6f);
     const TTextureTable& paper = repository.PaperTable();
-    const float gamma = 1.4f * std::exp2(float(128 - T[2]) / 80.0f);
+    // The photograph's tone to the drawing's: paper white above its highlights, the darkest
+    // graphite a quarter of the way to white, lightened or darkened by T3.
+    std::array<float, 1025> tones{};
+    {
+        const float gamma = std::exp2(float(T[2] - 128) / 96.0f) * 1.7f;
+        for (int i = 0; i <= 1024; ++i) {
+            const float L = std::clamp((float(i) / 1024.0f - 0.03f) / 0.85f, 0.0f, 1.0f);
+            tones[std::size_t(i)] = 1.0f - 0.72f * std::pow(1.0f - L, gamma);
+        }
+    }
     const float colour = float(T[4]) / 255.0f;
     // The texture is drawn a little coarser on big pictures, hatched at two angles.
     const float texel = float(std::max(1.0, std::sqrt(scale)));
@@ -267,11 +318,12 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     const TScopedBitmapData src(source);
     TScopedBitmapData out(dest, TMapAccess::Write);
     ForRowsInParallel(0, H, W, [&](int from, int to) {
+        std::vector<float> L(static_cast<std::size_t>(W)), S(static_cast<std::size_t>(W));
         for (int y = from; y < to; ++y) {
+            UpsampleRow(tone, step, y, W, L.data());
+            UpsampleRow(strokes, step, y, W, S.data());
             const TAlphaColor* in = src.GetScanline(y);
             TAlphaColor* row = out.GetScanline(y);
-            const float* L = tone.Row(y);
-            const float* S = strokes.Row(y);
             const std::uint8_t* paperRow = paper.Row((y / paperStep) % paper.Height());
             for (int x = 0; x < W; ++x) {
                 const int alpha = AlphaOf(in[x]);
@@ -279,20 +331,19 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
                     row[x] = Colors::TransparentBlack;
                     continue;
                 }
-                // Paper white above the photograph's highlights; graphite never quite black.
-                float J = std::clamp((L[x] - 0.04f) / 0.86f, 0.0f, 1.0f);
-                J = 1.0f - std::pow(1.0f - J, gamma);
-                J = 0.1f + 0.9f * J;
+                const float J =
+                    tones[std::size_t(std::clamp(int(L[std::size_t(x)] * 1024.0f), 0, 1024))];
                 const float fx = float(x), fy = float(y);
-                const float R1 = grain.Sample(fx * c1 + fy * s1, fy * c1 - fx * s1);
-                const float R2 = grain.Sample(fx * c2 + fy * s2, fy * c2 - fx * s2);
-                const float cross = std::clamp((0.62f - J) / 0.3f, 0.0f, 1.0f);
+                // The texture's strokes drawn twice as long as it has them.
+                const float R1 = grain.Sample((fx * c1 + fy * s1) * 0.5f, fy * c1 - fx * s1);
+                const float R2 = grain.Sample((fx * c2 + fy * s2) * 0.5f, fy * c2 - fx * s2);
+                const float cross = std::clamp((0.6f - J) / 0.3f, 0.0f, 1.0f);
                 const float R = R1 * (1.0f + cross * (R2 - 1.0f));
-                float value = shading.At(J, R) * (1.0f - S[x]);
+                float value = shading.At(J, R) * (1.0f - S[std::size_t(x)]);
                 // Graphite catches on the paper's peaks and skips its hollows.
                 const float tooth =
                     float(paperRow[(x / paperStep) % paper.Width()] - paper.Mean()) / 60.0f;
-                float dark = (1.0f - value) * (1.0f + 0.3f * tooth);
+                const float dark = (1.0f - value) * (1.0f + 0.3f * tooth);
                 value = std::clamp((1.0f - dark) * (0.985f + 0.015f * tooth), 0.0f, 1.0f);
                 // Colour: the graphite's value with the photograph's chroma around it.
                 const int white = 255 - alpha;

@@ -35,13 +35,37 @@ struct TFloatPlane {
 // shows what the full run will paint there.
 double StyleScale(int width, int height);
 
-// The picture's tone, 0 (black) .. 1 (white), a transparent pixel read as white paper under it.
-TFloatPlane ToneOf(const TBitmap& picture);
+// The side, in picture pixels, of the working pixel the effects measure the picture's form in:
+// 1 up to 2.5 megapixels, then growing with the scale, so big pictures cost little more than
+// that and look the same, the marks themselves being drawn at full size.
+int WorkingStep(double scale);
+
+// The picture's tone, 0 (black) .. 1 (white), a transparent pixel read as white paper under it;
+// with step > 1 the mean of each step x step block (the last ones clipped by the picture).
+TFloatPlane ToneOf(const TBitmap& picture, int step = 1);
+
+// The same picture's red, green and blue (0..1), three floats a pixel in a row, over white.
+struct TColourPlane {
+    int Width = 0;
+    int Height = 0;
+    std::vector<float> Values;
+
+    float* Row(int y) { return Values.data() + std::size_t(y) * std::size_t(Width) * 3; }
+    const float* Row(int y) const {
+        return Values.data() + std::size_t(y) * std::size_t(Width) * 3;
+    }
+};
+TColourPlane ColoursOf(const TBitmap& picture, int step = 1);
+
+// Row y of a picture `width` pixels wide, read from a plane made with ToneOf(picture, step):
+// bilinear between the centres of the working pixels.
+void UpsampleRow(const TFloatPlane& plane, int step, int y, int width, float* out);
 
 // A box blur of radius r (2r + 1 wide) along rows, then along columns; edges repeat the border
 // pixel.
 void BoxBlur(TFloatPlane& plane, int radius);
-// Three box blurs, close to a Gaussian of that standard deviation (pixels); below 0.5 nothing.
+// A Gaussian of that standard deviation (pixels): sampled for small ones, three box blurs for
+// the others; below 0.3 nothing.
 void GaussianBlur(TFloatPlane& plane, double sigma);
 
 // Bilinear sample with coordinates clamped to the plane.
