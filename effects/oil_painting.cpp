@@ -248,13 +248,10 @@ public:
     };
     int Count() const { return int(boxes_.size()); }
     const TBox& Box(int i) const { return boxes_[std::size_t(i)]; }
-    // Alpha of level k at atlas pixel (x, y) of level 0.
-    int AlphaAt(int k, float x, float y) const {
-        const TLevel& l = levels_[std::size_t(k)];
-        const int u = std::clamp(int(x) >> k, 0, l.Width - 1);
-        const int v = std::clamp(int(y) >> k, 0, l.Height - 1);
-        return l.Alpha[std::size_t(v) * l.Width + u];
-    }
+    // Level k's alpha, row by row, and its width: atlas pixel (x, y) of level 0 is at
+    // (x >> k, y >> k).
+    const std::uint8_t* Alpha(int k) const { return levels_[std::size_t(k)].Alpha.data(); }
+    int Width(int k) const { return levels_[std::size_t(k)].Width; }
 
 private:
     struct TLevel {
@@ -279,10 +276,15 @@ struct TStroke {
     int Top, Bottom; // rows it may touch
 };
 
+// The painting in the result's own pixels (0x00RRGGBB while it is painted; the light gives
+// them their alpha) and the height of its paint.
 struct TPainting {
     int W, H;
-    std::vector<std::uint32_t> Colour; // 0x00RRGGBB
-    std::vector<std::uint8_t> Height;  // of the paint, 0..255
+    TBitmapData& Pixels;
+    std::vector<std::uint8_t> Height; // of the paint, 0..255
+
+    std::uint32_t& Colour(int x, int y) { return Pixels.GetScanline(y)[x]; }
+    std::uint32_t Colour(int x, int y) const { return Pixels.GetScanline(y)[x]; }
 };
 
 std::uint32_t Pack(TRgb c) {
@@ -304,6 +306,8 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
     const float vScale = box.Height / (2 * s.HalfWidth);
     const float vCentre = box.Y + box.Height / 2;
     const std::uint32_t paint = Pack(s.Colour);
+    const std::uint8_t* texels = brushes.Alpha(s.Level);
+    const int texelRow = brushes.Width(s.Level);
     for (int y = std::max(first, s.Top); y < std::min(end, s.Bottom + 1); ++y) {
         const float dy = float(y) - s.Oy;
         // The row's pixels inside the stroke's rectangle: |a| <= HalfLength, b in bLow..bHigh.
@@ -323,25 +327,30 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
         clip(s.Tx, dy * s.Ty, -s.HalfLength, s.HalfLength);
         clip(nx, dy * ny, bLow, bHigh);
         const int x0 = std::max(0, int(std::ceil(xLow))), x1 = std::min(p.W - 1, int(xHigh));
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = float(x) - s.Ox;
-            const float a = dx * s.Tx + dy * s.Ty;
+        // Along (a) and across (b, before the bow) the chord, stepped pixel by pixel.
+        const float dx0 = float(x0) - s.Ox;
+        float a = dx0 * s.Tx + dy * s.Ty;
+        float straight = dx0 * nx + dy * ny;
+        for (int x = x0; x <= x1; ++x, a += s.Tx, straight += nx) {
             const float bow = s.Sag * std::max(0.0f, 1.0f - a * a * chord2);
-            const float b = dx * nx + dy * ny - bow;
+            const float b = straight - bow;
             if (b < -s.HalfWidth || b > s.HalfWidth)
                 continue;
-            const int alpha =
-                brushes.AlphaAt(s.Level, box.X + (a + s.HalfLength) * uScale, vCentre + b * vScale);
+            // Inside the stroke the brush is read inside its own box, so never off the atlas.
+            const int u = int(box.X + (a + s.HalfLength) * uScale) >> s.Level;
+            const int v = int(vCentre + b * vScale) >> s.Level;
+            const int alpha = texels[std::size_t(v) * std::size_t(texelRow) + std::size_t(u)];
             if (alpha == 0)
                 continue;
             const std::size_t at = std::size_t(y) * p.W + x;
-            const std::uint32_t c = p.Colour[at];
+            std::uint32_t& pixel = p.Colour(x, y);
+            const std::uint32_t c = pixel;
             // Each channel moves alpha/256 of the way to the paint.
             const int weight = alpha + (alpha >> 7);
             auto mix = [&](int from, int to) { return from + (((to - from) * weight) >> 8); };
-            p.Colour[at] = (std::uint32_t(mix(int(c >> 16), int(paint >> 16))) << 16) |
-                           (std::uint32_t(mix(int((c >> 8) & 255), int((paint >> 8) & 255))) << 8) |
-                           std::uint32_t(mix(int(c & 255), int(paint & 255)));
+            pixel = (std::uint32_t(mix(int(c >> 16), int(paint >> 16))) << 16) |
+                    (std::uint32_t(mix(int((c >> 8) & 255), int((paint >> 8) & 255))) << 8) |
+                    std::uint32_t(mix(int(c & 255), int(paint & 255)));
             const int h = p.Height[at];
             p.Height[at] = std::uint8_t(h + ((alpha - h) * alpha + 127) / 255);
         }
@@ -399,10 +408,11 @@ public:
     std::vector<float> Radii() const {
         const float widest = float((2.0 + T_[0] / 24.0) * scale_);
         std::vector<float> radii;
-        for (float r = widest; r >= 1.5f && radii.size() < 4; r /= 2)
+        // Three brushes at most, none finer than a pixel and a half of a megapixel picture.
+        for (float r = widest; r >= 1.5f * float(scale_) && radii.size() < 3; r /= 2)
             radii.push_back(r);
         if (radii.empty())
-            radii.push_back(1.5f);
+            radii.push_back(1.5f * float(scale_));
         return radii;
     }
 
@@ -412,8 +422,7 @@ public:
         ForRowsInParallel(0, H_, W_, [&](int from, int to) {
             for (int y = from; y < to; ++y)
                 for (int x = 0; x < W_; ++x)
-                    p.Colour[std::size_t(y) * W_ + x] =
-                        Pack(Paint(pyramid_.At(k, float(x), float(y))));
+                    p.Colour(x, y) = Pack(Paint(pyramid_.At(k, float(x), float(y))));
         });
     }
 
@@ -422,7 +431,7 @@ public:
     // first layer), in shuffled order.
     std::vector<TStroke> Layer(const TPainting& p, float radius, bool first) {
         const int k = LevelFor(radius);
-        const int grid = std::max(2, int(std::lround(radius * (first ? 1.6f : 1.3f))));
+        const int grid = std::max(2, int(std::lround(radius * (first ? 2.2f : 1.3f))));
         const int cols = (W_ + grid - 1) / grid, rows = (H_ + grid - 1) / grid;
         std::vector<float> error(std::size_t(cols) * rows, 0.0f);
         if (!first) {
@@ -434,7 +443,7 @@ public:
                         int n = 0;
                         for (int y = r * grid; y < std::min(H_, (r + 1) * grid); y += 2)
                             for (int x = c * grid; x < std::min(W_, (c + 1) * grid); x += 2) {
-                                sum += Distance(Unpack(p.Colour[std::size_t(y) * W_ + x]),
+                                sum += Distance(Unpack(p.Colour(x, y)),
                                                 Paint(pyramid_.At(k, float(x), float(y))));
                                 ++n;
                             }
@@ -488,7 +497,7 @@ private:
                     std::min(255.0f, colour.b * jitter)};
         // Follow the form both ways until the colour under the stroke changes or the stroke is
         // long enough.
-        const float maxHalf = radius * float(1.0 + T_[1] / 48.0);
+        const float maxHalf = radius * float(0.8 + T_[1] / 64.0);
         const float step = std::max(1.0f, radius * 0.5f);
         const float tolerance = std::min(70.0f, 25.0f + radius / float(scale_) * 6.0f);
         std::array<std::array<float, 2>, 2> ends{};
@@ -557,48 +566,67 @@ private:
 };
 
 // Light from the upper left on the paint's height field: the paint's colour shaded by its
-// slope, with a glint on the ridges that face the light.
-void LightRelief(const TPainting& p, const TBitmapData& src, TBitmapData& out, float relief) {
-    const float lx = -0.55f, ly = -0.55f, lz = 0.63f;
-    // Half way between the light and the eye (straight above).
-    const float hx = lx, hy = ly, hz = lz + 1.0f;
-    const float hn = 1.0f / std::sqrt(hx * hx + hy * hy + hz * hz);
-    ForRowsInParallel(0, p.H, p.W, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const TAlphaColor* in = src.GetScanline(y);
-            TAlphaColor* row = out.GetScanline(y);
-            const int up = std::max(y - 1, 0), down = std::min(y + 1, p.H - 1);
-            for (int x = 0; x < p.W; ++x) {
-                const int alpha = AlphaOf(in[x]);
-                if (alpha == 0) {
-                    row[x] = Colors::TransparentBlack;
-                    continue;
-                }
-                const int left = std::max(x - 1, 0), right = std::min(x + 1, p.W - 1);
-                auto h = [&](int u, int v) { return float(p.Height[std::size_t(v) * p.W + u]); };
-                const float gx = (h(right, y) - h(left, y)) * relief;
-                const float gy = (h(x, down) - h(x, up)) * relief;
+// slope, with a glint on the ridges that face the light. A pixel's light depends only on the two
+// height differences around it (-255..255 each), so it is tabled once for every pair.
+class TLighting {
+public:
+    explicit TLighting(float relief)
+        : shade_(Side * Side)
+        , glint_(Side * Side) {
+        const float lx = -0.55f, ly = -0.55f, lz = 0.63f;
+        // Half way between the light and the eye, straight above.
+        const float hx = lx, hy = ly, hz = lz + 1.0f;
+        const float hn = 1.0f / std::sqrt(hx * hx + hy * hy + hz * hz);
+        for (int dy = -255; dy <= 255; ++dy)
+            for (int dx = -255; dx <= 255; ++dx) {
+                const float gx = float(dx) * relief, gy = float(dy) * relief;
                 const float nl = 1.0f / std::sqrt(gx * gx + gy * gy + 1.0f);
                 const float nx = -gx * nl, ny = -gy * nl, nz = nl;
                 // 1 on flat paint, brighter on slopes facing the light, darker away from it.
                 const float diffuse = (nx * lx + ny * ly + nz * lz) / lz;
-                const float shade = 1.0f + 0.45f * std::clamp(diffuse - 1.0f, -1.0f, 1.0f);
                 float spec = std::max(0.0f, (nx * hx + ny * hy + nz * hz) * hn);
-                spec *= spec;
-                spec *= spec;
-                spec *= spec;
-                spec *= spec;
-                spec *= spec;
-                const TRgb c = Unpack(p.Colour[std::size_t(y) * p.W + x]);
-                auto channel = [&](float v) {
-                    const float lit = v * shade + 70.0f * spec;
-                    return int(std::clamp(lit, 0.0f, 255.0f) * float(alpha) / 255.0f + 0.5f);
-                };
-                row[x] = MakeArgbColor(alpha, channel(c.r), channel(c.g), channel(c.b));
+                for (int k = 0; k < 5; ++k)
+                    spec *= spec; // to the 32nd power: a narrow glint
+                const std::size_t at = std::size_t(dy + 255) * Side + std::size_t(dx + 255);
+                shade_[at] = 1.0f + 0.45f * std::clamp(diffuse - 1.0f, -1.0f, 1.0f);
+                glint_[at] = 45.0f * spec;
             }
-        }
-    });
-}
+    }
+
+    // Lights the painting in place; transparent pixels of the source stay transparent.
+    void Light(TPainting& p, const TBitmapData& src) const {
+        ForRowsInParallel(0, p.H, p.W, [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                const TAlphaColor* in = src.GetScanline(y);
+                TAlphaColor* row = p.Pixels.GetScanline(y);
+                const std::uint8_t* up = &p.Height[std::size_t(std::max(y - 1, 0)) * p.W];
+                const std::uint8_t* down = &p.Height[std::size_t(std::min(y + 1, p.H - 1)) * p.W];
+                const std::uint8_t* here = &p.Height[std::size_t(y) * p.W];
+                for (int x = 0; x < p.W; ++x) {
+                    const int alpha = AlphaOf(in[x]);
+                    if (alpha == 0) {
+                        row[x] = Colors::TransparentBlack;
+                        continue;
+                    }
+                    const int dx = here[std::min(x + 1, p.W - 1)] - here[std::max(x - 1, 0)];
+                    const int dy = down[x] - up[x];
+                    const std::size_t at = std::size_t(dy + 255) * Side + std::size_t(dx + 255);
+                    const float shade = shade_[at], glint = glint_[at];
+                    const TRgb c = Unpack(row[x]);
+                    auto channel = [&](float v) {
+                        const float lit = v * shade + glint;
+                        return int(std::clamp(lit, 0.0f, 255.0f) * float(alpha) / 255.0f + 0.5f);
+                    };
+                    row[x] = MakeArgbColor(alpha, channel(c.r), channel(c.g), channel(c.b));
+                }
+            }
+        });
+    }
+
+private:
+    static constexpr std::size_t Side = 511;
+    std::vector<float> shade_, glint_;
+};
 
 } // namespace
 
@@ -615,8 +643,8 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     const int total = int(radii.size()) + 2;
     run.ReportProgress(1, total);
 
-    TPainting painting{W, H, std::vector<std::uint32_t>(std::size_t(W) * H),
-                       std::vector<std::uint8_t>(std::size_t(W) * H, 0)};
+    TScopedBitmapData out(dest, TMapAccess::Write);
+    TPainting painting{W, H, out, std::vector<std::uint8_t>(std::size_t(W) * H, 0)};
     painter.Underpaint(painting, radii.front());
     for (std::size_t i = 0; i < radii.size(); ++i) {
         if (run.CancelRequested())
@@ -627,8 +655,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     }
     if (run.CancelRequested())
         return false;
-    TScopedBitmapData out(dest, TMapAccess::Write);
-    LightRelief(painting, src, out, float(T[3]) / 128.0f * 0.012f);
+    TLighting(float(T[3]) / 128.0f * 0.008f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;
 }

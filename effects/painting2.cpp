@@ -183,7 +183,7 @@ float BlockDifference(const TBitmap& a, const TBitmap& b, const QRect& rect, int
 }
 
 bool StrokeImproves(const TBitmap& source, const TBitmap& canvas, const TBitmap& test,
-                   const QRect& rect) {
+                    const QRect& rect) {
     const int left = std::max(rect.left(), 0);
     const int top = std::max(rect.top(), 0);
     const int right = std::min(rect.right(), source.Width() - 1); // inclusive

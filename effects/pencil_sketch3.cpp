@@ -290,7 +290,6 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
         for (float& v : strokes.Pixels)
             v = std::min(1.0f, v * darkness);
     }
-    GaussianBlur(tone, 1.0 * ws);
     if (run.CancelRequested())
         return false;
     run.ReportProgress(total - 1, total);
@@ -299,14 +298,26 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     const TGrain grain(repository.PencilTexture());
     const TShadingTable shading(float(T[3]) / 128.0f * 0.6f);
     const TTextureTable& paper = repository.PaperTable();
-    // The photograph's tone to the drawing's: paper white above its highlights, the darkest
-    // graphite a quarter of the way to white, lightened or darkened by T3.
-    std::array<float, 1025> tones{};
+    // The drawing's tone (0..1), at working resolution: the photograph's tone mapped to
+    // graphite (paper white above its highlights, the darkest graphite a quarter of the way to
+    // white, lightened or darkened by T3), times how much darker each place is than its
+    // surroundings, which keeps small dark details (fur, lashes) crisp on light paper as a
+    // draughtsman keeps them.
     {
+        std::array<float, 1025> curve{};
         const float gamma = std::exp2(float(T[2] - 128) / 96.0f) * 1.7f;
         for (int i = 0; i <= 1024; ++i) {
             const float L = std::clamp((float(i) / 1024.0f - 0.03f) / 0.85f, 0.0f, 1.0f);
-            tones[std::size_t(i)] = 1.0f - 0.72f * std::pow(1.0f - L, gamma);
+            curve[std::size_t(i)] = 1.0f - 0.72f * std::pow(1.0f - L, gamma);
+        }
+        TFloatPlane surroundings = tone;
+        GaussianBlur(surroundings, 8.0 * ws);
+        GaussianBlur(tone, 0.6 * ws);
+        for (std::size_t i = 0; i < tone.Pixels.size(); ++i) {
+            const float L = tone.Pixels[i];
+            const float local = std::min(1.0f, L / std::max(surroundings.Pixels[i], 0.02f));
+            const float broad = curve[std::size_t(std::clamp(int(L * 1024.0f), 0, 1024))];
+            tone.Pixels[i] = std::pow(broad, 0.75f) * local * local;
         }
     }
     const float colour = float(T[4]) / 255.0f;
@@ -331,8 +342,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
                     row[x] = Colors::TransparentBlack;
                     continue;
                 }
-                const float J =
-                    tones[std::size_t(std::clamp(int(L[std::size_t(x)] * 1024.0f), 0, 1024))];
+                const float J = std::clamp(L[std::size_t(x)], 0.0f, 1.0f);
                 const float fx = float(x), fy = float(y);
                 // The texture's strokes drawn twice as long as it has them.
                 const float R1 = grain.Sample((fx * c1 + fy * s1) * 0.5f, fy * c1 - fx * s1);
