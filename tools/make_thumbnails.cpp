@@ -40,6 +40,12 @@ TFraming ThumbnailFraming(EffectId effect) {
         return {RectF(300, 120, 540, 360), RectF(0, 0, 240, 240)};
     case EffectId::Painting1:
         return {RectF(120, 0, 840, 720), RectF(180, 120, 420, 360)};
+    case EffectId::PencilSketch3: // long strokes: a little more of the face than the others
+        return {RectF(300, 120, 540, 360), RectF(10, 10, 230, 230)};
+    case EffectId::Cartoon:
+        return {RectF(300, 120, 540, 360), RectF(10, 10, 230, 230)};
+    case EffectId::OilPainting: // brushes sized for the whole sample, the face cut from it
+        return {RectF(0, 0, 936, 811), RectF(290, 100, 550, 360)};
     default: // Painting 2: strokes this broad want a little more of the face's detail kept
         return {RectF(200, 40, 700, 540), RectF(100, 80, 340, 320)};
     }

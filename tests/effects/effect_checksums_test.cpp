@@ -107,7 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"Painting2Crosshatching", EffectId::Painting2, false,
                                     TBrushSet::Crosshatching, 0xec22ae8631a12245ull},
                       TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
-                                    TBrushSet::OilPastel, 0xe82f33ba0c279c1dull}),
+                                    TBrushSet::OilPastel, 0xe82f33ba0c279c1dull},
+                      TPinnedOutput{"PencilSketch3", EffectId::PencilSketch3, false,
+                                    TBrushSet::OilPainting, 0x22e40968d33f8f95ull},
+                      TPinnedOutput{"PencilSketch3Preview", EffectId::PencilSketch3, true,
+                                    TBrushSet::OilPainting, 0x79f2b23dc6949f34ull},
+                      TPinnedOutput{"OilPainting", EffectId::OilPainting, false,
+                                    TBrushSet::OilPainting, 0x1d1472f1b147f451ull},
+                      TPinnedOutput{"OilPaintingPreview", EffectId::OilPainting, true,
+                                    TBrushSet::OilPainting, 0x58783b450bac6591ull},
+                      TPinnedOutput{"Cartoon", EffectId::Cartoon, false, TBrushSet::OilPainting,
+                                    0x48bd4ccb342efab3ull},
+                      TPinnedOutput{"CartoonPreview", EffectId::Cartoon, true,
+                                    TBrushSet::OilPainting, 0x249489dae9a71da4ull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 
 } // namespace
