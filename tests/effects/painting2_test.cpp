@@ -148,8 +148,9 @@ TEST(StrokeImproves, AgreesWithJudgingBothBlocksInTurn) {
                 for (int x = c.changed.left(); x <= c.changed.right(); ++x) {
                     TAlphaColor paint = c.color ? c.color : from.GetPixel(x, y);
                     if (c.changed.width() == 1) // a single level towards the source
-                        paint = MakeOpaqueColor(
-                            RedOf(to.GetPixel(x, y)) + (RedOf(paint) > 120 ? 1 : -1), 120, 120);
+                        paint = MakeOpaqueColor(RedOf(to.GetPixel(x, y)) +
+                                                    (RedOf(paint) > 120 ? 1 : -1),
+                                                120, 120);
                     to.SetPixel(x, y, paint);
                 }
             test.Unmap(to);

@@ -70,10 +70,9 @@ TEST(BW, MatchesTheReferenceBitForBit) {
     const struct {
         int width, height, T1, T2;
     } cases[] = {
-        {64, 48, 128, 128}, {64, 48, 0, 255},      {64, 48, 255, 0},
-        {30, 7, 128, 128},  {4, 4, 128, 128},      {1, 9, 128, 128},
-        {12, 1, 200, 50},   {1200, 900, 128, 128}, // big enough for its rows to be shared among
-                                                   // cores, in chunks
+        {64, 48, 128, 128}, {64, 48, 0, 255}, {64, 48, 255, 0}, {30, 7, 128, 128},
+        {4, 4, 128, 128},   {1, 9, 128, 128}, {12, 1, 200, 50},
+        {1200, 900, 128, 128}, // big enough for its rows to be shared among cores, in chunks
     };
     for (const auto& c : cases) {
         const TBitmap scene = MakeScene(c.width, c.height);
