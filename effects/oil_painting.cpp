@@ -416,13 +416,38 @@ public:
         return radii;
     }
 
-    // The underpainting: the picture at the widest brush's scale.
+    // The underpainting: the picture at the widest brush's scale, level k spread over the
+    // canvas bilinearly (the same samples as TPyramid::At, with the columns' weights worked out
+    // once).
     void Underpaint(TPainting& p, float radius) const {
         const int k = LevelFor(radius);
+        const int w = pyramid_.Width(k), h = pyramid_.Height(k);
+        const float size = float(1 << k);
+        struct TTap {
+            int u0, u1;
+            float f;
+        };
+        std::vector<TTap> columns(static_cast<std::size_t>(W_));
+        for (int x = 0; x < W_; ++x) {
+            const float u = std::clamp((float(x) + 0.5f) / size - 0.5f, 0.0f, float(w - 1));
+            const int u0 = std::min(int(u), w - 1);
+            columns[std::size_t(x)] = {u0, std::min(u0 + 1, w - 1), u - float(u0)};
+        }
         ForRowsInParallel(0, H_, W_, [&](int from, int to) {
-            for (int y = from; y < to; ++y)
-                for (int x = 0; x < W_; ++x)
-                    p.Colour(x, y) = Pack(Paint(pyramid_.At(k, float(x), float(y))));
+            for (int y = from; y < to; ++y) {
+                const float v = std::clamp((float(y) + 0.5f) / size - 0.5f, 0.0f, float(h - 1));
+                const int v0 = std::min(int(v), h - 1), v1 = std::min(v0 + 1, h - 1);
+                const float fv = v - float(v0);
+                std::uint32_t* row = p.Pixels.GetScanline(y);
+                for (int x = 0; x < W_; ++x) {
+                    const TTap& t = columns[std::size_t(x)];
+                    const TRgb top =
+                        pyramid_.Texel(k, t.u0, v0) * (1 - t.f) + pyramid_.Texel(k, t.u1, v0) * t.f;
+                    const TRgb bottom =
+                        pyramid_.Texel(k, t.u0, v1) * (1 - t.f) + pyramid_.Texel(k, t.u1, v1) * t.f;
+                    row[x] = Pack(Paint(top * (1 - fv) + bottom * fv));
+                }
+            }
         });
     }
 

@@ -288,7 +288,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
         // how dark that is drawn.
         const float darkness = float(T[1]) / 128.0f * 18.0f / float(2 * half + 1);
         for (float& v : strokes.Pixels)
-            v = std::min(1.0f, v * darkness);
+            v = std::pow(std::min(1.0f, v * darkness), 1.3f); // faint strokes fainter still
     }
     if (run.CancelRequested())
         return false;
@@ -315,7 +315,8 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
         GaussianBlur(tone, 0.6 * ws);
         for (std::size_t i = 0; i < tone.Pixels.size(); ++i) {
             const float L = tone.Pixels[i];
-            const float local = std::min(1.0f, L / std::max(surroundings.Pixels[i], 0.02f));
+            // Offset, so that the noise of dark places is not mistaken for detail.
+            const float local = std::min(1.0f, (L + 0.08f) / (surroundings.Pixels[i] + 0.08f));
             const float broad = curve[std::size_t(std::clamp(int(L * 1024.0f), 0, 1024))];
             tone.Pixels[i] = std::pow(broad, 0.75f) * local * local;
         }
@@ -353,7 +354,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
                 // Graphite catches on the paper's peaks and skips its hollows.
                 const float tooth =
                     float(paperRow[(x / paperStep) % paper.Width()] - paper.Mean()) / 60.0f;
-                const float dark = (1.0f - value) * (1.0f + 0.3f * tooth);
+                const float dark = (1.0f - value) * (1.0f + 0.12f * tooth);
                 value = std::clamp((1.0f - dark) * (0.985f + 0.015f * tooth), 0.0f, 1.0f);
                 // Colour: the graphite's value with the photograph's chroma around it.
                 const int white = 255 - alpha;
