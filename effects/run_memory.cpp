@@ -28,8 +28,9 @@ constexpr double PenInk1Pictures = 7;
 constexpr double Painting1Pictures = 7;
 constexpr double Painting2Pictures = 6;
 constexpr double SurfacePictures = 3;
-// Pencil Sketch 3, Oil Painting and Cartoon: the source, the result and their float planes.
-constexpr double StylisedPictures = 6;
+// Pencil Sketch 3, Oil Painting and Cartoon measured 3 (the working planes are a quarter of the
+// picture or less), Oil Painting a little more.
+constexpr double StylisedPictures = 4;
 
 std::uint64_t Bitmaps(double count, double width, double height) {
     return std::uint64_t(count * width * height * double(PixelBytes));
