@@ -273,6 +273,7 @@ struct TStroke {
     TRgb Colour;
     int Brush;
     int Level;       // the brush level read
+    int Thickness;   // of the paint laid, 0..255: detail is painted thinner than the ground
     int Top, Bottom; // rows it may touch
 };
 
@@ -352,7 +353,8 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
                     (std::uint32_t(mix(int((c >> 8) & 255), int((paint >> 8) & 255))) << 8) |
                     std::uint32_t(mix(int(c & 255), int(paint & 255)));
             const int h = p.Height[at];
-            p.Height[at] = std::uint8_t(h + ((alpha - h) * alpha + 127) / 255);
+            const int top = (alpha * s.Thickness + 127) / 255;
+            p.Height[at] = std::uint8_t(h + ((top - h) * alpha + 127) / 255);
         }
     }
 }
@@ -404,9 +406,11 @@ public:
         saturation_ = float(T[4]) / 128.0f;
     }
 
+    float Widest() const { return float((2.0 + T_[0] / 24.0) * scale_); }
+
     // The brush radii of the layers, widest first.
     std::vector<float> Radii() const {
-        const float widest = float((2.0 + T_[0] / 24.0) * scale_);
+        const float widest = Widest();
         std::vector<float> radii;
         // Three brushes at most, none finer than a pixel and a half of a megapixel picture.
         for (float r = widest; r >= 1.5f * float(scale_) && radii.size() < 3; r /= 2)
@@ -476,7 +480,7 @@ public:
                     }
             });
         }
-        const float threshold = 60.0f - float(T_[2]) / 255.0f * 45.0f;
+        const float threshold = 45.0f - float(T_[2]) / 255.0f * 35.0f;
         std::vector<int> cells;
         for (int i = 0; i < cols * rows; ++i)
             if (first || error[std::size_t(i)] > threshold)
@@ -570,6 +574,7 @@ private:
         // is wide.
         s.HalfLength = std::max(s.ChordHalf + radius * 0.6f, radius * 1.2f);
         s.HalfWidth = radius;
+        s.Thickness = std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255);
         s.Brush = random_.Random(brushes_.Count());
         const TBrushes::TBox& box = brushes_.Box(s.Brush);
         s.Level = BrushLevel(std::min(box.Width / (2 * s.HalfLength), box.Height / (2 * radius)));
@@ -587,6 +592,7 @@ private:
     TPyramid pyramid_;
     TFlowField flow_;
     float saturation_ = 1;
+    float widest_ = Widest();
     EffectRandom::TLocalGenerator random_;
 };
 
@@ -680,7 +686,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     }
     if (run.CancelRequested())
         return false;
-    TLighting(float(T[3]) / 128.0f * 0.008f).Light(painting, src);
+    TLighting(float(T[3]) / 128.0f * 0.007f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;
 }
