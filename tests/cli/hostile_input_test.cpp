@@ -91,8 +91,9 @@ TEST_F(HostileInput, BrokenFilesExitOneWithOneLineNamingThemAndWriteNothing) {
 TEST_F(HostileInput, StrayBytesInAJpegRenderWithoutAWord) {
     QByteArray jpeg = testing::IntactPicture("jpeg", 120, 90);
     jpeg.insert(jpeg.size() - 2, "\x12\x34", 2);
-    const RunResult run = Run({QStringLiteral("--quiet"), Write(QStringLiteral("stray.jpg"), jpeg),
-                               dir.filePath("out.png")});
+    const RunResult run =
+        Run({QStringLiteral("--quiet"), Write(QStringLiteral("stray.jpg"), jpeg),
+             dir.filePath("out.png")});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
 }
@@ -139,8 +140,8 @@ TEST_P(OddPictures, RenderThroughEveryEffect) {
                                "oil", "cartoon", "surface"}) {
         const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
                                    QLatin1String(effect), input, dir.filePath("out.png")});
-        EXPECT_EQ(run.exitCode, 0)
-            << GetParam() << ", " << effect << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << GetParam() << ", " << effect << ": "
+                                   << run.errors.toStdString();
         EXPECT_FALSE(QImage(dir.filePath("out.png")).isNull()) << GetParam() << ", " << effect;
         QFile::remove(dir.filePath("out.png"));
     }
@@ -156,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(, OddPictures,
                          PictureName);
 
 TEST_F(HostileInput, AFileSizeLimitEndsWithAMessageNotASignal) {
-    const RunResult run =
-        Run({QStringLiteral("--quiet"), QStringLiteral("--sample"), dir.filePath("out.png")},
-            QStringLiteral("ulimit -f 64"));
+    const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--sample"),
+                               dir.filePath("out.png")},
+                              QStringLiteral("ulimit -f 64"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(dir.filePath("out.png") + QStringLiteral(": ")))
         << run.errors.toStdString();
@@ -181,8 +182,8 @@ TEST_F(HostileInput, CtrlCWhileTheOutputIsWrittenWritesNothing) {
     ASSERT_GE(inotify_add_watch(watch, outputs.toLocal8Bit(), IN_CREATE), 0);
     QProcess process;
     process.start(QStringLiteral(PICTOMILL_RENDER_PATH),
-                  {QStringLiteral("--quiet"), QStringLiteral("--effect"), QStringLiteral("surface"),
-                   input, outputs + QStringLiteral("/out.bmp")});
+                  {QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                   QStringLiteral("surface"), input, outputs + QStringLiteral("/out.bmp")});
     ASSERT_TRUE(process.waitForStarted());
     pollfd created{watch, POLLIN, 0};
     ASSERT_EQ(::poll(&created, 1, 60000), 1) << "no file was ever created";
@@ -191,8 +192,7 @@ TEST_F(HostileInput, CtrlCWhileTheOutputIsWrittenWritesNothing) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(
-        QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+    EXPECT_TRUE(QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << "neither the output nor its temporary file is left";
 }
 
