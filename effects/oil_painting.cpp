@@ -263,7 +263,7 @@ private:
 };
 
 // One stroke: a brush laid along a parabola over the chord from its start to its end.
-struct TStroke {
+struct TBrushStroke {
     float Ox, Oy;     // the chord's middle
     float Tx, Ty;     // unit vector along the chord
     float HalfLength; // of the brush along the chord
@@ -297,7 +297,7 @@ TRgb Unpack(std::uint32_t c) {
 }
 
 // Paints one stroke into the rows first..end-1 of the painting.
-void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int first, int end) {
+void PaintStroke(const TBrushStroke& s, const TBrushes& brushes, TPainting& p, int first, int end) {
     const TBrushes::TBox& box = brushes.Box(s.Brush);
     const float nx = -s.Ty, ny = s.Tx;
     const float bLow = std::min(0.0f, s.Sag) - s.HalfWidth,
@@ -360,12 +360,12 @@ void PaintStroke(const TStroke& s, const TBrushes& brushes, TPainting& p, int fi
 }
 
 // Paints the strokes band by band: bands on all cores, each band's strokes in their order.
-void PaintStrokes(const std::vector<TStroke>& strokes, const TBrushes& brushes, TPainting& p) {
+void PaintStrokes(const std::vector<TBrushStroke>& strokes, const TBrushes& brushes, TPainting& p) {
     constexpr int BandRows = 32;
     const int bands = (p.H + BandRows - 1) / BandRows;
     std::vector<std::vector<int>> crossing(static_cast<std::size_t>(bands));
     for (int i = 0; i < int(strokes.size()); ++i) {
-        const TStroke& s = strokes[std::size_t(i)];
+        const TBrushStroke& s = strokes[std::size_t(i)];
         for (int b = std::max(0, s.Top / BandRows); b <= std::min(bands - 1, s.Bottom / BandRows);
              ++b)
             crossing[std::size_t(b)].push_back(i);
@@ -458,7 +458,7 @@ public:
     // The strokes of one layer: on a grid as wide as the brush, wherever the painting so far is
     // off the picture at this scale by more than the precision allows (everywhere, for the
     // first layer), in shuffled order.
-    std::vector<TStroke> Layer(const TPainting& p, float radius, bool first) {
+    std::vector<TBrushStroke> Layer(const TPainting& p, float radius, bool first) {
         const int k = LevelFor(radius);
         const int grid = std::max(2, int(std::lround(radius * (first ? 2.2f : 1.3f))));
         const int cols = (W_ + grid - 1) / grid, rows = (H_ + grid - 1) / grid;
@@ -487,7 +487,7 @@ public:
                 cells.push_back(i);
         for (int i = int(cells.size()) - 1; i > 0; --i)
             std::swap(cells[std::size_t(i)], cells[std::size_t(random_.Random(i + 1))]);
-        std::vector<TStroke> strokes;
+        std::vector<TBrushStroke> strokes;
         strokes.reserve(cells.size());
         for (int cell : cells) {
             const float x = float((cell % cols) * grid + random_.Random(grid));
@@ -517,8 +517,8 @@ private:
                 std::clamp(y + saturation_ * (c.b - y), 0.0f, 255.0f)};
     }
 
-    TStroke MakeStroke(float x, float y, float radius, int k) {
-        TStroke s{};
+    TBrushStroke MakeStroke(float x, float y, float radius, int k) {
+        TBrushStroke s{};
         TRgb colour = Paint(pyramid_.At(k, x, y));
         // Each load of paint mixes a little differently.
         const float jitter = 1.0f + float(random_.Random(17) - 8) * 0.006f;
@@ -680,7 +680,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     for (std::size_t i = 0; i < radii.size(); ++i) {
         if (run.CancelRequested())
             return false;
-        const std::vector<TStroke> strokes = painter.Layer(painting, radii[i], i == 0);
+        const std::vector<TBrushStroke> strokes = painter.Layer(painting, radii[i], i == 0);
         PaintStrokes(strokes, brushes, painting);
         run.ReportProgress(int(i) + 2, total);
     }

@@ -51,19 +51,19 @@ float FastAtan2(float y, float x) {
 
 // The edge field: how strong the edge at each pixel is (0 where there is none) and the
 // direction it runs in, as a byte: 0..255 for 0..180 degrees.
-struct TEdges {
+struct TEdgeField {
     TFloatPlane Strength;
     std::vector<std::uint8_t> Direction;
 };
 
 // The edges of the picture's tone (at working resolution, `scale` its own style scale).
-TEdges FindEdges(const TFloatPlane& tone, double scale) {
+TEdgeField FindEdges(const TFloatPlane& tone, double scale) {
     TFloatPlane fine = tone;
     GaussianBlur(fine, 0.5 * scale);
     TFloatPlane coarse = fine;
     GaussianBlur(coarse, 1.6 * scale);
     const int W = fine.Width, H = fine.Height;
-    TEdges edges{TFloatPlane(W, H), std::vector<std::uint8_t>(std::size_t(W) * H)};
+    TEdgeField edges{TFloatPlane(W, H), std::vector<std::uint8_t>(std::size_t(W) * H)};
     // Gradients are per pixel; the scale makes an edge blurred over more pixels as strong.
     const float gain = float(scale) * 0.5f;
     // Below this a gradient is the grain of the photograph, not an edge.
@@ -129,7 +129,7 @@ float Vote(std::uint8_t direction, int i) {
 // Spreads the votes for direction i along lines of that direction, half length n pixels, into
 // strokes. The lines of one direction are digital lines that share no pixel, so each line is
 // summed on its own (a running window over its pixels) and the lines are shared among threads.
-void SpreadDirection(const TEdges& edges, int i, int n, TFloatPlane& strokes) {
+void SpreadDirection(const TEdgeField& edges, int i, int n, TFloatPlane& strokes) {
     const int W = strokes.Width, H = strokes.Height;
     const double angle = i * std::numbers::pi / Directions;
     const double c = std::cos(angle), s = std::sin(angle);
@@ -275,7 +275,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     TFloatPlane tone = ToneOf(source, step);
     TFloatPlane strokes(tone.Width, tone.Height);
     {
-        const TEdges edges = FindEdges(tone, ws);
+        const TEdgeField edges = FindEdges(tone, ws);
         run.ReportProgress(1, total);
         const int half = std::max(2, int(std::lround((3.0 + T[0] / 10.0) * ws)));
         for (int i = 0; i < Directions; ++i) {
