@@ -327,7 +327,8 @@ void PaintStroke(const TBrushStroke& s, const TBrushes& brushes, TPainting& p, i
         };
         clip(s.Tx, dy * s.Ty, -s.HalfLength, s.HalfLength);
         clip(nx, dy * ny, bLow, bHigh);
-        const int x0 = std::max(0, int(std::ceil(xLow))), x1 = std::min(p.W - 1, int(xHigh));
+        const int x0 = std::max(0, int(std::ceil(xLow)));
+        const int x1 = std::min(p.W - 1, int(std::floor(xHigh)));
         // Along (a) and across (b, before the bow) the chord, stepped pixel by pixel.
         const float dx0 = float(x0) - s.Ox;
         float a = dx0 * s.Tx + dy * s.Ty;
@@ -335,7 +336,9 @@ void PaintStroke(const TBrushStroke& s, const TBrushes& brushes, TPainting& p, i
         for (int x = x0; x <= x1; ++x, a += s.Tx, straight += nx) {
             const float bow = s.Sag * std::max(0.0f, 1.0f - a * a * chord2);
             const float b = straight - bow;
-            if (b < -s.HalfWidth || b > s.HalfWidth)
+            // The row's range is the rectangle's to rounding: test both sides exactly, so the
+            // brush is only ever read inside its own box.
+            if (b < -s.HalfWidth || b > s.HalfWidth || a < -s.HalfLength || a > s.HalfLength)
                 continue;
             // Inside the stroke the brush is read inside its own box, so never off the atlas.
             const int u = int(box.X + (a + s.HalfLength) * uScale) >> s.Level;

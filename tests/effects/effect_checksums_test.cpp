@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"OilPainting", EffectId::OilPainting, false,
                                     TBrushSet::OilPainting, 0xdfe436155713630cull},
                       TPinnedOutput{"OilPaintingPreview", EffectId::OilPainting, true,
-                                    TBrushSet::OilPainting, 0x315284da2ef76f70ull},
+                                    TBrushSet::OilPainting, 0x49dc5a7af028c602ull},
                       TPinnedOutput{"Cartoon", EffectId::Cartoon, false, TBrushSet::OilPainting,
                                     0x48bd4ccb342efab3ull},
                       TPinnedOutput{"CartoonPreview", EffectId::Cartoon, true,
