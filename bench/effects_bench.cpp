@@ -62,6 +62,21 @@ BENCHMARK_CAPTURE(BM_Preview, PencilSketch2, EffectId::PencilSketch2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, EffectId::PenAndInk1)->Unit(benchmark::kMillisecond);
 
+// The stylised effects draw their marks at the scale of the whole picture: the preview of a
+// 12-megapixel photograph is their slowest.
+void BM_StylisedPreview(benchmark::State& state, EffectId id) {
+    THeadlessView view(Repository(), PhotoOfSize(4000, 3000), SettingsFor(id));
+    TFilters filters(view, Repository());
+    filters.CurrentEffect = id;
+    for (auto _ : state)
+        filters.Process(true);
+}
+BENCHMARK_CAPTURE(BM_StylisedPreview, PencilSketch3, EffectId::PencilSketch3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StylisedPreview, OilPainting, EffectId::OilPainting)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StylisedPreview, Cartoon, EffectId::Cartoon)->Unit(benchmark::kMillisecond);
+
 // Painting 1's preview paints on a worker: one iteration runs until it has finished.
 void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
     THeadlessView view(Repository(), PhotoOfSize(936, 811), SettingsFor(id));
@@ -137,6 +152,21 @@ BENCHMARK_CAPTURE(BM_FullRun, PencilSketch2, EffectId::PencilSketch2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FullRun, PenAndInk1, EffectId::PenAndInk1)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch3, EffectId::PencilSketch3)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, OilPainting, EffectId::OilPainting)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, Cartoon, EffectId::Cartoon)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)

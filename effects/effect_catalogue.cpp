@@ -1,10 +1,13 @@
 #include "effect_catalogue.h"
 
+#include "cartoon.h"
+#include "oil_painting.h"
 #include "painting1.h"
 #include "painting2.h"
 #include "pen_and_ink1.h"
 #include "pencil_sketch1.h"
 #include "pencil_sketch2.h"
+#include "pencil_sketch3.h"
 
 namespace pictomill {
 
@@ -12,7 +15,8 @@ namespace {
 
 // One line an effect, in the order of the gallery.
 constexpr TEffectInfo Catalogue[] = {
-    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect, Painting1Effect, Painting2Effect,
+    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect,  Painting1Effect,
+    Painting2Effect,     PencilSketch3Effect, OilPaintingEffect, CartoonEffect,
 };
 
 } // namespace

@@ -77,7 +77,9 @@ TBitmap PaddedCopy(const TBitmap& input) {
     const int H = input.Height();
     TBitmap padded(W + 2 * Pad, H + 2 * Pad);
     // The input line the last covering copy put at padded line p (-1: none).
-    auto from = [](int p, int size) { return p >= Pad && p - Pad < size ? p - Pad : (p < size ? p : -1); };
+    auto from = [](int p, int size) {
+        return p >= Pad && p - Pad < size ? p - Pad : (p < size ? p : -1);
+    };
     std::vector<int> columns(std::size_t(padded.Width()));
     for (int px = 0; px < padded.Width(); ++px)
         columns[std::size_t(px)] = from(px, W);
@@ -162,8 +164,7 @@ void AdaptiveThreshold(const TBitmap& padded, TBitmap& bitmap, int T2, TDirtyRow
             // Closed before a partial result is shown, which reads the bitmap.
             TScopedBitmapData out(bitmap, TMapAccess::Write);
             ForRowsInParallel(
-                first, end, W,
-                [&](int from, int to) { ThresholdRows(pad, out, W, T2, from, to); },
+                first, end, W, [&](int from, int to) { ThresholdRows(pad, out, W, T2, from, to); },
                 ParallelChunkPixels);
         }
         dirty.Add(first - 5);
@@ -181,7 +182,8 @@ void InkRows(const std::vector<std::uint16_t>& v, TBitmapData& out, int W, int T
              int end) {
     auto at = [&](int x, int y) { return int(v[std::size_t(y) * W + x]); };
     const int threshold = 5 * T1 - 75;
-    std::vector<int> columns(static_cast<std::size_t>(W)); // each column's sum over rows y - 2 .. y + 2
+    std::vector<int> columns(
+        static_cast<std::size_t>(W)); // each column's sum over rows y - 2 .. y + 2
     for (int y = first; y < end; ++y) {
         for (int x = 0; x < W; ++x)
             columns[std::size_t(x)] =

@@ -107,7 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"Painting2Crosshatching", EffectId::Painting2, false,
                                     TBrushSet::Crosshatching, 0x9dc9fd0c11412b4aull},
                       TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
-                                    TBrushSet::OilPastel, 0xd2ca4cc4d11dae37ull}),
+                                    TBrushSet::OilPastel, 0xd2ca4cc4d11dae37ull},
+                      TPinnedOutput{"PencilSketch3", EffectId::PencilSketch3, false,
+                                    TBrushSet::OilPainting, 0x2645fc24690bfabaull},
+                      TPinnedOutput{"PencilSketch3Preview", EffectId::PencilSketch3, true,
+                                    TBrushSet::OilPainting, 0xf0e1abfaa7938157ull},
+                      TPinnedOutput{"OilPainting", EffectId::OilPainting, false,
+                                    TBrushSet::OilPainting, 0xdfe436155713630cull},
+                      TPinnedOutput{"OilPaintingPreview", EffectId::OilPainting, true,
+                                    TBrushSet::OilPainting, 0x49dc5a7af028c602ull},
+                      TPinnedOutput{"Cartoon", EffectId::Cartoon, false, TBrushSet::OilPainting,
+                                    0x48bd4ccb342efab3ull},
+                      TPinnedOutput{"CartoonPreview", EffectId::Cartoon, true,
+                                    TBrushSet::OilPainting, 0x249489dae9a71da4ull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Cartoon: flat colour regions with clean outlines, its catalogue entry and its kernel.
+
+#include "effect_info.h"
+#include "raster/bitmap.h"
+#include "repository.h"
+#include "run_context.h"
+
+namespace pictomill {
+
+// Draws source into dest (source's size) at style scale `scale`: an edge-preserving
+// abstraction, its brightness quantised into soft steps, outlines where the brightness changes.
+// Transparent pixels stay transparent. Draws no random numbers. Returns false when the run's
+// cancel flags stopped it.
+bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T, double scale,
+                   const TRepository& repository, const TRunContext& run);
+
+// T1..T5 are the sliders floored.
+TEffectParameters CartoonParameters(const TSliderValues& p);
+void CartoonPreview(TEffectHost& host, const TEffectParameters& T);
+void CartoonFullRun(TEffectHost& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo CartoonEffect{
+    .Id = EffectId::Cartoon,
+    .Title = "Cartoon",
+    .ShortName = "cartoon",
+    .ParamLabels = {"Level of abstraction", "Edge intensity", "Edge threshold", "Shading levels",
+                    "Color intensity"},
+    .Defaults = {128, 128, 128, 96, 150},
+    .Parameters = &CartoonParameters,
+    .Preview = &CartoonPreview,
+    .FullRun = &CartoonFullRun,
+    .Memory = {.Pictures = 4},
+    .Gallery = {.Section = TGallerySection::Stylized, .Place = 0, .Hint = "Cartoon"},
+    .Thumbnail = {.Rendered = {200, 60, 680, 540}, .Shown = {0, 0, 480, 480}},
+};
+
+} // namespace pictomill

@@ -1,0 +1,38 @@
+#pragma once
+// Oil Painting: curved strokes along the picture's form, coarse to fine, with lit impasto; its
+// catalogue entry and its kernel.
+
+#include "effect_info.h"
+#include "raster/bitmap.h"
+#include "repository.h"
+#include "run_context.h"
+
+namespace pictomill {
+
+// Paints source into dest (source's size) at style scale `scale` with the oil brushes of the
+// repository. Reseeds the calling thread's generator. Transparent pixels stay transparent.
+// Returns false when the run's cancel flags stopped it.
+bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                       double scale, const TRepository& repository, const TRunContext& run);
+
+// T1..T5 are the sliders floored.
+TEffectParameters OilPaintingParameters(const TSliderValues& p);
+void OilPaintingPreview(TEffectHost& host, const TEffectParameters& T);
+void OilPaintingFullRun(TEffectHost& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo OilPaintingEffect{
+    .Id = EffectId::OilPainting,
+    .Title = "Oil Painting",
+    .ShortName = "oil",
+    .ParamLabels = {"Size of paintbrush", "Stroke length", "Precision of paintbrush",
+                    "Brushstrokes intensity", "Color intensity"},
+    .Defaults = {128, 128, 128, 128, 150},
+    .Parameters = &OilPaintingParameters,
+    .Preview = &OilPaintingPreview,
+    .FullRun = &OilPaintingFullRun,
+    .Memory = {.Pictures = 4},
+    .Gallery = {.Section = TGallerySection::Painting, .Place = 2, .Hint = "Oil painting"},
+    .Thumbnail = {.Rendered = {0, 0, 936, 811}, .Shown = {195, 60, 655, 520}},
+};
+
+} // namespace pictomill

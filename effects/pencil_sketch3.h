@@ -1,0 +1,37 @@
+#pragma once
+// Pencil Sketch 3: a graphite drawing, its catalogue entry and its kernel.
+
+#include "effect_info.h"
+#include "raster/bitmap.h"
+#include "repository.h"
+#include "run_context.h"
+
+namespace pictomill {
+
+// Draws source into dest (source's size) at style scale `scale`: strokes along the edges, tone
+// shaded with the pencil texture on paper grain, colour mixed in by T5. Transparent pixels stay
+// transparent. Draws no random numbers. Returns false when the run's cancel flags stopped it.
+bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                         double scale, const TRepository& repository, const TRunContext& run);
+
+// T1..T5 are the sliders floored.
+TEffectParameters PencilSketch3Parameters(const TSliderValues& p);
+void PencilSketch3Preview(TEffectHost& host, const TEffectParameters& T);
+void PencilSketch3FullRun(TEffectHost& host, const TEffectParameters& T);
+
+inline constexpr TEffectInfo PencilSketch3Effect{
+    .Id = EffectId::PencilSketch3,
+    .Title = "Pencil Sketch 3",
+    .ShortName = "pencil3",
+    .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Texture",
+                    "Color intensity"},
+    .Defaults = {128, 128, 128, 128, 0},
+    .Parameters = &PencilSketch3Parameters,
+    .Preview = &PencilSketch3Preview,
+    .FullRun = &PencilSketch3FullRun,
+    .Memory = {.Pictures = 4},
+    .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 2, .Hint = "Pencil sketch 3"},
+    .Thumbnail = {.Rendered = {195, 60, 455, 320}, .Shown = {10, 10, 250, 250}},
+};
+
+} // namespace pictomill

@@ -1,0 +1,26 @@
+#pragma once
+// The run frame the three stylised effects share (Pencil Sketch 3, Oil Painting, Cartoon): each
+// is a kernel from a source picture to a new picture, run on the preview square on the
+// user-interface thread, or on the whole picture on a worker with progress and Escape.
+
+#include "effect_info.h"
+#include "raster/bitmap.h"
+#include "repository.h"
+#include "run_context.h"
+
+namespace pictomill {
+
+// Makes dest (source's size) from source with T1..T5 at the style scale `scale` (StyleScale of
+// the whole picture). Returns false when the run's cancel flags stopped it; dest is then
+// unfinished.
+using TStyleKernel = bool (*)(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
+                              double scale, const TRepository& repository, const TRunContext& run);
+
+// The preview square refreshed from the source, then replaced by the kernel's picture of it,
+// at the scale of the whole source picture.
+void StylisedPreview(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
+// The whole source on a worker. A finished run puts its picture in the result viewer and the
+// history; a cancelled one leaves the result viewer as it was and answers Escape.
+void StylisedFullRun(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
+
+} // namespace pictomill
