@@ -21,30 +21,18 @@ namespace pictomill {
 namespace {
 
 constexpr std::array<TLanguage, 25> LanguageTable = {{
-    {"ENGLISH", "en", "English"},
-    {"DANISH", "da", "Dansk"},
-    {"SLOVENIAN", "sl", "Slovenščina"},
-    {"KOREAN (HANGUL)", "ko", "한국어"},
-    {"AFRIKAANS", "af", "Afrikaans"},
-    {"ARABIC", "ar", "العربية"},
-    {"CZECH", "cs", "Čeština"},
-    {"DUTCH", "nl", "Nederlands"},
-    {"FINNISH", "fi", "Suomi"},
-    {"FRENCH", "fr", "Français"},
-    {"GERMAN", "de", "Deutsch"},
-    {"GREEK", "el", "Ελληνικά"},
-    {"HUNGARIAN", "hu", "Magyar"},
-    {"ITALIAN", "it", "Italiano"},
-    {"JAPANESE", "ja", "日本語"},
-    {"LATVIAN", "lv", "Latviešu"},
-    {"POLISH", "pl", "Polski"},
-    {"PORTUGUESE", "pt", "Português"},
-    {"ROMANIAN", "ro", "Română"},
-    {"RUSSIAN", "ru", "Русский"},
-    {"SERBIAN", "sr", "Српски"},
-    {"SIMPLIFIED CHINESE", "zh", "简体中文"},
-    {"SPANISH", "es", "Español"},
-    {"SWEDISH", "sv", "Svenska"},
+    {"ENGLISH", "en", "English"},       {"DANISH", "da", "Dansk"},
+    {"SLOVENIAN", "sl", "Slovenščina"}, {"KOREAN (HANGUL)", "ko", "한국어"},
+    {"AFRIKAANS", "af", "Afrikaans"},   {"ARABIC", "ar", "العربية"},
+    {"CZECH", "cs", "Čeština"},         {"DUTCH", "nl", "Nederlands"},
+    {"FINNISH", "fi", "Suomi"},         {"FRENCH", "fr", "Français"},
+    {"GERMAN", "de", "Deutsch"},        {"GREEK", "el", "Ελληνικά"},
+    {"HUNGARIAN", "hu", "Magyar"},      {"ITALIAN", "it", "Italiano"},
+    {"JAPANESE", "ja", "日本語"},       {"LATVIAN", "lv", "Latviešu"},
+    {"POLISH", "pl", "Polski"},         {"PORTUGUESE", "pt", "Português"},
+    {"ROMANIAN", "ro", "Română"},       {"RUSSIAN", "ru", "Русский"},
+    {"SERBIAN", "sr", "Српски"},        {"SIMPLIFIED CHINESE", "zh", "简体中文"},
+    {"SPANISH", "es", "Español"},       {"SWEDISH", "sv", "Svenska"},
     {"TURKISH", "tr", "Türkçe"},
 }};
 
@@ -55,7 +43,8 @@ constexpr std::array<const char*, 4> TextProperties = {"text", "title", "toolTip
 
 bool HoldsUserText(const QObject* object) {
     // pictomillKeepsText marks texts in no language or in their own: file names, language names.
-    return object->property("pictomillKeepsText").toBool() || qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+    return object->property("pictomillKeepsText").toBool() ||
+           qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
            qobject_cast<const QPlainTextEdit*>(object) ||
            qobject_cast<const QAbstractSpinBox*>(object) ||
            qobject_cast<const QComboBox*>(object) || qobject_cast<const QMenu*>(object);
@@ -145,8 +134,8 @@ QList<TTranslatorCredit> TranslatorCredits() {
         return {};
     QStringList header, names, addresses;
     for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QStringList fields = QString::fromUtf8(raw).remove(QLatin1Char('\r')).split(
-            QLatin1Char('\t'));
+        const QStringList fields =
+            QString::fromUtf8(raw).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
         if (fields.first() == QLatin1String("LINES"))
             header = fields;
         else if (fields.first() == QLatin1String("Translator"))
@@ -159,8 +148,8 @@ QList<TTranslatorCredit> TranslatorCredits() {
         const qsizetype column = header.indexOf(QLatin1String(language.Column));
         if (qstrcmp(language.Code, "en") == 0 || column < 0 || names.value(column).isEmpty())
             continue;
-        credits.append({QString::fromUtf8(language.Endonym), names.value(column),
-                        addresses.value(column)});
+        credits.append(
+            {QString::fromUtf8(language.Endonym), names.value(column), addresses.value(column)});
     }
     return credits;
 }
@@ -201,8 +190,7 @@ void TInterfaceLanguage::Apply(const TLanguage& language) {
             QCoreApplication::installTranslator(translator_.get());
         }
     }
-    QApplication::setLayoutDirection(
-        QLocale(QLatin1String(language.Code)).textDirection());
+    QApplication::setLayoutDirection(QLocale(QLatin1String(language.Code)).textDirection());
 }
 
 } // namespace pictomill

@@ -27,9 +27,8 @@ public:
 
     // Reads the column headed `column` ("GERMAN", as the tables' header lines name it) of each
     // table in `tables` that exists. False, with nothing loaded, when none has that column.
-    bool Load(const QString& column,
-              const QStringList& tables = {QLatin1String(MainTablePath),
-                                           QLatin1String(EffectTablePath)});
+    bool Load(const QString& column, const QStringList& tables = {QLatin1String(MainTablePath),
+                                                                  QLatin1String(EffectTablePath)});
 
     // The table's text for `english`; a null string when the tables hold none.
     QString Lookup(const QString& english) const;
@@ -47,8 +46,8 @@ private:
     void LoadTable(const QString& path, const QString& column);
 
     QString column_;
-    QHash<QString, QString> exact_;   // English -> translation
-    QHash<QString, QString> loose_;   // English, mnemonics, blanks and case set aside -> translation
+    QHash<QString, QString> exact_; // English -> translation
+    QHash<QString, QString> loose_; // English, mnemonics, blanks and case set aside -> translation
     QHash<QString, QString> reverse_; // translation, set aside likewise -> English
 };
 

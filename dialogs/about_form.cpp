@@ -31,8 +31,8 @@ TAboutForm::TAboutForm(const QString& version, const QString& address,
     address_ = new QLabel(this);
     address_->setObjectName("AboutAddress");
     address_->setTextFormat(Qt::RichText);
-    address_->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), address.toHtmlEscaped()));
+    address_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                          .arg(address.toHtmlEscaped(), address.toHtmlEscaped()));
     address_->setOpenExternalLinks(true);
     column->addWidget(address_);
 
