@@ -36,12 +36,15 @@ struct TRunMemory {
 };
 
 // The gallery's sections, top to bottom.
-enum class TGallerySection { PencilSketch, PenAndInk, Painting };
+enum class TGallerySection { PencilSketch, PenAndInk, Painting, Stylized };
 
 // Where the gallery shows the effect's thumbnail (resources/thumbnails/<ShortName>.png).
 struct TGallerySlot {
     TGallerySection Section = TGallerySection::PencilSketch;
-    int Place = 0;              // in its section, left to right, two to a row
+    // In its section, left to right, two to a row. Places 0 and 1 of the first three sections
+    // are the gallery's fixed top rows; later places, and the stylized section, follow below
+    // them.
+    int Place = 0;
     const char* Hint = nullptr; // the thumbnail's tooltip ("Pencil sketch 1"); null for none
 };
 
