@@ -81,6 +81,9 @@ void TMainForm::FormResize() {
 void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
         menuBar_->SetMaximised(isMaximized());
+    // A language written right to left puts the menus on the right: the circles move over.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        FormResize();
     QMainWindow::changeEvent(event);
 }
 
