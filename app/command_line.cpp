@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "desktop_identity.h"
 #include "dialogs/splash_form.h"
 #include "main_form.h"
 
@@ -35,8 +36,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (parser.isSet(help)) {
         line.Message = parser.helpText();
     } else if (parser.isSet(version)) {
-        line.Message = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                     QLatin1String(TMainForm::Caption));
+        // The program's name as typed, and the version the package carries.
+        line.Message = QStringLiteral("pictomill %1\n").arg(QLatin1String(ProgramVersion()));
     } else if (parser.positionalArguments().size() > 1) {
         line.Message =
             QStringLiteral("Only one picture can be opened at a time.\n") + parser.helpText();

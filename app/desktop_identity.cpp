@@ -9,6 +9,10 @@ const char* DesktopAppId() {
     return PICTOMILL_APP_ID;
 }
 
+const char* ProgramVersion() {
+    return PICTOMILL_VERSION;
+}
+
 void ApplyDesktopIdentity() {
     QGuiApplication::setDesktopFileName(QLatin1String(DesktopAppId()));
     // Every size is drawn for itself (the small ones simplified), so the window manager should

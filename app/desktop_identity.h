@@ -8,6 +8,10 @@ namespace pictomill {
 // The desktop application ID the build was configured with (PICTOMILL_APP_ID).
 const char* DesktopAppId();
 
+// The program's version as the package and the metadata carry it ("4.0.0", the build's project
+// version); the window's caption shows the same release as "4.00".
+const char* ProgramVersion();
+
 // Call once the application object exists.
 void ApplyDesktopIdentity();
 

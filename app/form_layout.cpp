@@ -33,6 +33,11 @@ void TFormLayout::FormResize() {
     circle3->MoveTo(f.MenuBar1->width() - CircleGap - circle3->width());
     circle2->MoveTo(circle3->x() - CircleGap - circle3->width());
     circle1->MoveTo(circle2->x() - CircleGap - circle2->width());
+    // Right to left the menus start at the right edge: the window's buttons take the left one,
+    // in mirrored order, so the close circle stays at the outer edge.
+    if (f.MenuBar1->layoutDirection() == Qt::RightToLeft)
+        for (TWindowCircle* circle : {circle3, circle2, circle1})
+            circle->MoveTo(f.MenuBar1->width() - circle->x() - circle->width());
 
     TDrawerHandle* handle = f.OpenDrawerCircle;
     const QPoint rest(f.SourceImageContainer->width() + f.TabControl1->width() -

@@ -28,6 +28,7 @@
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "picture_dialogs.h"
+#include "quit_question.h"
 #include "raster/picture_file.h"
 #include "side_panel.h"
 #include "status_note.h"
@@ -87,6 +88,8 @@ void TMainForm::UseStandardDialogs() {
     ShowHelpMessage = [this](const QString& text) {
         QMessageBox::information(this, tr("Pictomill"), text);
     };
+    ShowAbout = [this] { ShowAboutForm(*this); };
+    AskSaveBeforeQuit = [this] { return AskSaveDrawing(*this); };
 }
 
 // The menus and the pop-up menu offer the same actions, built once so that shortcuts and enabled
@@ -98,7 +101,8 @@ void TMainForm::createActions() {
     saveAct_ = MakeAction(this, tr("&Save image as..."), "SaveMenuItem", {Qt::CTRL | Qt::Key_S});
     connect(saveAct_, &QAction::triggered, this, &TMainForm::SavePicture);
     quitAct_ = MakeAction(this, tr("&Quit"), "QuitMenuItem", {Qt::CTRL | Qt::Key_Q});
-    connect(quitAct_, &QAction::triggered, qApp, &QApplication::quit);
+    // Through the window's closing, which asks about a drawing not saved.
+    connect(quitAct_, &QAction::triggered, this, &QWidget::close);
     resizeAct_ = MakeAction(this, tr("&Resize image"), "ResizeMenuItem", {Qt::CTRL | Qt::Key_R});
     connect(resizeAct_, &QAction::triggered, this, [this] {
         if (resizeCommand_)
@@ -114,9 +118,11 @@ void TMainForm::createActions() {
         if (batchCommand_)
             batchCommand_();
     });
-    helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem");
+    helpAct_ = MakeAction(this, tr("&Help"), "HelpMenuItem", {QKeySequence::HelpContents});
     connect(helpAct_, &QAction::triggered, this, &TMainForm::HelpMenuItemClick);
-    addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_});
+    aboutAct_ = MakeAction(this, tr("About Pictomill"), "AboutMenuItem");
+    connect(aboutAct_, &QAction::triggered, this, [this] { ShowAbout(); });
+    addActions({openAct_, saveAct_, quitAct_, resizeAct_, scalingAct_, helpAct_});
     createEditingActions();
 
     popupMenu_ = new QMenu(this);

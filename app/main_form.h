@@ -53,6 +53,7 @@ class TParameterFileCommands;
 class TParametersPage;
 class TPictureArea;
 class TPrintCommand;
+class TRecentPictures;
 class TRotateCommands;
 class TScaledContent;
 class TSlidingStack;
@@ -143,6 +144,21 @@ public:
     std::function<void(const QString& text)> ShowHelpMessage;
     // The help message: who to write to, and the signature under it.
     static QString HelpText(const TProgramSettings& settings);
+    // How "About Pictomill" is shown; tests replace it.
+    std::function<void()> ShowAbout;
+
+    // Quitting with a drawing that was made and not saved asks once; tests replace the question.
+    enum class TQuitAnswer { Save, Discard, Cancel };
+    std::function<TQuitAnswer()> AskSaveBeforeQuit;
+    // A drawing was made (a full run finished) since the last save.
+    bool DrawingUnsaved() const { return drawingUnsaved_; }
+    // Whether the window may close: true at once without an unsaved drawing, else as the user
+    // answers (Save closes only once the drawing is saved).
+    bool ConfirmQuit();
+
+    QMenu* SettingsMenu() const { return settingsMenu_; }
+    QMenu* HelpMenu() const { return helpMenu_; }
+    TRecentPictures* RecentPictures() const { return recent_; }
 
     // Handlers, named after the control and event they answer.
     void EffectThumbnailClick(EffectId id) override;
@@ -246,6 +262,7 @@ private:
     QAction* resizeAct_ = nullptr;
     QAction* scalingAct_ = nullptr;
     QAction* helpAct_ = nullptr;
+    QAction* aboutAct_ = nullptr;
     QAction* undoAct_ = nullptr;
     QAction* redoAct_ = nullptr;
     QAction* drawingAsSourceAct_ = nullptr;
@@ -263,6 +280,12 @@ private:
     std::function<void()> coffeeCommand_;
     std::function<void()> batchCommand_;
     QMenu* fileMenu_ = nullptr;
+    QMenu* settingsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    TRecentPictures* recent_ = nullptr;
+    bool drawingUnsaved_ = false;
+    // The user has answered the quit question: the close events that follow do not ask again.
+    bool quitConfirmed_ = false;
     QMenu* popupMenu_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMenu>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 #include "menu_bar.h"
 #include "picture_area.h"
 #include "program_settings.h"
+#include "recent_pictures.h"
 #include "widgets/panel_slider.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
@@ -28,7 +30,15 @@ namespace pictomill {
 QWidget* TMainForm::BuildMenuBar() {
     menuBar_ = new TMenuBar(this);
     fileMenu_ = menuBar_->addMenu(tr("&File"));
-    fileMenu_->addActions({openAct_, saveAct_, print_->PrintAction(), batchAct_});
+    fileMenu_->addAction(openAct_);
+    recent_ = new TRecentPictures(fileMenu_);
+    fileMenu_->addMenu(recent_);
+    connect(recent_, &TRecentPictures::OpenRequested, this, &TMainForm::OpenNewPicture);
+    connect(recent_, &TRecentPictures::Missing, this, [this](const QString& file) {
+        ReportError(tr("%1 no longer exists; it has been removed from the recent pictures.")
+                        .arg(QDir::toNativeSeparators(file)));
+    });
+    fileMenu_->addActions({saveAct_, print_->PrintAction(), batchAct_});
     fileMenu_->addSeparator();
     fileMenu_->addAction(quitAct_);
     QMenu* edit = menuBar_->addMenu(tr("&Edit"));
@@ -38,8 +48,11 @@ QWidget* TMainForm::BuildMenuBar() {
     edit->addSeparator();
     edit->addActions({rotate_->RightAction(), rotate_->LeftAction(), resizeAct_});
     menuBar_->addMenu(tr("&View"))->addActions(zoom_->Actions());
-    menuBar_->addMenu(tr("&Settings"))->addAction(scalingAct_);
-    menuBar_->addAction(helpAct_); // a top-level item with no menu of its own
+    settingsMenu_ = menuBar_->addMenu(tr("&Settings"));
+    settingsMenu_->addAction(scalingAct_);
+    helpMenu_ = menuBar_->addMenu(tr("&Help"));
+    helpMenu_->setObjectName("HelpMenu");
+    helpMenu_->addActions({helpAct_, aboutAct_});
     connect(menuBar_->Circle1(), &TWindowCircle::Clicked, this, &TMainForm::Circle1Click);
     connect(menuBar_->Circle2(), &TWindowCircle::Clicked, this, &TMainForm::Circle2Click);
     connect(menuBar_->Circle3(), &TWindowCircle::Clicked, this, &TMainForm::Circle3Click);
@@ -68,6 +81,9 @@ void TMainForm::FormResize() {
 void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
         menuBar_->SetMaximised(isMaximized());
+    // A language written right to left puts the menus on the right: the circles move over.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        FormResize();
     QMainWindow::changeEvent(event);
 }
 
@@ -90,13 +106,34 @@ void TMainForm::Circle2Click() {
 }
 
 void TMainForm::Circle3Click() {
-    QApplication::quit();
+    close(); // through closeEvent, which asks about a drawing not saved
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!ConfirmQuit()) {
+        event->ignore();
+        return;
+    }
     // Closing the window ends the program, whatever hidden windows remain.
     event->accept();
     QApplication::quit();
+}
+
+bool TMainForm::ConfirmQuit() {
+    if (!drawingUnsaved_ || quitConfirmed_)
+        return true;
+    switch (AskSaveBeforeQuit()) {
+    case TQuitAnswer::Save:
+        SavePicture();
+        quitConfirmed_ = !drawingUnsaved_; // a cancelled or failed save keeps the window
+        break;
+    case TQuitAnswer::Discard:
+        quitConfirmed_ = true;
+        break;
+    case TQuitAnswer::Cancel:
+        break;
+    }
+    return quitConfirmed_;
 }
 
 // --- Help ---------------------------------------------------------------------------------

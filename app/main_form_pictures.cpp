@@ -14,6 +14,7 @@
 #include "picture_area.h"
 #include "picture_dialogs.h"
 #include "raster/picture_file.h"
+#include "recent_pictures.h"
 #include "status_note.h"
 #include "widgets/panel_slider.h"
 
@@ -40,8 +41,10 @@ void TMainForm::OpenNewPicture(QString F) {
         ReportError(tr("The picture could not be opened.\n%1").arg(ErrorText(error)));
         return;
     }
-    if (!F.isEmpty())
+    if (!F.isEmpty()) {
         photoFile_ = QFileInfo(F).absoluteFilePath();
+        recent_->Add(photoFile_);
+    }
     PictureOpened();
     // UndoIndex stays where it is.
     AppendHistory(SourcePicture(), ResultPicture(),
@@ -101,6 +104,7 @@ void TMainForm::SavePicture() {
         ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
         return;
     }
+    drawingUnsaved_ = false;
     ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 

@@ -88,6 +88,7 @@ void TMainForm::RepaintResult() {
 
 void TMainForm::PushHistory(const TBitmap& source, const TBitmap& result) {
     // Only the completion of a full run comes here: its pair becomes the one on display.
+    drawingUnsaved_ = true;
     if (AppendHistory(source, result,
                       tr("The drawing is shown, but it could not be kept in the edit history.")))
         history_.UndoIndex = history_.Length() - 1;

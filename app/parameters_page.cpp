@@ -158,9 +158,10 @@ void TParametersPage::LoadParamLabels(const QString& effectName) {
         PlaceParameterFileButtons();
         return;
     }
-    title_->setText(QLatin1String(info->Title));
+    // In the interface's language where the translation tables hold the wording.
+    title_->setText(tr(info->Title));
     for (int k = 0; k < 5; ++k)
-        labels_[std::size_t(k)]->setText(QLatin1String(info->ParamLabels[std::size_t(k)]));
+        labels_[std::size_t(k)]->setText(tr(info->ParamLabels[std::size_t(k)]));
     for (int k = 0; k < 5; ++k)
         sliders_[std::size_t(k)]->SetValue(info->Defaults[std::size_t(k)]);
     blankCanvas_->setVisible(info->ShowsBlankCanvasOption);

@@ -9,6 +9,7 @@
 
 #include "crop_area.h"
 #include "image_viewer.h"
+#include "picture_dialogs.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
 #include "raster/picture_file.h"
@@ -379,10 +380,10 @@ void TPictureArea::CropBothPictures() {
 // --- Dropped files --------------------------------------------------------------------------
 
 bool TPictureArea::AcceptsDroppedName(const QString& name) {
+    // By the name's ending, as the open dialog's filter goes.
     const QString n = name.toLower();
-    return n.endsWith(QLatin1String("jpg")) || n.endsWith(QLatin1String("png")) ||
-           n.endsWith(QLatin1String("bmp")) || n.endsWith(QLatin1String("tif")) ||
-           n.endsWith(QLatin1String("jpeg"));
+    return std::any_of(PictureSuffixes().cbegin(), PictureSuffixes().cend(),
+                       [&n](const QString& suffix) { return n.endsWith(suffix); });
 }
 
 QString TPictureArea::DroppedPicture(const QDropEvent* event) {

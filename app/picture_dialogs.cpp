@@ -17,8 +17,18 @@ QString Tr(const char* text) {
 
 } // namespace
 
+const QStringList& PictureSuffixes() {
+    static const QStringList suffixes = {
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
+        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
+    return suffixes;
+}
+
 QString PictureFileFilter() {
-    return Tr("Images (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)");
+    QStringList patterns;
+    for (const QString& suffix : PictureSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return Tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString AskPictureToOpen(QWidget* parent) {

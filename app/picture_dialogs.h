@@ -4,12 +4,16 @@
 // the photo the drawing was made from.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace pictomill {
 
-// Every extension the program reads and writes: "Images (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)".
+// The endings of the picture files the program opens, lower case: jpg, jpeg, png, bmp, tif, tiff
+// and webp. The open dialog, drops and pasted file names all go by them.
+const QStringList& PictureSuffixes();
+// The open and save dialogs' filter: "Images (*.jpg *.jpeg ... *.webp)".
 QString PictureFileFilter();
 
 // A picture to open; empty when cancelled.

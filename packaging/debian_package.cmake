@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pictomill packagers <packages@pictomill.exa
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
+# The window's Chinese, Japanese and Korean texts need a font with those scripts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 # On a Wayland session the window runs through XWayland with the X11 plugin of libqt6gui6;
 # Qt's native Wayland plugin is only suggested, as it brings Qt Quick and QML along.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")

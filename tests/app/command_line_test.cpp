@@ -33,6 +33,7 @@ private slots:
             << QStringList{"coffee.png"} << QDir::current().absoluteFilePath("coffee.png") << false
             << false;
         QTest::newRow("help") << QStringList{"--help"} << "" << true << false;
+        QTest::newRow("version") << QStringList{"--version"} << "" << true << false;
         QTest::newRow("two pictures") << QStringList{"a.png", "b.png"} << "" << true << true;
         QTest::newRow("an unknown option") << QStringList{"--fullscreen"} << "" << true << true;
     }
@@ -45,6 +46,12 @@ private slots:
         QCOMPARE(line.Picture, picture);
         QCOMPARE(line.ExitNow(), exitNow);
         QCOMPARE(line.IsError, isError);
+    }
+
+    // The version the package and the metadata carry, under the name the user typed.
+    void theVersionIsThePackagesVersion() {
+        QCOMPARE(ParseCommandLine({"pictomill", "--version"}).Message,
+                 QStringLiteral("pictomill 4.0.0\n"));
     }
 
     // The named picture replaces the sample once the splash window has handed over; one that

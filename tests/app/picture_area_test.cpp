@@ -189,7 +189,8 @@ private slots:
         QTest::newRow("photo.TIF") << "photo.TIF" << true;
         QTest::newRow("photo.jpeg") << "photo.jpeg" << true;
         QTest::newRow("no dot") << "photojpg" << true;
-        QTest::newRow("photo.tiff") << "photo.tiff" << false;
+        QTest::newRow("photo.tiff") << "photo.tiff" << true; // as the open dialog takes it
+        QTest::newRow("photo.webp") << "photo.webp" << true;
         QTest::newRow("notes.txt") << "notes.txt" << false;
     }
     void droppedNamesAreTestedByTheirEnding() {

@@ -83,7 +83,9 @@ private slots:
         QTest::newRow("scale") << "ScalingMenuItem"
                                << "&Settings" << QKeySequence() << false;
         QTest::newRow("help") << "HelpMenuItem"
-                              << "" << QKeySequence() << true;
+                              << "&Help" << QKeySequence(Qt::Key_F1) << true;
+        QTest::newRow("about") << "AboutMenuItem"
+                               << "&Help" << QKeySequence() << true;
     }
     void menuItems() {
         QFETCH(QString, name);

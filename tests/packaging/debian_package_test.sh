@@ -38,6 +38,7 @@ expected=(
     usr/bin/pictomill-render
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
+    usr/share/man/man1/pictomill.1.gz
     usr/share/man/man1/pictomill-render.1.gz
     usr/share/doc/pictomill/changelog.gz
     usr/share/doc/pictomill/copyright

@@ -24,6 +24,7 @@ expected=(
     bin/pictomill-render
     "share/applications/$app_id.desktop"
     "share/metainfo/$app_id.metainfo.xml"
+    share/man/man1/pictomill.1.gz
     share/man/man1/pictomill-render.1.gz
     share/doc/pictomill/changelog.gz
     share/doc/pictomill/copyright
