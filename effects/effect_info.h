@@ -19,6 +19,10 @@ enum class EffectId : int {
     PencilSketch2 = 3,
     PenAndInk1 = 4,
     Painting2 = 5,
+    // Effects of our own, beside the five.
+    PencilSketch3 = 6,
+    OilPainting = 7,
+    Cartoon = 8,
 };
 
 using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
