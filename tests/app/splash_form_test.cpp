@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include "app/hand_over.h"
+#include "app/image_viewer.h"
 #include "app/main_form.h"
+#include "app/picture_area.h"
 #include "app/side_panel.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
@@ -105,6 +107,22 @@ private slots:
         QCOMPARE(form.minimumSize(), QSize(640, 480));
         QCOMPARE(languages.windowTitle(), QStringLiteral("25"));
         QTRY_COMPARE_WITH_TIMEOUT(form.TabControl1()->width(), PanelWidth, 8000);
+    }
+
+    // A window manager maximises in its own time: the window first shows at its normal size and
+    // takes the maximised one a moment later. The sample is fitted to the size it ends with, so
+    // on a large enough screen it opens at 100 %.
+    void theSampleIsFittedToTheSizeTheWindowSettlesAt() {
+        TSplashForm splash;
+        TMainForm form(*repository_);
+        ConnectHandOver(splash, form);
+        splash.Timer1Timer();
+        QTRY_VERIFY(form.DestImage()->BitmapScale() < 1); // the offscreen desktop is small
+        form.resize(1700, 1200);                          // the maximised size arrives
+        QTRY_COMPARE(form.DestImage()->BitmapScale(), 1.0);
+        QCOMPARE(form.SourceImage()->BitmapScale(), 1.0);
+        form.SourceImageContainer()->FitToView();
+        QCOMPARE(form.DestImage()->BitmapScale(), 1.0);
     }
 };
 
