@@ -19,6 +19,7 @@
 #include "widgets/fading_button.h"
 #include "widgets/header_button.h"
 #include "widgets/panel_slider.h"
+#include "widgets/scaled_content.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
 
@@ -165,6 +166,56 @@ private slots:
         QCOMPARE(bar->findChild<QWidget*>("GreyRectangle1")->x(), circles[2]);
         QCOMPARE(form_->OpenDrawerCircle()->pos(),
                  QPoint(width - 25, form_->TabControl1()->height() / 2 - 25));
+    }
+
+    // Where the header is too narrow for the right-hand buttons beside the others (the smallest
+    // window, or the content enlarged), they give way, the coffee button first, then help, then
+    // save: no button covers another.
+    void noHeaderButtonCoversAnother_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("1200 x 800") << QSize(1200, 800) << 1.0 << QStringList{};
+        QTest::newRow("700 x 500") << QSize(700, 500) << 1.0 << QStringList{};
+        QTest::newRow("640 x 480") << QSize(640, 480) << 1.0 << QStringList{"CoffeeButton"};
+        QTest::newRow("640 x 480 at 150 %")
+            << QSize(640, 480) << 1.5 << QStringList{"CoffeeButton", "HelpButton", "ShareButton"};
+        QTest::newRow("1200 x 800 at 200 %")
+            << QSize(1200, 800) << 2.0 << QStringList{"CoffeeButton", "HelpButton"};
+        QTest::newRow("1200 x 800 at 300 %")
+            << QSize(1200, 800) << 3.0 << QStringList{"CoffeeButton", "HelpButton", "ShareButton"};
+    }
+    void noHeaderButtonCoversAnother() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(QStringList, gone);
+        form_->ScaledContent()->SetScale(scale);
+        form_->resize(size);
+        QTRY_COMPARE(form_->size(), size);
+        form_->FormResize();
+        const QList<THeaderButton*> buttons =
+            form_->HeaderToolBar()->findChildren<THeaderButton*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 9);
+        QStringList hidden;
+        for (THeaderButton* button : buttons) {
+            if (!button->isVisibleTo(form_->HeaderToolBar())) {
+                hidden << button->objectName();
+                continue;
+            }
+            for (THeaderButton* other : buttons)
+                QVERIFY2(other == button || !other->isVisibleTo(form_->HeaderToolBar()) ||
+                             !button->geometry().intersects(other->geometry()),
+                         qPrintable(button->objectName() + " covers " + other->objectName()));
+        }
+        hidden.sort();
+        gone.sort();
+        QCOMPARE(hidden, gone);
+        form_->ScaledContent()->SetScale(1);
+        form_->resize(1200, 800);
+        QTRY_COMPARE(form_->size(), QSize(1200, 800));
+        form_->FormResize(); // as a change of scale runs it
+        for (THeaderButton* button : buttons)
+            QVERIFY(button->isVisibleTo(form_->HeaderToolBar()));
     }
 
     // Once the content shows, the window keeps at least 640 x 480; before that it has no minimum.
