@@ -158,12 +158,8 @@ TSplashFrame TSplashForm::FrameAt(int ms) {
 }
 
 void TSplashForm::showEvent(QShowEvent*) {
-    // On X11 a translucent window is only translucent under a compositing manager; elsewhere
-    // its clear pixels come out black. What the screen shows behind the window is taken once,
-    // before the window appears, and painted under it.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && backdrop_.isNull())
-        if (QScreen* screen = this->screen())
-            backdrop_ = screen->grabWindow(0, x(), y(), width(), height());
+    // Taken once, before the window appears.
+    backdrop_.Take(*this);
 }
 
 void TSplashForm::paintEvent(QPaintEvent*) {
@@ -171,8 +167,7 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!backdrop_.isNull())
-        p.drawPixmap(0, 0, backdrop_);
+    backdrop_.Paint(p);
     PaintFrame(p, FrameAt(ms_));
 }
 

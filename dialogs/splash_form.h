@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "widgets/screen_backdrop.h"
+
 class QVariantAnimation;
 
 namespace pictomill {
@@ -74,7 +76,7 @@ private:
     QFont labelFont_;
     // What the screen showed behind the window, where translucency needs a compositor that
     // may not be there.
-    QPixmap backdrop_;
+    TScreenBackdrop backdrop_;
     QVariantAnimation* clock_;
     int ms_ = 0;
 };
