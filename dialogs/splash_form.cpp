@@ -130,7 +130,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     });
 
     Timer1.setInterval(HandOverMs);
-    connect(&Timer1, &QTimer::timeout, this, &TSplashForm::Timer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &TSplashForm::HandOverAfterFade);
     Timer1.start();
 }
 
@@ -194,7 +194,23 @@ void TSplashForm::PaintFrame(QPainter& p, const TSplashFrame& frame) {
     }
 }
 
+void TSplashForm::HandOverAfterFade() {
+    Timer1.stop();
+    if (clock_->state() == QAbstractAnimation::Stopped) { // never started, or ended
+        Timer1Timer();
+        return;
+    }
+    // Whichever comes first hands over; the other then finds the window gone.
+    auto handOver = [this] {
+        if (!handedOver_)
+            Timer1Timer();
+    };
+    connect(clock_, &QAbstractAnimation::finished, this, handOver, Qt::QueuedConnection);
+    QTimer::singleShot(FadeWaitMs, this, handOver);
+}
+
 void TSplashForm::Timer1Timer() {
+    handedOver_ = true;
     Timer1.stop();
     hide();
     emit HandedOver();
