@@ -37,10 +37,16 @@ void ApplyAppStyle(QApplication& app) {
         #RectangleEffectsHeader { background: #323232; color: #f0f0f0; font-size: 15px; font-weight: 600; }
         #SectionBar { background: #121212; color: #d8d8d8; font-size: 16px; }
         #EffectNameLabel { color: #ffffff; font-size: 16px; font-weight: 600; }
-        #DrawButton, #Back_Button { font-size: 17px; border-radius: 12px; background: #3a3a3a; color: white; }
-        #DrawButton { background: #2f6fc0; }
-        #DrawButton:hover { background: #3d8ee8; }
-        #Back_Button:hover { background: #4a4a4a; }
+        #ParametersTab QPushButton { background: #3a3a3a; color: #f0f0f0; border: 2px solid transparent;
+            border-radius: 6px; padding: 2px 8px; }
+        #ParametersTab QPushButton:hover { background: #4a4a4a; }
+        #ParametersTab QPushButton:focus { border-color: #cfe4ff; }
+        QPushButton#DrawButton, QPushButton#Back_Button { font-size: 17px; border-radius: 12px; background: #3a3a3a; color: white;
+            border: 2px solid transparent; }
+        QPushButton#DrawButton:focus, QPushButton#Back_Button:focus { border-color: #cfe4ff; }
+        QPushButton#DrawButton { background: #2f6fc0; }
+        QPushButton#DrawButton:hover { background: #3d8ee8; }
+        QPushButton#Back_Button:hover { background: #4a4a4a; }
         #PresentedScrollBox1 QScrollBar:vertical, #PresentedScrollBox2 QScrollBar:vertical {
             background: #262626; width: 10px; margin: 0; }
         #PresentedScrollBox1 QScrollBar::handle:vertical, #PresentedScrollBox2 QScrollBar::handle:vertical {

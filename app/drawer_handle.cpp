@@ -15,6 +15,8 @@ constexpr int HoverMs = 200;
 constexpr int PulseHalfMs = 1000;
 constexpr double HoverScale = 1.2;
 const QColor Fill(0x32, 0x32, 0x32);
+const QColor Ring(0xF0, 0xF0, 0xF0, 0xE0);
+constexpr double RingWidth = 2;
 // Only the left part of the circle shows at the area's edge, so the chevron sits there.
 constexpr double IconCentreX = 15;
 } // namespace
@@ -94,9 +96,12 @@ void TDrawerHandle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity_);
-    p.setPen(Qt::NoPen);
+    // The dark fill alone all but vanishes on the dark picture background: a light ring marks
+    // the handle's edge.
+    p.setPen(QPen(Ring, RingWidth));
     p.setBrush(Fill);
-    p.drawEllipse(QRectF(rect()));
+    p.drawEllipse(
+        QRectF(rect()).adjusted(RingWidth / 2, RingWidth / 2, -RingWidth / 2, -RingWidth / 2));
     p.scale(scale_, scale_);
     p.translate(IconCentreX - 12, Side / 2.0 - 12);
     p.fillPath(icon_, Qt::white);

@@ -1,6 +1,8 @@
 #include "form_layout.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <array>
 
 #include "drawer_handle.h"
 #include "header_bar.h"
@@ -15,17 +17,46 @@ constexpr int HeaderRightMargin = 30;
 constexpr int HeaderGap = 5;
 constexpr int CircleGap = 8;
 const QPoint HandleHoverMove(-10, -5);
+// The header's right-hand buttons stand from the bar's right end leftwards: save, coffee, help.
+// Where the bar is too narrow for them beside the left-hand buttons (a small window, or the
+// content enlarged by the application scale), they give way rather than cover those: the coffee
+// button first, then help, then save, whose commands the menus also hold.
+void PlaceRightHandButtons(THeaderBar& bar) {
+    THeaderButton* share = bar.ShareButton();
+    THeaderButton* coffee = bar.CoffeeButton();
+    THeaderButton* help = bar.HelpButton();
+    const std::array<THeaderButton*, 3> givingWay = {coffee, help, share};
+    const int leftEnd = bar.RedoButton()->geometry().right() + 1;
+    for (std::size_t away = 0; away <= givingWay.size(); ++away) {
+        const auto gone = [&](THeaderButton* button) {
+            const auto end = givingWay.begin() + std::ptrdiff_t(away);
+            return std::find(givingWay.begin(), end, button) != end;
+        };
+        int x = bar.width() - HeaderRightMargin;
+        int placedWidth = 0; // of the button placed last, to the right; 0 before the first
+        bool fits = true;
+        for (THeaderButton* button : {share, coffee, help}) {
+            button->setVisible(!gone(button));
+            if (gone(button))
+                continue;
+            // The first stands its own width from the margin, each next one its right-hand
+            // neighbour's width and a gap to the left of that neighbour.
+            x -= placedWidth == 0 ? button->width() : placedWidth + HeaderGap;
+            button->move(x, button->y());
+            placedWidth = button->width();
+            fits = fits && x >= leftEnd;
+        }
+        if (fits)
+            return;
+    }
+}
+
 } // namespace
 
 void TFormLayout::FormResize() {
     const TFormParts& f = parts_;
     // Each x in its own parent's coordinates.
-    THeaderButton* share = f.HeaderToolBar->ShareButton();
-    THeaderButton* coffee = f.HeaderToolBar->CoffeeButton();
-    THeaderButton* help = f.HeaderToolBar->HelpButton();
-    share->move(f.HeaderToolBar->width() - HeaderRightMargin - share->width(), share->y());
-    coffee->move(share->x() - share->width() - HeaderGap, coffee->y());
-    help->move(coffee->x() - coffee->width() - HeaderGap, help->y());
+    PlaceRightHandButtons(*f.HeaderToolBar);
 
     TWindowCircle* circle3 = f.MenuBar1->Circle3();
     TWindowCircle* circle2 = f.MenuBar1->Circle2();

@@ -105,7 +105,11 @@ void TMainForm::createActions() {
     connect(quitAct_, &QAction::triggered, this, &QWidget::close);
     resizeAct_ = MakeAction(this, tr("&Resize image"), "ResizeMenuItem", {Qt::CTRL | Qt::Key_R});
     connect(resizeAct_, &QAction::triggered, this, [this] {
-        if (resizeCommand_)
+        // A run's result would come back at the old size beside a resized source.
+        if (filters_->FullRunActive())
+            ShowStatusNote(tr("The picture cannot be resized while it is being drawn. Wait for "
+                              "the drawing, or press Escape to stop it."));
+        else if (resizeCommand_)
             resizeCommand_();
     });
     scalingAct_ = MakeAction(this, tr("Change application scale..."), "ScalingMenuItem");
@@ -275,6 +279,8 @@ QWidget* TMainForm::BuildPictureArea() {
     connect(area, &TPictureArea::PopupMenuWanted, this,
             [this](QPoint at) { popupMenu_->popup(at); });
     connect(area, &TPictureArea::PictureDropped, this, &TMainForm::PictureAreaDrop);
+    area->FullRunActive = [this] { return filters_->FullRunActive(); };
+    connect(area, &TPictureArea::EditRefused, this, &TMainForm::ShowStatusNote);
     drawerHandle_ = new TDrawerHandle(area);
     connect(drawerHandle_, &TDrawerHandle::Clicked, this, &TMainForm::OpenDrawerCircleClick);
     return area;

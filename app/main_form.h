@@ -49,6 +49,7 @@ class THeaderButton;
 class TImageViewer;
 class TMenuBar;
 class TPanelSlider;
+class TPictureSaver;
 class TParameterFileCommands;
 class TParametersPage;
 class TPictureArea;
@@ -155,6 +156,8 @@ public:
     // Whether the window may close: true at once without an unsaved drawing, else as the user
     // answers (Save closes only once the drawing is saved).
     bool ConfirmQuit();
+    // Returns once a save in progress has ended, serving events meanwhile.
+    void WaitForSave();
 
     QMenu* SettingsMenu() const { return settingsMenu_; }
     QMenu* HelpMenu() const { return helpMenu_; }
@@ -180,7 +183,12 @@ public:
 
     // Opening and saving pictures.
     void OpenNewPicture(QString F) override;
+    // Asks for a name and writes the drawing there on a worker thread, with the busy indicator
+    // and a running bar in the status bar; the window stays responsive and nothing of it
+    // changes. A note says where the file went, or an error why it did not.
     void SavePicture();
+    // A save is being written.
+    bool SavingPicture() const;
     // Makes a picture that comes from elsewhere than a file the source, exactly as opening a file
     // does, except that its history pair becomes the one on display, so Undo goes back to the
     // pictures before. photoFile: the file it descends from, whose name the save dialog
@@ -293,6 +301,11 @@ private:
     TStatusNote* statusNote_ = nullptr;
     QTimer updatePreviewTimer_;
     bool fitted_ = false;
+    // Made at the first save.
+    TPictureSaver* saver_ = nullptr;
+    // The effect host's busy state; the indicator also turns while a save is written.
+    bool runBusy_ = false;
+    void PictureSaved(const QString& file, const QString& error);
 };
 
 } // namespace pictomill

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 #include "main_form.h"
 #include "menu_bar.h"
 #include "picture_area.h"
+#include "picture_saver.h"
 #include "program_settings.h"
 #include "recent_pictures.h"
 #include "widgets/panel_slider.h"
@@ -125,7 +127,10 @@ bool TMainForm::ConfirmQuit() {
     switch (AskSaveBeforeQuit()) {
     case TQuitAnswer::Save:
         SavePicture();
-        quitConfirmed_ = !drawingUnsaved_; // a cancelled or failed save keeps the window
+        // The file is written on a worker; quitting waits for it, and a cancelled or failed
+        // save keeps the window.
+        WaitForSave();
+        quitConfirmed_ = !drawingUnsaved_;
         break;
     case TQuitAnswer::Discard:
         quitConfirmed_ = true;
@@ -134,6 +139,15 @@ bool TMainForm::ConfirmQuit() {
         break;
     }
     return quitConfirmed_;
+}
+
+void TMainForm::WaitForSave() {
+    if (!SavingPicture())
+        return;
+    QEventLoop loop;
+    // Queued, so that PictureSaved, connected first, has marked the drawing saved.
+    connect(saver_, &TPictureSaver::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
 }
 
 // --- Help ---------------------------------------------------------------------------------

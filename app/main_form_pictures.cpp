@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRadioButton>
 
 #include "effects/custom_brushes.h"
@@ -13,6 +14,7 @@
 #include "parameters_page.h"
 #include "picture_area.h"
 #include "picture_dialogs.h"
+#include "picture_saver.h"
 #include "raster/picture_file.h"
 #include "recent_pictures.h"
 #include "status_note.h"
@@ -95,13 +97,48 @@ void TMainForm::PictureAreaDrop(const QString& file) {
 }
 
 void TMainForm::SavePicture() {
+    if (SavingPicture()) {
+        ShowStatusNote(tr("The drawing is still being saved."));
+        return;
+    }
     const QString file = AskSaveFileName();
     if (file.isEmpty())
         return;
+    if (!saver_) {
+        saver_ = new TPictureSaver(this);
+        connect(saver_, &TPictureSaver::Finished, this, &TMainForm::PictureSaved);
+    }
     try {
-        pictomill::SavePicture(ResultPicture(), file);
+        saver_->Save(ResultPicture(), file);
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
+        return;
+    }
+    pictureArea_->SetBusy(true);
+    // The encoder tells nothing of its progress: the bar runs until the file is written. A run
+    // in progress keeps the bar for its own.
+    if (!filters_->FullRunActive()) {
+        progressBar_->setRange(0, 0);
+        progressBar_->show();
+        SetProgressLabel(true, tr("Saving %1...").arg(QFileInfo(file).fileName()));
+    }
+}
+
+bool TMainForm::SavingPicture() const {
+    return saver_ && saver_->Saving();
+}
+
+void TMainForm::PictureSaved(const QString& file, const QString& error) {
+    pictureArea_->SetBusy(runBusy_);
+    if (progressBar_->maximum() == 0) {
+        progressBar_->setRange(0, 100);
+        if (!filters_->FullRunActive()) {
+            progressBar_->hide();
+            SetProgressLabel(false, QString());
+        }
+    }
+    if (!error.isEmpty()) {
+        ReportError(tr("The picture could not be saved.\n%1").arg(error));
         return;
     }
     drawingUnsaved_ = false;

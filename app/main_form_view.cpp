@@ -71,7 +71,8 @@ void TMainForm::SetProgressBar(bool visible, double value) {
 }
 
 void TMainForm::SetBusy(bool busy) {
-    pictureArea_->SetBusy(busy);
+    runBusy_ = busy;
+    pictureArea_->SetBusy(runBusy_ || SavingPicture());
 }
 
 void TMainForm::SetSourceImageVisible(bool visible) {

@@ -25,6 +25,13 @@ namespace {
 // The sliders before any effect is chosen.
 constexpr std::array<double, 5> DesignTimeValues = {22, 105, 155, 12, 220};
 
+// Draw and Back in the scrolling content, and the bar that holds them side by side when the page
+// is too short to show them both.
+constexpr QRect DrawRect(80, 592, 140, 57);
+constexpr QRect BackRect(80, 660, 140, 57);
+constexpr int FooterHeight = 56;
+constexpr int FooterGap = 8;
+
 // Fusion draws an unchecked indicator in the panel's own dark colours, where it all but vanishes:
 // these give it a light ring and an accent mark. The labels keep the panel's text colour.
 void UseIndicatorColours(QAbstractButton* button) {
@@ -100,10 +107,15 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
         });
     }
 
-    draw_ = MakeButton(tr("Draw"), content_, QRect(80, 592, 140, 57));
+    draw_ = MakeButton(tr("Draw"), content_, DrawRect);
     draw_->setObjectName("DrawButton");
-    back_ = MakeButton(tr("Back"), content_, QRect(80, 660, 140, 57));
+    back_ = MakeButton(tr("Back"), content_, BackRect);
     back_->setObjectName("Back_Button");
+    footer_ = new QWidget(this);
+    footer_->setObjectName("DrawButtonsBar");
+    footer_->setFixedHeight(FooterHeight);
+    footer_->hide();
+    layout->addWidget(footer_);
     blankCanvas_ = new QCheckBox(tr("Start from blank canvas"), content_);
     blankCanvas_->setObjectName("CheckBox1");
     blankCanvas_->setGeometry(72, 733, 200, 22);
@@ -171,17 +183,52 @@ void TParametersPage::LoadParamLabels(const QString& effectName) {
 
 void TParametersPage::PlaceParameterFileButtons() {
     constexpr int Gap = 8;
-    const QWidget* lowest = back_;
+    // Back's place in the content counts even while it stands in the bar below.
+    int bottom = BackRect.bottom();
     for (const QWidget* option :
          {static_cast<QWidget*>(blankCanvas_), static_cast<QWidget*>(brushes_)})
         if (!option->isHidden())
-            lowest = option;
-    int y = lowest->geometry().bottom() + 1 + 2 * Gap;
+            bottom = option->geometry().bottom();
+    int y = bottom + 1 + 2 * Gap;
     for (QPushButton* button : {saveParameters_, loadParameters_, resetParameters_}) {
         button->move(button->x(), y);
         y += button->height() + Gap;
     }
     content_->setFixedHeight(y + 2 * Gap);
+}
+
+void TParametersPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceDrawButtons();
+}
+
+void TParametersPage::PlaceDrawButtons() {
+    const bool pin = height() < BackRect.bottom() + 1 + FooterGap;
+    if (pin == ButtonsPinned())
+        return;
+    // Whoever had the keyboard keeps it.
+    const bool drawFocus = draw_->hasFocus();
+    const bool backFocus = back_->hasFocus();
+    if (pin) {
+        const int w = (PanelWidth - 3 * FooterGap) / 2;
+        const int h = FooterHeight - 2 * FooterGap;
+        draw_->setParent(footer_);
+        draw_->setGeometry(FooterGap, FooterGap, w, h);
+        back_->setParent(footer_);
+        back_->setGeometry(2 * FooterGap + w, FooterGap, w, h);
+    } else {
+        draw_->setParent(content_);
+        draw_->setGeometry(DrawRect);
+        back_->setParent(content_);
+        back_->setGeometry(BackRect);
+    }
+    draw_->show();
+    back_->show();
+    footer_->setVisible(pin);
+    if (drawFocus)
+        draw_->setFocus();
+    if (backFocus)
+        back_->setFocus();
 }
 
 TSliderValues TParametersPage::SliderValues() const {

@@ -80,6 +80,10 @@ public:
     // A press inside the square started a drag.
     bool CanDrag = false;
 
+    // Draw and Back stand in a bar under the scrolling content, not in it, while the page is too
+    // short to show them without scrolling (a small window, or the content enlarged).
+    bool ButtonsPinned() const { return !footer_->isHidden(); }
+
 signals:
     // A slider was released or set by code: the preview should follow.
     void ParameterChanged();
@@ -90,8 +94,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Puts Draw and Back in the content or in the bar under it, as the page's height asks.
+    void PlaceDrawButtons();
     void PresentedScrollBox2MouseDown(QMouseEvent* event);
     void PresentedScrollBox2MouseMove(QMouseEvent* event);
     void PresentedScrollBox2MouseUp(QMouseEvent* event);
@@ -110,6 +117,7 @@ private:
     std::array<QLabel*, 5> values_{};
     QPushButton* draw_;
     QPushButton* back_;
+    QWidget* footer_;
     QCheckBox* blankCanvas_;
     QPushButton* loadBrushes_;
     QGroupBox* brushes_;

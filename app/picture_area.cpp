@@ -272,6 +272,8 @@ void TPictureArea::CropButtonClick() {
         EndCropTool();
         return;
     }
+    if (RefuseCropDuringRun())
+        return;
     Cropping = true;
     destImage_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     destImage_->setCursor(Qt::CrossCursor);
@@ -366,7 +368,18 @@ void TPictureArea::DestImageMouseUp(QMouseEvent* event) {
     setCursor(Qt::ArrowCursor);
 }
 
+bool TPictureArea::RefuseCropDuringRun() {
+    if (!FullRunActive || !FullRunActive())
+        return false;
+    emit EditRefused(tr("The picture cannot be cropped while it is being drawn. Wait for the "
+                        "drawing, or press Escape to stop it."));
+    return true;
+}
+
 void TPictureArea::CropBothPictures() {
+    // The tool may have been on when the run started.
+    if (RefuseCropDuringRun())
+        return;
     // Corners in pixels of the result picture serve both pictures; an empty rectangle leaves
     // them as they are. No history entry: cropping is a view edit.
     const QRectF rect =

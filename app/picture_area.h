@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 
 #include "raster/bitmap.h"
 #include "raster/quarter_turn.h"
@@ -44,6 +45,10 @@ public:
     QPointF OldPoint{0, 0};
     // The crop's corners in pixels of the result picture.
     QPointF CropStart, CropEnd;
+    // Whether a full run is drawing from the source: a crop then would leave its result, still
+    // at the old size, beside a source of the new one, so the area refuses it (EditRefused).
+    // Unset means never.
+    std::function<bool()> FullRunActive;
 
     // Shows another pair of pictures at the zoom and position there are.
     void ShowPictures(TBitmap source, TBitmap result);
@@ -82,6 +87,8 @@ signals:
     void PopupMenuWanted(QPoint global);
     // A picture file was dropped on the area (the first of the dropped files).
     void PictureDropped(const QString& file);
+    // An edit was refused; the note says why, for the status bar.
+    void EditRefused(const QString& note);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,6 +112,8 @@ private:
     void DestImageMouseMove(QMouseEvent* event);
     void DestImageMouseUp(QMouseEvent* event);
     void CropBothPictures();
+    // Says so and returns true while a full run forbids cropping.
+    bool RefuseCropDuringRun();
     // Starts the result afresh from the source and fits both to the area, as opening does.
     void ShowOpenedPicture();
     void EndCropTool();

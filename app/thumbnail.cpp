@@ -35,6 +35,12 @@ void TThumbnail::paintEvent(QPaintEvent*) {
     p.drawPath(shape);
 }
 
+// The press is taken, so that the release comes here: inside the scaled content's graphics proxy
+// a release goes only to the control that took its press.
+void TThumbnail::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void TThumbnail::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Clicked();

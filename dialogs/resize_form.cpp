@@ -255,7 +255,7 @@ void TResizeForm::Timer1Timer() {
         floatAnimation2_->Enable();
         if (locked_)
             SetBoxValue(widthTrackbar_, heightTrackbar_->value() * ratio);
-    } else {
+    } else if (!heightHeld_) {
         floatAnimation2_->stop();
         heightTrackbar_->setSingleStep(1);
     }
@@ -266,7 +266,7 @@ void TResizeForm::Timer1Timer() {
         if (locked_)
             SetBoxValue(heightTrackbar_, widthTrackbar_->value() / ratio);
         oldh = float(heightTrackbar_->value());
-    } else {
+    } else if (!widthHeld_) {
         floatAnimation1_->stop();
         widthTrackbar_->setSingleStep(1);
     }
@@ -309,11 +309,19 @@ void TResizeForm::HeightTrackbarMouseUp() {
 }
 
 bool TResizeForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (watched == widthTrackbar_)
-            WidthTrackbarMouseUp();
+            widthHeld_ = true;
         else if (watched == heightTrackbar_)
+            heightHeld_ = true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == widthTrackbar_) {
+            widthHeld_ = false;
+            WidthTrackbarMouseUp();
+        } else if (watched == heightTrackbar_) {
+            heightHeld_ = false;
             HeightTrackbarMouseUp();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,8 +6,8 @@
 // The dialog polls rather than reacting to each keystroke: every 100 ms Timer1Timer looks at
 // what changed since the last tick, makes the other side follow when the proportions are locked,
 // and sets both percentages from the sizes. A size that keeps changing between ticks (an arrow
-// held down) steps faster and faster; one tick without a change, or letting go of the mouse,
-// brings the step back to 1.
+// held down) steps faster and faster; one tick without a change while no arrow is held, or
+// letting go of the mouse, brings the step back to 1.
 //
 // Percentages are set from code with their change handlers silenced: only the user's own edits
 // of a percentage recompute the sizes.
@@ -108,6 +108,11 @@ private:
     TStepRamp* floatAnimation1_;
     TStepRamp* floatAnimation2_;
     bool locked_ = true;
+    // The mouse holds an arrow of the box down. The box repeats its step more slowly than the
+    // timer ticks (about every 150 ms), so a tick may see no change while the arrow is held: that
+    // tick must not end the speed-up.
+    bool widthHeld_ = false;
+    bool heightHeld_ = false;
 };
 
 } // namespace pictomill

@@ -118,10 +118,22 @@ TScalingForm::TScalingForm(TScaleTarget& target, QWidget* mainWindow)
 void TScalingForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOverParent();
+    // Before the window is on screen: what lies behind it, not the window itself.
+    backdrop_.Take(*this);
     // The scale to return to is the one the content had as the dialog opened. Re-activation
     // (after the user visited another program) does not take it again: a change made meanwhile
     // must still be cancellable.
     FormActivate();
+}
+
+void TScalingForm::hideEvent(QHideEvent* event) {
+    backdrop_.Drop();
+    QDialog::hideEvent(event);
+}
+
+void TScalingForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    backdrop_.Paint(p);
 }
 
 void TScalingForm::FormActivate() {

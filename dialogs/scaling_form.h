@@ -6,7 +6,8 @@
 // content had when the dialog opened.
 //
 // A small dark panel with rounded corners and a drop shadow, on a window of its own that has no
-// frame and a transparent background. The dialog is made once, at start-up, and shown modally
+// frame and a transparent background (where no compositor makes it so, the screen behind it is
+// painted under the panel). The dialog is made once, at start-up, and shown modally
 // as often as the user asks. The chosen factor lasts until the program ends.
 //
 // Only the three controls take the keyboard focus, and only from each other: Tab (on its
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "widgets/frameless_dialog.h"
+#include "widgets/screen_backdrop.h"
 
 class QLabel;
 class QPushButton;
@@ -64,6 +66,8 @@ protected:
     void Confirm() override { OKButtonClick(); }
     void Cancel() override { CancelButtonMouseDown(); }
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // Tab only moves the focus when its key is released, within the three controls.
     bool focusNextPrevChild(bool next) override;
@@ -75,6 +79,7 @@ private:
     TFloatSlider* trackBar2_;
     QPushButton* cancelButton_;
     QPushButton* okButton_;
+    TScreenBackdrop backdrop_;
 };
 
 } // namespace pictomill

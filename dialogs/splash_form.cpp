@@ -130,7 +130,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     });
 
     Timer1.setInterval(HandOverMs);
-    connect(&Timer1, &QTimer::timeout, this, &TSplashForm::Timer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &TSplashForm::HandOverAfterFade);
     Timer1.start();
 }
 
@@ -158,12 +158,8 @@ TSplashFrame TSplashForm::FrameAt(int ms) {
 }
 
 void TSplashForm::showEvent(QShowEvent*) {
-    // On X11 a translucent window is only translucent under a compositing manager; elsewhere
-    // its clear pixels come out black. What the screen shows behind the window is taken once,
-    // before the window appears, and painted under it.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && backdrop_.isNull())
-        if (QScreen* screen = this->screen())
-            backdrop_ = screen->grabWindow(0, x(), y(), width(), height());
+    // Taken once, before the window appears.
+    backdrop_.Take(*this);
 }
 
 void TSplashForm::paintEvent(QPaintEvent*) {
@@ -171,8 +167,7 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!backdrop_.isNull())
-        p.drawPixmap(0, 0, backdrop_);
+    backdrop_.Paint(p);
     PaintFrame(p, FrameAt(ms_));
 }
 
@@ -199,7 +194,23 @@ void TSplashForm::PaintFrame(QPainter& p, const TSplashFrame& frame) {
     }
 }
 
+void TSplashForm::HandOverAfterFade() {
+    Timer1.stop();
+    if (clock_->state() == QAbstractAnimation::Stopped) { // never started, or ended
+        Timer1Timer();
+        return;
+    }
+    // Whichever comes first hands over; the other then finds the window gone.
+    auto handOver = [this] {
+        if (!handedOver_)
+            Timer1Timer();
+    };
+    connect(clock_, &QAbstractAnimation::finished, this, handOver, Qt::QueuedConnection);
+    QTimer::singleShot(FadeWaitMs, this, handOver);
+}
+
 void TSplashForm::Timer1Timer() {
+    handedOver_ = true;
     Timer1.stop();
     hide();
     emit HandedOver();

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "widgets/screen_backdrop.h"
+
 class QVariantAnimation;
 
 namespace pictomill {
@@ -56,6 +58,14 @@ public:
     QTimer Timer1;
     // The hand-over: hides the window, then emits HandedOver.
     void Timer1Timer();
+    // What Timer1 runs: the hand-over once the fade-out has ended. The animation started when
+    // the window first showed, a little after Timer1; under load its last frames come late. The
+    // hand-over waits for them, but never more than FadeWaitMs.
+    void HandOverAfterFade();
+    static constexpr int FadeWaitMs = 1500;
+
+    // The moment of the animation last drawn, in ms from its start.
+    int FrameMs() const { return ms_; }
 
     static TSplashFrame FrameAt(int ms);
 
@@ -74,9 +84,10 @@ private:
     QFont labelFont_;
     // What the screen showed behind the window, where translucency needs a compositor that
     // may not be there.
-    QPixmap backdrop_;
+    TScreenBackdrop backdrop_;
     QVariantAnimation* clock_;
     int ms_ = 0;
+    bool handedOver_ = false;
 };
 
 } // namespace pictomill

@@ -1,7 +1,10 @@
 #include "header_button.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace pictomill {
 
@@ -72,16 +75,48 @@ void THeaderButton::mouseMoveEvent(QMouseEvent* event) {
 
 void THeaderButton::enterEvent(QEnterEvent*) {
     SetInside(true);
+    // A window that comes back from under a dialog or menu is told the pointer entered whatever
+    // lay under it when last seen there, which may be long gone.
+    QTimer::singleShot(0, this, &THeaderButton::CheckPointer);
 }
 
 void THeaderButton::leaveEvent(QEvent*) {
     SetInside(false);
 }
 
+bool THeaderButton::event(QEvent* event) {
+    // The window came back to the front: a dialog or another program had it meanwhile.
+    if (event->type() == QEvent::WindowActivate && inside_)
+        QTimer::singleShot(0, this, &THeaderButton::CheckPointer);
+    return QWidget::event(event);
+}
+
+bool THeaderButton::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (widget->isWindow() && widget != window())
+            QTimer::singleShot(0, this, &THeaderButton::CheckPointer);
+    }
+    return false;
+}
+
+void THeaderButton::CheckPointer() {
+    if (!inside_)
+        return;
+    const bool covered = QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    if (covered || !isVisible() || !rect().contains(mapFromGlobal(QCursor::pos())))
+        SetInside(false);
+}
+
 void THeaderButton::SetInside(bool inside) {
     if (inside == inside_)
         return;
     inside_ = inside;
+    // Only while inside does a window closing elsewhere concern the button.
+    if (inside)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
     if (inside)
         emit Entered();
     else

@@ -4,7 +4,11 @@
 // glow, white when there is something to step to and grey otherwise.
 //
 // Entered and Left follow the pointer also while a press holds the mouse: dragging off the button
-// leaves it then, not only at the release.
+// leaves it then, not only at the release. A menu or a dialog that opens over the button takes
+// the pointer's leave events from it (a window a modal dialog blocks hears none); when such a
+// window closes, or the button's window is activated again, and after each enter (which such a
+// window may send for the place the pointer was last seen), the button asks where the pointer
+// really is.
 
 #include <QColor>
 #include <QPainterPath>
@@ -44,8 +48,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    // While the pointer is inside: watches for another window closing over the button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Leaves the button when the pointer is no longer over it, or something covers it.
+    void CheckPointer();
     QPainterPath icon_; // in a 24 x 24 box
     QPointF iconOrigin_{-1, -1};
     // Entered and Left each once per crossing, whether the mouse is held or not.

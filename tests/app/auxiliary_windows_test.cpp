@@ -2,9 +2,11 @@
 // open their windows, and what the dialogs do reaches the real window.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,8 @@
 #include "app/image_viewer.h"
 #include "app/main_form.h"
 #include "app/parameters_page.h"
+#include "app/picture_area.h"
+#include "app/status_note.h"
 #include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
 #include "dialogs/resize_form.h"
@@ -105,6 +109,41 @@ private slots:
         QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
         QCOMPARE(form_->SourceImage()->BitmapScale(), 1.0);
         QCOMPARE(form_->History().Length(), 1);
+    }
+
+    // While a full run draws from the source, resizing and cropping are refused with a note in
+    // the status bar: the run's result would otherwise come back at the old size beside a
+    // source of the new one. Both work again once the run is over.
+    void resizeAndCropWaitForAFullRun() {
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->UpdatePreviewTimer().stop();
+        QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
+        form_->DrawButtonClick();
+        QVERIFY(form_->Filters().FullRunActive());
+        // A dialog that opens anyway is closed again, so that the test fails rather than hangs.
+        bool dialogOpened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                modal->close();
+            }
+        });
+        closer.start(100);
+        Action("ResizeMenuItem")->trigger();
+        QVERIFY(!dialogOpened);
+        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("resized")));
+        THeaderButton* crop = form_->HeaderToolBar()->CropButton();
+        emit crop->Clicked();
+        QVERIFY(!form_->SourceImageContainer()->Cropping);
+        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("cropped")));
+
+        form_->Filters().Cancel = true;
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(form_->ResultPicture().Width(), form_->SourcePicture().Width());
+        QCOMPARE(form_->ResultPicture().Height(), form_->SourcePicture().Height());
+        emit crop->Clicked();
+        QVERIFY(form_->SourceImageContainer()->Cropping);
     }
 
     // At a scale of 2 the content lays itself out in half the window and shows twice as large;

@@ -257,7 +257,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("drawing.png"));
         form_->AskSaveFileName = [&file] { return file; };
         form_->SavePicture();
-        QVERIFY(form_->StatusNote()->text().contains(QDir::toNativeSeparators(file)));
+        QTRY_VERIFY(form_->StatusNote()->text().contains(QDir::toNativeSeparators(file)));
         QVERIFY(form_->StatusNote()->isVisible());
     }
 

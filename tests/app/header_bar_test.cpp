@@ -1,6 +1,8 @@
 // The header bar in the window: where the zoom slider shows and when it hides, the buttons' hover
 // looks, and a before/after comparison ending as the pointer leaves its button.
 
+#include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QTest>
 
@@ -138,6 +140,50 @@ private slots:
         QVERIFY(!button->Highlighted());
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 100));
         QVERIFY(form_->DestImage()->isVisible());
+    }
+
+    // A menu or a modal dialog that opens while the pointer is over a button takes the leave
+    // events from it; once it closes with the pointer elsewhere, the button is black again. With
+    // the pointer back over it, it stays white.
+    void aButtonIsNotLeftLitByAWindowClosingOverIt_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("pointerStays");
+        QTest::newRow("menu, pointer away") << true << false;
+        QTest::newRow("dialog, pointer away") << false << false;
+        QTest::newRow("menu, pointer back") << true << true;
+    }
+    void aButtonIsNotLeftLitByAWindowClosingOverIt() {
+        QFETCH(bool, menu);
+        QFETCH(bool, pointerStays);
+        THeaderButton* open = Header()->OpenButton();
+        const QPoint onButton = open->mapToGlobal(open->rect().center());
+        QCursor::setPos(onButton);
+        QTest::mouseMove(form_->windowHandle(), form_->windowHandle()->mapFromGlobal(onButton));
+        QTRY_VERIFY(open->Highlighted());
+        QWidget* over = nullptr;
+        QDialog dialog(form_.get());
+        if (menu) {
+            form_->FileMenu()->popup(onButton);
+            over = form_->FileMenu();
+        } else {
+            dialog.resize(300, 200);
+            dialog.open();
+            over = &dialog;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(over));
+        QCursor::setPos(pointerStays ? onButton : form_->mapToGlobal(QPoint(600, 500)));
+        over->close();
+        // As the window comes back, X11 has Qt send an enter to the control under the place
+        // where it last saw the pointer, which is the button, whatever the pointer did meanwhile.
+        QEnterEvent stale(open->rect().center(), open->rect().center(), onButton);
+        QApplication::sendEvent(open, &stale);
+        QCoreApplication::processEvents();
+        if (pointerStays) {
+            QTest::qWait(50);
+            QVERIFY(open->Highlighted());
+        } else {
+            QTRY_VERIFY(!open->Highlighted());
+        }
     }
 };
 

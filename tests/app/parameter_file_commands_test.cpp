@@ -152,7 +152,10 @@ private slots:
     void theButtonsFollowTheOptionsOnShow() {
         QFETCH(int, effect);
         QFETCH(QString, above);
+        // Tall enough for Draw and Back to stand in the scrolling part, above the options.
+        form_->resize(1200, 1000);
         form_->EffectThumbnailClick(EffectId(effect));
+        QTRY_VERIFY(!Page()->ButtonsPinned());
         const QWidget* lowest = Page()->Content()->findChild<QWidget*>(above);
         QVERIFY(lowest);
         const QRect save = Page()->SaveParametersButton()->geometry();

@@ -223,6 +223,7 @@ private slots:
         for (const char* name : {"Drawing.JPG", "drawing.png", "drawing.bmp"}) {
             nextSave_ = dir_.filePath(QLatin1String(name));
             form_->SavePicture();
+            QTRY_VERIFY(!form_->SavingPicture()); // written on a worker
             const QImage saved = QImageReader(nextSave_).read();
             QCOMPARE(saved.size(), QSize(936, 811));
             if (QByteArray(name).endsWith("bmp"))
@@ -232,7 +233,7 @@ private slots:
         }
         nextSave_ = dir_.filePath(QStringLiteral("no/such/folder/drawing.png"));
         form_->SavePicture();
-        QCOMPARE(errors_.size(), 1);
+        QTRY_COMPARE(errors_.size(), 1);
         QVERIFY(errors_.first().contains(nextSave_));
     }
 

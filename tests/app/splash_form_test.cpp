@@ -1,10 +1,15 @@
 // The splash window: its animation over time, the ripple, and the hand-over to the main window.
 
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
+#include <QVariantAnimation>
 
 #include "app/hand_over.h"
+#include "app/image_viewer.h"
 #include "app/main_form.h"
+#include "app/picture_area.h"
 #include "app/side_panel.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
@@ -105,6 +110,63 @@ private slots:
         QCOMPARE(form.minimumSize(), QSize(640, 480));
         QCOMPARE(languages.windowTitle(), QStringLiteral("25"));
         QTRY_COMPARE_WITH_TIMEOUT(form.TabControl1()->width(), PanelWidth, 8000);
+    }
+
+    // A start that holds the thread before the splash shows (a loaded machine) starts the
+    // animation after the timer. The hand-over waits for the fade-out's end; a fade that never
+    // ends is given up after a fixed wait.
+    void theHandOverWaitsForTheFadeOut_data() {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<bool>("fadeEnds");
+        QTest::newRow("animation 0.8 s late") << 800 << true;
+        QTest::newRow("animation stopped") << 0 << false;
+    }
+    void theHandOverWaitsForTheFadeOut() {
+        QFETCH(int, lateMs);
+        QFETCH(bool, fadeEnds);
+        TSplashForm splash;
+        QThread::msleep(static_cast<unsigned long>(lateMs));
+        splash.Present();
+        int frameAtHandOver = -1;
+        QElapsedTimer sinceTimer;
+        qint64 waited = -1;
+        connect(&splash.Timer1, &QTimer::timeout, [&] { sinceTimer.start(); });
+        connect(&splash, &TSplashForm::HandedOver, [&] {
+            frameAtHandOver = splash.FrameMs();
+            waited = sinceTimer.elapsed();
+        });
+        QVariantAnimation* clock = splash.findChild<QVariantAnimation*>();
+        QVERIFY(clock);
+        if (!fadeEnds) {
+            QTest::qWait(TSplashForm::HandOverMs - 500);
+            clock->pause();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(frameAtHandOver >= 0, 8000);
+        QVERIFY(!splash.isVisible());
+        if (fadeEnds) {
+            QCOMPARE(frameAtHandOver, TSplashForm::HandOverMs);
+            QCOMPARE(TSplashForm::FrameAt(frameAtHandOver).FondOpacity, 0.0);
+        } else {
+            QVERIFY2(waited >= TSplashForm::FadeWaitMs - 50 &&
+                         waited < TSplashForm::FadeWaitMs + 1000,
+                     qPrintable(QString::number(waited)));
+        }
+    }
+
+    // A window manager maximises in its own time: the window first shows at its normal size and
+    // takes the maximised one a moment later. The sample is fitted to the size it ends with, so
+    // on a large enough screen it opens at 100 %.
+    void theSampleIsFittedToTheSizeTheWindowSettlesAt() {
+        TSplashForm splash;
+        TMainForm form(*repository_);
+        ConnectHandOver(splash, form);
+        splash.Timer1Timer();
+        QTRY_VERIFY(form.DestImage()->BitmapScale() < 1); // the offscreen desktop is small
+        form.resize(1700, 1200);                          // the maximised size arrives
+        QTRY_COMPARE(form.DestImage()->BitmapScale(), 1.0);
+        QCOMPARE(form.SourceImage()->BitmapScale(), 1.0);
+        form.SourceImageContainer()->FitToView();
+        QCOMPARE(form.DestImage()->BitmapScale(), 1.0);
     }
 };
 

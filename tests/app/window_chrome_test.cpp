@@ -3,9 +3,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
+#include <cmath>
 
+#include "app/app_style.h"
 #include "app/drawer_handle.h"
 #include "app/gallery_page.h"
 #include "app/header_bar.h"
@@ -19,6 +23,7 @@
 #include "widgets/fading_button.h"
 #include "widgets/header_button.h"
 #include "widgets/panel_slider.h"
+#include "widgets/scaled_content.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
 
@@ -167,6 +172,144 @@ private slots:
         QCOMPARE(bar->findChild<QWidget*>("GreyRectangle1")->x(), circles[2]);
         QCOMPARE(form_->OpenDrawerCircle()->pos(),
                  QPoint(width - 25, form_->TabControl1()->height() / 2 - 25));
+    }
+
+    // Where the header is too narrow for the right-hand buttons beside the others (the smallest
+    // window, or the content enlarged), they give way, the coffee button first, then help, then
+    // save: no button covers another.
+    void noHeaderButtonCoversAnother_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("1200 x 800") << QSize(1200, 800) << 1.0 << QStringList{};
+        QTest::newRow("700 x 500") << QSize(700, 500) << 1.0 << QStringList{};
+        QTest::newRow("640 x 480") << QSize(640, 480) << 1.0 << QStringList{"CoffeeButton"};
+        QTest::newRow("640 x 480 at 150 %")
+            << QSize(640, 480) << 1.5 << QStringList{"CoffeeButton", "HelpButton", "ShareButton"};
+        QTest::newRow("1200 x 800 at 200 %")
+            << QSize(1200, 800) << 2.0 << QStringList{"CoffeeButton", "HelpButton"};
+        QTest::newRow("1200 x 800 at 300 %")
+            << QSize(1200, 800) << 3.0 << QStringList{"CoffeeButton", "HelpButton", "ShareButton"};
+    }
+    void noHeaderButtonCoversAnother() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(QStringList, gone);
+        form_->ScaledContent()->SetScale(scale);
+        form_->resize(size);
+        QTRY_COMPARE(form_->size(), size);
+        form_->FormResize();
+        const QList<THeaderButton*> buttons =
+            form_->HeaderToolBar()->findChildren<THeaderButton*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 9);
+        QStringList hidden;
+        for (THeaderButton* button : buttons) {
+            if (!button->isVisibleTo(form_->HeaderToolBar())) {
+                hidden << button->objectName();
+                continue;
+            }
+            for (THeaderButton* other : buttons)
+                QVERIFY2(other == button || !other->isVisibleTo(form_->HeaderToolBar()) ||
+                             !button->geometry().intersects(other->geometry()),
+                         qPrintable(button->objectName() + " covers " + other->objectName()));
+        }
+        hidden.sort();
+        gone.sort();
+        QCOMPARE(hidden, gone);
+        form_->ScaledContent()->SetScale(1);
+        form_->resize(1200, 800);
+        QTRY_COMPARE(form_->size(), QSize(1200, 800));
+        form_->FormResize(); // as a change of scale runs it
+        for (THeaderButton* button : buttons)
+            QVERIFY(button->isVisibleTo(form_->HeaderToolBar()));
+    }
+
+    // The drawer handle's edge stands out from the dark area behind it, even at the faintest
+    // point of its pulse.
+    void theDrawerHandleStandsOutFromTheBackground() {
+        TDrawerHandle* handle = form_->OpenDrawerCircle();
+        handle->SetPulsing(false);
+        handle->SetOpacity(0.4);
+        QImage shown(handle->size(), QImage::Format_RGB32);
+        shown.fill(QColor(0x26, 0x26, 0x26)); // the program's window colour
+        handle->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        const double r = TDrawerHandle::Side / 2.0;
+        const int behind = qGray(shown.pixel(0, 0)); // outside the circle
+        for (int degrees = 100; degrees <= 260; degrees += 20) {
+            const double a = qDegreesToRadians(double(degrees));
+            const QPoint rim(int(r + (r - 1.5) * std::cos(a)), int(r - (r - 1.5) * std::sin(a)));
+            QVERIFY2(std::abs(qGray(shown.pixel(rim)) - behind) >= 40,
+                     qPrintable(QStringLiteral("%1 degrees: %2 on %3")
+                                    .arg(degrees)
+                                    .arg(qGray(shown.pixel(rim)))
+                                    .arg(behind)));
+        }
+    }
+
+    // Draw stays within reach however short the panel is: when the page cannot show Draw and
+    // Back without scrolling, they stand in a bar under the scrolling part.
+    void theDrawButtonIsWithinReach_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("pinned");
+        QTest::newRow("1200 x 1000") << QSize(1200, 1000) << 1.0 << false;
+        QTest::newRow("1200 x 800") << QSize(1200, 800) << 1.0 << true;
+        QTest::newRow("640 x 480") << QSize(640, 480) << 1.0 << true;
+        QTest::newRow("1200 x 800 at 200 %") << QSize(1200, 800) << 2.0 << true;
+    }
+    void theDrawButtonIsWithinReach() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(bool, pinned);
+        form_->ScaledContent()->SetScale(scale);
+        form_->resize(size);
+        QTRY_COMPARE(form_->size(), size);
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        TParametersPage* page = form_->ParametersPage();
+        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+        QTRY_COMPARE(page->ButtonsPinned(), pinned);
+        for (QPushButton* button : {page->DrawButton(), page->BackButton()}) {
+            QVERIFY(button->isVisible());
+            const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+            QVERIFY2(page->rect().contains(onPage),
+                     qPrintable(QStringLiteral("%1 at %2,%3 on a page %4 high")
+                                    .arg(button->objectName())
+                                    .arg(onPage.x())
+                                    .arg(onPage.y())
+                                    .arg(page->height())));
+        }
+        form_->ScaledContent()->SetScale(1);
+        form_->resize(1200, 1000);
+        QTRY_VERIFY(!page->ButtonsPinned());
+        QCOMPARE(page->DrawButton()->parentWidget(), page->Content());
+        QCOMPARE(page->DrawButton()->geometry(), QRect(80, 592, 140, 57));
+        QTest::mouseClick(page->BackButton(), Qt::LeftButton);
+        QTRY_COMPARE(form_->TabControl1()->currentWidget(),
+                     static_cast<QWidget*>(form_->Gallery()));
+    }
+
+    // With the program's look, a button reached with Tab shows a ring that it does not show
+    // otherwise.
+    void aButtonReachedWithTabShowsARing() {
+        const QString sheet = qApp->styleSheet();
+        const QPalette palette = qApp->palette();
+        ApplyAppStyle(*qApp);
+        form_->EffectThumbnailClick(EffectId::Painting2);
+        TParametersPage* page = form_->ParametersPage();
+        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        for (QPushButton* button : page->findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            button->clearFocus();
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+            QVERIFY2(button->grab().toImage() != plain, qPrintable(button->objectName()));
+        }
+        qApp->setStyleSheet(sheet);
+        qApp->setPalette(palette);
     }
 
     // Once the content shows, the window keeps at least 640 x 480; before that it has no minimum.

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -217,6 +219,36 @@ private slots:
             form_->Timer1Timer(); // no change since the last tick
         QCOMPARE(width->singleStep(), 1);
         QCOMPARE(ramp->state(), QAbstractAnimation::Stopped);
+    }
+
+    // Holding an arrow down with the mouse, with the dialog's own timer ticking: the box repeats
+    // more slowly than the timer ticks, and ticks between two repeats must not end the
+    // speed-up. After a second's pause the step grows, and the value climbs ever faster.
+    void holdingTheArrowSpeedsUpWithTheRealTimer() {
+        Open(QSize(100, 75), QSize(100, 75));
+        form_->Timer1().start();
+        QSpinBox* height = form_->HeightTrackbar();
+        QStyleOptionSpinBox option;
+        option.initFrom(height);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+        const QPoint up =
+            height->style()
+                ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, height)
+                .center();
+        const int start = height->value();
+        QTest::mousePress(height, Qt::LeftButton, {}, up);
+        QTest::qWait(2000);
+        const int afterTwo = height->value();
+        QTest::qWait(1500);
+        const int afterThreeAndAHalf = height->value();
+        QVERIFY2(height->singleStep() > 5, qPrintable(QString::number(height->singleStep())));
+        QTest::mouseRelease(height, Qt::LeftButton, {}, up);
+        // The last 1.5 s climbed further than the first 2 s, whose repeats were all steps of 1.
+        QVERIFY2(afterThreeAndAHalf - afterTwo > afterTwo - start,
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3").arg(start).arg(afterTwo).arg(afterThreeAndAHalf)));
+        QCOMPARE(height->singleStep(), 1);
     }
 
     // What the menu command does: the dialog shows centred on the main window, modal, and is gone

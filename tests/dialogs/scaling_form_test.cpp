@@ -2,6 +2,7 @@
 // and the handlers that ran, with the display's scale injected.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "dialogs/scaling_form.h"
 #include "support/window_test_main.h"
 #include "widgets/float_slider.h"
+#include "widgets/screen_backdrop.h"
 
 using namespace pictomill;
 
@@ -56,6 +58,35 @@ private slots:
         form_->GetScreenScale = [this] { return displayScale_; };
     }
     void cleanup() { form_.reset(); }
+
+    // Without a compositor the window's clear margins and corners would come out black: the
+    // screen behind the window, taken as it shows, is painted under the panel, afresh at each
+    // showing.
+    void theScreenBehindShowsInTheMargins() {
+        QColor behind = Qt::green;
+        QList<QRect> taken;
+        const auto grab = TScreenBackdrop::GrabBehind;
+        TScreenBackdrop::GrabBehind = [&](const QWidget& window) {
+            taken << window.geometry();
+            QPixmap screen(window.size());
+            screen.fill(behind);
+            return screen;
+        };
+        mainWindow_.setGeometry(100, 50, 1200, 800);
+        Open();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken[0], form_->geometry()); // where the window stands once centred
+        const QImage shown = form_->grab().toImage();
+        QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(Qt::green));
+        QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != QColor(Qt::green));
+        form_->hide();
+        behind = Qt::blue;
+        Open();
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(form_->grab().toImage().pixelColor(1, 1), QColor(Qt::blue));
+        TScreenBackdrop::GrabBehind = grab;
+    }
 
     void theLabelShowsTenTimesTheValue_data() {
         QTest::addColumn<double>("value");
