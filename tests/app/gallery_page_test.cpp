@@ -65,7 +65,8 @@ private slots:
     // Entries past the fixed rows, and the stylized section, follow below the block, two to a
     // row under their headings, in their places' order; a click on one chooses it.
     void furtherEntriesFollowBelowUnderTheirHeadings() {
-        std::vector<TEffectInfo> catalogue(Effects().begin(), Effects().end());
+        // The five and entries of the test's own, in the numbers the effects of our own take.
+        std::vector<TEffectInfo> catalogue(Effects().begin(), Effects().begin() + 5);
         catalogue.push_back(Further(EffectId(8), "stylized b", TGallerySection::Stylized, 1));
         catalogue.push_back(Further(EffectId(6), "pencil c", TGallerySection::PencilSketch, 2));
         catalogue.push_back(Further(EffectId(7), "painting c", TGallerySection::Painting, 2));

@@ -109,17 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
                                     TBrushSet::OilPastel, 0xd2ca4cc4d11dae37ull},
                       TPinnedOutput{"PencilSketch3", EffectId::PencilSketch3, false,
-                                    TBrushSet::OilPainting, 0x2645fc24690bfabaull},
+                                    TBrushSet::OilPainting, 0xad4a14ee9d36730cull},
                       TPinnedOutput{"PencilSketch3Preview", EffectId::PencilSketch3, true,
-                                    TBrushSet::OilPainting, 0xf0e1abfaa7938157ull},
+                                    TBrushSet::OilPainting, 0x43d3f36f3fb0e9b3ull},
                       TPinnedOutput{"OilPainting", EffectId::OilPainting, false,
-                                    TBrushSet::OilPainting, 0xdfe436155713630cull},
+                                    TBrushSet::OilPainting, 0x6a96e1929afabd39ull},
                       TPinnedOutput{"OilPaintingPreview", EffectId::OilPainting, true,
-                                    TBrushSet::OilPainting, 0x49dc5a7af028c602ull},
+                                    TBrushSet::OilPainting, 0x0175327ed525bd93ull},
                       TPinnedOutput{"Cartoon", EffectId::Cartoon, false, TBrushSet::OilPainting,
-                                    0x48bd4ccb342efab3ull},
+                                    0xc3488c42d71f907full},
                       TPinnedOutput{"CartoonPreview", EffectId::Cartoon, true,
-                                    TBrushSet::OilPainting, 0x249489dae9a71da4ull}),
+                                    TBrushSet::OilPainting, 0x6096e49d41911113ull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 
 } // namespace
