@@ -91,8 +91,10 @@ private slots:
         };
         if (drawn)
             Draw();
-        if (savedFirst)
+        if (savedFirst) {
             form_->SavePicture();
+            form_->WaitForSave(); // the file is written on a worker
+        }
         QCOMPARE(form_->DrawingUnsaved(), drawn && !savedFirst);
         form_->findChild<QAction*>("QuitMenuItem")->trigger();
         QCOMPARE(asked, questions);
