@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "auxiliary_windows.h"
 
 #include "dialogs/batch_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TAuxiliaryWindows: the main window's way to its auxiliary windows. It gives "Resize image" the
 // resize dialog, "Change application scale..." the scale dialog (made once, here, and shown each

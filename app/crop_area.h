@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TCropArea: the rectangle the user drags out with the crop tool, a translucent grey with a
 // dotted outline whose colour pulses while it shows. It lies over the result viewer and takes no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How the window introduces itself to the desktop: the name of its desktop entry, which lets a
 // Wayland compositor or a task bar match the window with its menu entry, and the program's icon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TDrawerHandle (OpenDrawerCircle): the round handle that brings a collapsed side panel back. It
 // lies on the picture area at the panel's edge, half of it beyond the area (the panel covers

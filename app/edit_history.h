@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TEditHistory: the pairs of pictures the user can step back and forth through.
 //

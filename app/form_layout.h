@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TFormLayout: what the main window does each time it is resized (FormResize). Most of the
 // window is laid out by Qt's layouts; this places what they do not: the header's right-hand

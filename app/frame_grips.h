@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TFrameGrips: the resizing edges of a frameless top-level window. Eight thin invisible strips
 // along its sides and corners, above the window's content, show the matching resize cursor and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TGalleryPage: the side panel's first page, the effect gallery. A header strip with the title
 // "Effects" and the button that collapses the panel, then, in a scrolling area, section bars and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What follows the splash window's hand-over: the main window, built hidden behind the splash,
 // comes onto the screen maximised with its content, and the translation table is loaded. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // THeaderBar: the toolbar under the menu bar, with a drop shadow over what lies below. Black
 // rounded buttons that turn white under the pointer (open, zoom, before/after, crop, undo and redo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window's vector icons, each a filled outline in a 24 x 24 box (the painter scales and
 // places them).

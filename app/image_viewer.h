@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TImageViewer: shows one bitmap at a scale over a tiled background, and scrolls it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The language of the window's texts: one of the 25 the translation tables hold, English when
 // none fits. The user's choice ("Change language…" in the Settings menu) is remembered in the

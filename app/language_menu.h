@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TLanguageMenu: "Change language…", the 25 languages by their own names, the one in use
 // checked. Choosing one switches the program to it at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // pictomill: the desktop program.
 //
 // The splash window comes first, on screen at once and kept on top; the program's other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TMainForm: building the window, the shared actions, the side panel and the keys.
 
 #include "main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TMainForm: the main window. It holds the picture area (the source and result viewers), the
 // preview square's bitmap, the side panel with the effect gallery and the parameter page, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TMainForm's frame: the menu bar with the window's own buttons, the resizing edges, the resize
 // handler, the help message, the side panel's collapsing and re-opening, and closing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TMainForm's picture files: opening (from the dialog or a drop), saving, and the custom brushes.
 
 #include <QApplication>

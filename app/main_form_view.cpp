@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TMainForm as the effect host's view, the handlers that start runs and previews, and the edit
 // history's buttons.
 

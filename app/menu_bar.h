@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TMenuBar: the bar across the top of the frameless main window, 40 high. On the left the
 // menus, their titles drawn at opacity 0.85; on the right the window's own minimise, maximise

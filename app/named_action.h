@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A menu command as the window's menus, toolbars and tests find it: its text, its object name
 // and its keys. The parent owns it.

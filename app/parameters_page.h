@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TParametersPage: the side panel's second page. The chosen effect's title, the preview square,
 // five labelled sliders (0..255) with their values in per cent, Draw and Back, and the options of

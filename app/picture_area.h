@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TPictureArea: where the pictures show. The source and result viewers lie on top of each other
 // at one zoom and scroll position, the result usually on show. The area pans them with the left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The open and save dialogs of pictures: what they offer and where they start. Both start in the
 // folder last used and remember the one the user ends in; the save dialog proposes a name beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TPictureSaver: writes the drawing to a file on a thread of its own, so that the window goes on
 // repainting and answering while a large picture is encoded (a 4000 x 3000 PNG takes seconds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's settings that no window control holds: who answers questions and where the
 // product and its donation page live. Each has a default under the reserved example domain and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's windows behind the splash, built in the order the program starts them: the
 // texture and brush repository the effect host needs from the start, the main window (hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The two windows the main window opens about the program itself: the question before quitting
 // with a drawing that was not saved, and "About Pictomill".

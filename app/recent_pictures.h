@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TRecentPictures: File > "Open recent", the last ten pictures opened, newest first, kept between
 // runs in Qt's settings (organisation and application "Pictomill", key "Files/RecentPictures").

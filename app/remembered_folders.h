@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The folders the file dialogs start in: the one last used for each kind of file, kept between
 // runs in Qt's settings (organisation and application "Pictomill", keys "Folders/Pictures" and

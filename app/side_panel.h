@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The side panel's width: the gallery and the parameter page are laid out for it, and the window
 // slides the panel open to it.

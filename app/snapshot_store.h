@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TSnapshotStore: the edit history's pictures, each distinct picture kept once as a JPEG
 // snapshot. Pushing the same picture again (the unchanged source of every Draw, a result drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TStatusNote: a short note at the right of the status bar ("Saved to ..."), which fades from
 // view after a while. It sits beside the run's progress rather than in its place, so a note

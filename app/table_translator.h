@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TTableTranslator: serves the program's tr() texts in one language from the translation tables
 // that ship with it (resources/translations.tsv and, for the effects of our own, beside it

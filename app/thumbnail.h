@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TThumbnail: one effect in the gallery, a 120 x 120 rounded picture of its output that the user
 // clicks to choose the effect.

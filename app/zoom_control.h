@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TZoomControl: what the picture area needs of the zoom slider and the percentage beside it. The
 // header bar holds both; the area sees no more of it than this.

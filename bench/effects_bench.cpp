@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Effect benchmarks: kernels per pixel, previews, and full runs driven through TFilters exactly
 // as the window drives them (worker thread, hand-overs served by this thread's event loop).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Raster core benchmarks: the operations every full run pays for on large pictures.
 
 #include <benchmark/benchmark.h>

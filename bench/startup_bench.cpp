@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's start-up as the user waits for it, the splash's animation aside: the program's
 // own start-up (the splash and its first frame, then the windows behind it), then the splash
 // hands over at once instead of after its 3.5 s, and the clock stops when the main window's

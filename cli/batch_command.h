@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // pictomill-render's batch form (--output-dir): many pictures, one effect, one progress line.
 

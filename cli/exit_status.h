@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The renderer's exit statuses and its one way of saying what went wrong, shared by the
 // one-picture form and the batch form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Ctrl-C for the renderer, and the requests to end that come from elsewhere (SIGTERM from a
 // process manager or kill, SIGHUP when the terminal goes away), which are taken the same way.

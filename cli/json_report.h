@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // --report json: one line of JSON per picture, for scripts that drive the renderer.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // pictomill-render: runs one effect on a picture from the command line, exactly as the window
 // would, and writes the result as the window saves it. With --output-dir it does so for many
 // pictures (batch_command.h).

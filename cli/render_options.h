@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The renderer's command line:
 //   pictomill-render [--params FILE] [--effect NAME] [--p1 V] ... [--p5 V] [--preview]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The renderer's stand-in for the main window: the headless view, showing progress as a bar on
 // a terminal's stderr.

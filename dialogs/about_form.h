@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TAboutForm: "About Pictomill": the program's name and version, its licence, the project's web
 // address, and the translators of each language, as the translation table credits them.

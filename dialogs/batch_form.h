@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TBatchForm: "Batch processing...". The user lists pictures ("Add files" or dropping them on
 // the dialog), picks an output directory and format and whether existing files may be

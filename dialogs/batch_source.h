@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TBatchSource: what the batch dialog needs of the main window: the effect chosen in the side
 // panel and its settings (slider values, brush set or custom brushes, blank canvas), which the

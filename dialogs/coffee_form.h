@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TCoffeeForm: the donation window. A frameless modal window with a small three-dimensional
 // scene, drawn by the program itself on the CPU: the program's logo on a lit sphere that turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TLanguagesForm: the hidden holder of the translation table. The table (a key column, then one
 // column for each of 25 languages; UTF-8, tab-separated, one row a line) ships as a resource

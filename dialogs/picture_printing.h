@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Printing the result picture: where on the page it goes and how it is drawn there.
 //

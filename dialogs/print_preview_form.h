@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TPrintPreviewForm: the print preview. It shows the pages as they will print, lets the user
 // choose the placement (fitted to the page, or at the picture's 300 dpi size) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TResizeForm: the resize dialog. The user gives both pictures a new width and height in pixels
 // or as percentages of the source picture's size, with the proportions locked or free, and

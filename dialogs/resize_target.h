@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TResizeTarget: what the resize dialog needs of the main window. The window holds the two
 // pictures and their viewers and the zoom slider; the dialog reaches them through this alone.

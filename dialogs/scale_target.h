@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TScaleTarget: what the application scale dialog needs of the main window, whose whole content
 // (MainLayout) it enlarges or shrinks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TScalingForm: the application scale dialog. A slider from 33 % to 300 % sets the factor the
 // main window's whole content is drawn at; the factor is the slider's value / 10 divided by the

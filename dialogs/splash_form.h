@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TSplashForm: the first window of the program. A 420 x 424 frameless, translucent window that
 // stays on top at the centre of the screen and shows the animated title for 3.5 s while the main

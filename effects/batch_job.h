@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A batch: what it is asked to do (many pictures, one effect, one output folder) and what it
 // answers for each picture.

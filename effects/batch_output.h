@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a batch puts each picture's result, and how it gets there: whole or not at all, and
 // never over a file it was not allowed to replace.

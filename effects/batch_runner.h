@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TBatchRunner: many pictures through one effect, side by side on the cores, each written to the
 // output folder with the bytes a single run of the renderer gives for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The brush sets: which atlas and how many brushes each set on the parameter panel stands for,
 // and where brush k lies in an atlas. An atlas is 2048 pixels wide, cells of 256 x 256, 8 a row;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cartoon: the picture is flattened into regions of even colour whose borders stay where the
 // photograph's edges are, its brightness is stepped into a few soft bands of shading, and the
 // borders are inked with outlines from a difference of Gaussians, dark only on the dark side of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Cartoon: flat colour regions with clean outlines, its catalogue entry and its kernel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The memory a control group (a container, a systemd slice, a batch job's limit) leaves this
 // process. Under such a limit the system's MemAvailable says what the machine has, not what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The custom-brush loader: pictures in, a brush atlas out. Each picture (its alpha is the brush's
 // shape; an opaque picture gives a square or oblong brush) is centred in a transparent square,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The DirectionTable of Pencil Sketch 2's edge strokes: 511 x 511 single-precision angles in
 // radians, indexed [gx + 255][gy + 255] for Sobel gradients gx, gy in -255..255.

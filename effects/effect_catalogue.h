@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The effects in gallery order, as the window, the renderer, the host and the tests read them.
 

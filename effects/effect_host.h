@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TEffectHost: what an effect unit may ask of the host that runs it. The host (TFilters)
 // implements it; an effect sees nothing else of the host, so it cannot reach another effect or

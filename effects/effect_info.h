@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the program knows of an effect: number, title, renderer name, slider labels and defaults,
 // how the five slider values (floats, 0..255) become the integer parameters T1..T5 of the

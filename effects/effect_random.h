@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // EffectRandom: the effects' only source of randomness, a 32-bit linear congruential generator.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TEffectView: everything the effect host may ask of the window it serves. The main window and
 // the headless renderer each implement it, and tests drive the host through a recording one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TFilters: the effect host. It holds the little state a run needs and runs the effects of the
 // catalogue in their two modes, preview and full, through the window's TEffectView. What is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The order that Qt's event queue gives, told to ThreadSanitizer. A step handed to the
 // user-interface thread and a worker's end reach that thread through Qt's queue, whose locks

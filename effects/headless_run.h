@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // THeadlessRun: one picture through one effect with no window, as the window's Draw (or its
 // preview) would render it. The renderer's single run and every picture of a batch go through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // THeadlessView: a TEffectView with no window. It holds the pictures and the settings a run
 // reads and shows nothing, for front ends without a display (the renderer builds its terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TMemoryGate: keeps the memory of the pictures in flight within a budget. A worker asks for
 // what its picture will cost before decoding it and waits until that fits beside what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Oil Painting: the picture is painted as a painter lays in oils, coarse to fine. An
 // underpainting of the picture's broad colours covers the canvas first, so no canvas is left
 // bare. Then come layers of strokes, each with a brush half as wide as the one before: a stroke

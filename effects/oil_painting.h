@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Oil Painting: curved strokes along the picture's form, coarse to fine, with lit impasto; its
 // catalogue entry and its kernel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Painting 1: the picture is painted as a few thousand translucent drops. Each drop is an
 // irregular polygon grown ray by ray from a random centre until the picture's colour changes too
 // much; it is filled with the colour at its centre, given the grain of watercolour paper and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Painting 1: its catalogue entry, its drop painter and the paper table it textures drops with.
 

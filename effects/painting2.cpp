@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Painting 2: the picture is painted with real brush shapes. Thousands of strokes are tried;
 // each takes a brush from the chosen set, turns it by a random angle, colours it with the
 // picture's colour at the stroke centre and lays it on a test copy of the canvas. A stroke is

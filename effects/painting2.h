@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Painting 2: its catalogue entry, its stroke engine and the engine's helpers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where an effect's worker body runs: on a thread of Qt's global thread pool.
 //

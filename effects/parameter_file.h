@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Parameter files (.pmx): an effect with its five slider values and the painting options, kept
 // as plain text so that a user can read, compare and hand-edit them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pen and Ink 1: the picture becomes a pure black-and-white ink drawing in a thin black frame.
 // Pass 1 compares each pixel with the mean of its 9 x 9 neighbourhood, which gives white paper
 // and the large black areas; pass 2 adds ink where a 5 x 5 sharpening filter finds fine dark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pen and Ink 1: its catalogue entry and its conversion, BW.
 

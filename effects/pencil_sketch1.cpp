@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pencil Sketch 1: a colour photograph becomes a pencil drawing. Flat areas are filled with a
 // scanned pencil-shading texture whose tone follows the brightness of the picture; edges are drawn
 // as darkened copies of their left neighbour. The picture is turned by 30 degrees first, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pencil Sketch 1: its catalogue entry, its pixel routine and its sizing rule.
 

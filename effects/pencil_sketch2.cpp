@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pencil Sketch 2: the picture becomes short straight pencil strokes on white paper. Where the
 // picture has a clear edge a stroke is drawn along it; everywhere else a hatching stroke whose
 // direction follows the local grey level and whose darkness grows as the picture darkens. The

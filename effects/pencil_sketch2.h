@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pencil Sketch 2: its catalogue entry and its stroke engine, SobelFilter, which Painting 1 also
 // draws its pencil lines with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pencil Sketch 3: a graphite drawing in two layers, as an illustrator builds one. The stroke
 // layer draws long straight pencil lines along the picture's edges: every edge pixel votes for
 // the one of eight directions its edge runs in, and each vote is spread along a line of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pencil Sketch 3: a graphite drawing, its catalogue entry and its kernel.
 

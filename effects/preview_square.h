@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The preview square's refresh, shared by every front end: the 280 x 280 region of the source
 // whose top-left corner is the floored anchor, copied one to one onto the transparent template.

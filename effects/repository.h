@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TRepository: the built-in pictures the effects draw with. Each is decoded the first time
 // anyone asks for it, from whichever thread, and is read-only afterwards, so any number of

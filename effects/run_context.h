@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TRunContext: how a pixel routine talks back to the run it belongs to. It is the one protocol
 // of every kernel: progress figures, the cancel test, and "show this changed part of my canvas".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How much memory a full run takes, so that a batch can tell how many pictures fit side by side.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "slider_values.h"
 
 #include "raster/numeric.h"

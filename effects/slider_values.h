@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The five sliders' values as the window's sliders hold them, for whoever sets them from text
 // (the renderer's --p1..--p5) rather than by dragging.

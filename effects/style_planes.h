@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The working planes of the three stylised effects (Pencil Sketch 3, Oil Painting, Cartoon) and
 // the few filters they share: one float a pixel, the picture's tone or one colour channel, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "stylised_run.h"
 
 #include <memory>

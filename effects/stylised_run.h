@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run frame the three stylised effects share (Pencil Sketch 3, Oil Painting, Cartoon): each
 // is a kernel from a source picture to a new picture, run on the preview square on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The surface drawing: the result picture in shades of grey with fixed luma weights. It is not
 // one of the five effects: no parameters, no preview, no progress and no history entry.
 

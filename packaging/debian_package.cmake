@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian packages: `cpack -G DEB` in the build folder writes pictomill_<version>_<arch>.deb
 # from the installation above, with /usr as its prefix, and, when the Python module is built,
 # python3-pictomill_<version>_<arch>.deb from its component (python/CMakeLists.txt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // numpy arrays and the engine's pictures. An array is H x W x 3 (RGB) or H x W x 4 (RGBA,
 // straight alpha) of uint8, in any memory order; a bitmap holds premultiplied 0xAARRGGBB

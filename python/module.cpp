@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pictomill extension module (imported as pictomill._pictomill; the pictomill package
 // re-exports it): the effect catalogue, rendering numpy arrays and files, and the renderer's
 // loading and saving. Every render goes through the headless run the renderer uses, so a

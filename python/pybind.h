@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // pybind11 (and through it Python.h) for this module's files, in whatever order they include
 // their headers: Qt's `slots` keyword macro, once defined by a QObject header, would rewrite a

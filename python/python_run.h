@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One picture through the headless run, from Python: the GIL is released while the picture
 // renders, so Python threads render side by side; a progress callable is called, and a cancel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The Qt application object the engine needs (pictures, fonts for the text effects draw, event
 // loops for a run's hand-overs), made on the offscreen platform when the interpreter has none,

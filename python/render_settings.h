@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What render, render_file and the Dask tasks take besides the picture, checked and turned into
 // the headless run's recipe. Bad settings raise ValueError, before any picture is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TBitmap: width x height premultiplied 0xAARRGGBB pixels, row 0 at the top.
 //

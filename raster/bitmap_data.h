@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A mapped view on a bitmap's pixels: constant-time access with no locking and no conversion.
 // Pixels are handed out as stored, premultiplied 0xAARRGGBB words; a non-opaque colour written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a picture file with a bound. A picture file is read only as far as its format needs
 // (a JPEG to its end marker, a PNG to its IEND chunk), and never beyond MaxPictureFileBytes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TCanvas: drawing on a bitmap, bracketed by BeginScene/EndScene.
 //

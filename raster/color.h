@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Colours are 32-bit words 0xAARRGGBB: alpha in bits 31..24, then red, green, blue.
 // Bitmaps store them premultiplied by alpha, so an opaque colour reads back exactly as written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fewest channels that hold a picture exactly, for writers that can store fewer than four:
 // a palette for an opaque picture of at most 16 colours (a pen-and-ink drawing: one byte a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a decoder's message means for the picture being decoded. libjpeg, libpng, libtiff and
 // Qt's readers speak in their own words; each message is judged by what it says about the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's own geometry operations. Both replace the bitmap in place; a rectangle whose
 // floored width or height is below 1 leaves the bitmap unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The numeric conventions every pixel routine shares. Floats become integers by Floor unless a
 // routine says otherwise; rounding to nearest sends ties to the even integer; integer division

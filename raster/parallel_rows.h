@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // ForRowsInParallel: rows first..end-1 shared among the machine's cores, for passes whose every
 // row depends only on what the pass reads, so the bytes are the same however rows are shared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Damage found from a picture file's structure alone, before any pixel is decoded: data that
 // ends before the picture does, checksums that do not match, and headers that claim more pixels

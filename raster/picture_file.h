@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Picture files: decoding JPEG, PNG, BMP and TIFF into a bitmap, and writing JPEG or PNG stamped
 // with 300 dots per inch. Every front end opens and saves through here.

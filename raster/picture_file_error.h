@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The error of a picture file that cannot be read or written: the file and the reason in one
 // sentence ("photo.jpg: the file is damaged: it ends before its picture data does").

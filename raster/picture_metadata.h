@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a photograph says about itself besides its pixels (camera, date, copyright, place: EXIF
 // and XMP), read from a picture file and carried over into the drawing made of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "picture_orientation.h"
 
 #include "quarter_turn.h"

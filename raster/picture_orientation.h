@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a photograph is meant to be seen. Cameras and phones store the sensor's pixels as they
 // came and say in the EXIF orientation tag how to turn them upright; every picture that enters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the pixels of new bitmaps live. Small pictures take Qt's own buffers. Large ones (a few
 // megabytes and up, every photograph) get page-aligned anonymous memory advised for transparent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Quarter turns: a picture turned by 90 degrees either way, pixel for pixel.
 //

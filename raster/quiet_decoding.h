@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Quiet decoding: what Qt's image readers and the codec libraries under them say while a picture
 // is decoded ("Premature end of JPEG file", "iCCP: known incorrect sRGB profile", libtiff's notes

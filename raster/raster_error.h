@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one error type of the raster core. It carries a complete sentence that a front end can show
 // as it stands ("cannot create a 40000 x 10 picture: the largest side is 16384 pixels").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Rectangles in this program are written (left, top, right, bottom) in float pixels, with
 // width = right - left and height = bottom - top. Qt's rectangles take a size instead, so every

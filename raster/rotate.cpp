@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TBitmap::Rotate: the turn that Pencil Sketch and its preview rely on to slant their strokes,
 // and that Painting 2 gives its brushes.
 

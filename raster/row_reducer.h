@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TRowReducer: shrinks a picture that arrives a row at a time, top to bottom, by averaging
 // areas: each output pixel is the mean of the input area it covers, input pixels cut by its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a drawing is saved beyond its format: the encoder's quality and what it keeps of the
 // photograph it was made from.

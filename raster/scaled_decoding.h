@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Decoding a picture larger than the decoded-size limit straight to its decoded size. The
 // decoder gives rows one at a time and each is shrunk as it comes (row_reducer.h), so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A file written beside its final name and moved over that name only when committed. A reader
 // of the name sees the old file or the whole new one, never a part; a failure, an exception or

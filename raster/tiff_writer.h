@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TIFF as the program writes it: 8-bit RGB (RGBA where the picture has transparency, with
 // straight alpha), deflate-compressed with horizontal prediction, stamped 300 dots per inch, and

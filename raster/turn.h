@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TTurn: the geometry of turning a picture by an angle, and its pixels one at a time.
 //

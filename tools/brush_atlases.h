@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The four built-in brush atlases, drawn from scratch: 2048 pixels wide, cells of 256 x 256, 8 a
 // row, count div 8 + 1 rows, each brush white with its shape and density in the alpha channel.

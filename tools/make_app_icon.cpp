@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes the program's icon in resources/app_icon/: a sheet of warm paper with a watercolour sky
 // and hill on it and a yellow pencil across it that has just drawn a graphite line, the same
 // emblem as the logo's pencil, in colour. It is written as the desktop's icon themes want it:

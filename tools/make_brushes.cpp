@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes the four built-in brush atlases in resources/ (see brush_atlases.h for what each holds).
 //
 // Usage: make_brushes OUTPUT-FOLDER   (deterministic: the same files every time)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes the small icons of the auxiliary windows in resources/icons/, each at its size and at
 // twice its size for displays that scale by two (Qt picks the "@2x" file by itself):
 //   cup32.png     32 x 32  white coffee cup on its saucer, steaming: the donation button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes resources/logo.png: the program's logo, 800 x 489, white on black. The donation window
 // wraps it round its spinning sphere, so the word sits across the middle rows, where a sphere
 // stretches a picture least, and the emblem above it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes resources/pencil_texture.png (see pencil_texture.h) and prints the tone and spread of a
 // few columns, to compare with what Pencil Sketch 1 is tuned for.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes resources/sample.jpg, the built-in sample picture: the largest region of a photograph with
 // the sample's 936 x 811 proportions, from the photograph's top edge and centred across unless a
 // left edge is given, scaled to that size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes the splash window's pictures in resources/:
 //   splash_background.png    400 x 400  the card behind everything: warm paper with a faint
 //                                       tooth, a watercolour wash behind the title, a pencil rule

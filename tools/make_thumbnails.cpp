@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes resources/thumbnails/*.png, the gallery's pictures: each effect run, as the window runs
 // it, on part of the sample, and a square of that rendering reduced to the thumbnail's 120 x 120.
 // Each effect's catalogue entry frames it (TThumbnailFraming) on the part of the sample where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes resources/watercolor_paper.png (see watercolor_paper.h).
 //
 // Usage: make_watercolor_paper OUTPUT.png   (deterministic: the same file every time)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Tileable value noise for the texture and brush generators: smooth random fields on a torus, so
 // a picture made from them repeats without a seam. Deterministic for a given seed.

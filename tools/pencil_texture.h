@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The built-in pencil texture: 512 x 166 opaque grey pencil shading whose tone rises from dark
 // graphite on the left to bare paper on the right. Pencil Sketch 1 reads column 2 x luma of it, so

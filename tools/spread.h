@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The mean and standard deviation of a set of values, which the generators use to bring their
 // fields to a chosen contrast and the tests to judge a texture's grain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The built-in watercolour paper: 1562 x 1279 cold-pressed paper, grey, lit from the upper left,
 // that repeats without a seam. Painting 1 reads its red channel and lifts or lowers each drop's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TBusyIndicator: the spinning circle shown over the picture area while a full run works.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TEdgeScrollArea: a scroll area of the side panel. Its content is exactly as wide as the panel,
 // so a standing scroll bar would cover its right-hand edge: the vertical bar shows only while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TFadingButton: an icon with no fill that brightens under the pointer: drawn at a resting
 // opacity, it fades to 1 in 0.2 s as the pointer enters and back as it leaves. The side panel's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TFramelessDialog: the base of the program's own dialogs. A window drawn without the window
 // manager's frame has to do for itself what the frame would: it centres itself over its parent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // THeaderButton: a black button of the header bar with rounded corners and a vector icon. Under
 // the pointer it turns white with a black icon. The undo and redo buttons give their icon a soft

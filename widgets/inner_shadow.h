@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TInnerShadow: a square window onto a bitmap (the window's preview square shows its
 // PreviewBitmap so). It shows the bitmap at its own size from the top-left corner, clipped to a

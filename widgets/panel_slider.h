@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TPanelSlider: a side panel's width over time. The panel rests open (its open width) or collapsed
 // (2), and moves between the two in 0.5 s (FloatAnimation3): collapsing from the hide buttons,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The ripple the splash window's title pictures settle from: rings of waves spreading from the
 // picture's centre, displacing what they pass over along the radius and catching the light on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TScaledContent: shows a content widget enlarged or shrunk by a factor while itself keeping its
 // size. The content lays itself out in this widget's size divided by the factor, and is drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TScreenBackdrop: what the screen showed behind a translucent window, taken as the window
 // appears and painted under it. On X11 a translucent window is only translucent under a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TSlidingStack: pages one at a time, changed with a slide: the new page comes in from the right
 // (forward) or from the left (back) while the old one leaves the other way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A textured, lit, spinning sphere drawn on the CPU, and the camera that both it and the flat
 // layer in front of it are projected with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // tUrlOpen: hands a web address to the desktop, which opens it in the user's default browser.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TWindowCircle: one of the window's own minimise, maximise and close buttons on the menu bar. A
 // ring with a faint outline around a light icon, at opacity 0.55 and brightening to 1 under the

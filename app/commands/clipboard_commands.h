@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TClipboardCommands: "Copy drawing to clipboard" (Ctrl+C) and "Paste image from clipboard"
 // (Ctrl+V).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TDocument: what a menu command sees of the window. The pictures, the viewers and their zoom,
 // the effect and its settings, the preview square, and how the window tells the user something.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TPrintCommand: File > "Print..." (Ctrl+P). It opens the print preview of the result picture;
 // the printer's settings and the placement chosen last stay for the next print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TZoomCommands: the View menu's zoom keys, as other picture programs have them. "Fit to
 // window" (Ctrl+0) fits the picture as opening does, "Actual size" (Ctrl+1) is the zoom button's

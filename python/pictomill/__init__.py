@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Pictomill's effects from Python: photographs into pencil sketches, pen-and-ink
 drawings and paintings, on numpy arrays and picture files.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Type hints of the extension module; the docstrings (help(pictomill.render)) say the rest.
 from os import PathLike
 from typing import Callable, Optional, Protocol, Sequence, Tuple, TypedDict, Union

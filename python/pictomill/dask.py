@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Pictomill over a Dask distributed cluster: many picture files, one task each.
 
     from distributed import Client

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window with its auxiliary windows wired in, as the program starts it: the commands
 // open their windows, and what the dialogs do reaches the real window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desktop program's command line, and the picture it names opening after the hand-over.
 
 #include <QDir>

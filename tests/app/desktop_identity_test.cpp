@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's introduction to the desktop: the desktop entry's name, and an icon that serves
 // each size from the picture drawn for it (the small ones are a simpler drawing, not the large
 // one scaled down).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit history on its own: where Undo and Redo move, what they show, when the icons glow,
 // and what a push after an undo does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The everyday editing commands on the offscreen platform: the clipboard, the drawing as the
 // source, quarter turns, the history and zoom keys, and where each command sits.
 

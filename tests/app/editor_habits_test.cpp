@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What users of a desktop editor expect of the window: quitting asks about a drawing that was
 // not saved, "Open recent" keeps the last pictures, and "About Pictomill" names the version,
 // the licence, the address and the translators.

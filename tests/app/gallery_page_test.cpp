@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The effect gallery places each thumbnail by its catalogue entry: the five in the fixed top
 // block where they have always been, any further entry below it under its section's heading.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The header bar in the window: where the zoom slider shows and when it hides, the buttons' hover
 // looks, and a before/after comparison ending as the pointer leaves its button.
 

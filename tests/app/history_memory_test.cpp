@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit history's memory in the window: Draw after Draw of the same effect on the same
 // photograph adds pairs that share the pictures the history already holds.
 

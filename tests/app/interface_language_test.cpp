@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window in the languages of the translation table: chosen by the locale or by the user,
 // remembered, and switched in an open window at once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture area on its own: the pop-up menu's request and what a drop offers, against a zoom
 // control that only remembers what it was told.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window on the offscreen platform: start-up, the gallery and parameter page, the
 // preview region, Draw, the edit history and the keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parameter page's parameter files: save, load and reset, on the offscreen platform.
 
 #include <QCheckBox>

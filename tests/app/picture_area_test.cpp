@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture area: zoom, the two viewers kept together, the crop tool, and opening, dropping
 // and saving pictures.
 

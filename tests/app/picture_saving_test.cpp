@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving the drawing from the window: the file is written on a worker, the window answering
 // meanwhile, and only a whole file replaces an earlier one of that name.
 

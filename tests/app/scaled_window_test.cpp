@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window at application scales other than 100 %: its content then lives in a graphics
 // proxy, and every control must answer a click through the window as it does unscaled. Clicks go
 // to the window itself, at the place the control shows on screen, as a user's would.

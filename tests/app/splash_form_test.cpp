@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The splash window: its animation over time, the ripple, and the hand-over to the main window.
 
 #include <QElapsedTimer>

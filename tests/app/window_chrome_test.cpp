@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's own frame: the menus, the circles, the resize handler's layout and minimum size,
 // the help message, and the side panel's collapsing and re-opening.
 

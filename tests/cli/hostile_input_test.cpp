@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // pictomill-render against what a hostile user gives it: broken files, odd pictures, a file-size
 // limit and Ctrl-C while the output is being written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // pictomill-render inside scripts and pipelines: standard input and output, devices, the
 // photograph never replaced, parameter files, folder trees, JSON reports, photographs from
 // phones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // pictomill-render as a user runs it: arguments in, a file and an exit code out.
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The batch dialog against a fake side panel: its list of files, its folder choice, and a batch
 // run from it to its summary.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The donation window with a fake browser opener and a donation page address of the test's own.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The translation table as shipped, and its load into the hidden holder's grid.
 
 #include <QFile>

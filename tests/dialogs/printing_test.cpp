@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printing the drawing: where it lands on the page, and a real print to a PDF file, read back
 // with poppler's pdftoppm where it is installed and from the PDF's own objects otherwise.
 

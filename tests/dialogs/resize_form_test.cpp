@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resize dialog against a fake main window holding two pictures.
 
 #include <QAbstractAnimation>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application scale dialog against a fake main window that records the scale it is given
 // and the handlers that ran, with the display's scale injected.
 

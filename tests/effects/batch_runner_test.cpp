@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The batch runner against single runs: the same bytes for every picture, whatever the number of
 // jobs, and every picture accounted for when inputs are broken, outputs exist or the user
 // cancels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control group's memory limit read from its files: v2 and v1, a limit on a parent group,
 // and no limit at all.
 

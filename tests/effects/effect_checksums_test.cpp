@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every effect's output on the built-in sample at its default settings, pinned by a checksum of
 // its pixels. The kernels' reference tests compare fast code with slow code on small scenes; this
 // table catches a change that moves both together, or one in the host's hand-overs, on a real

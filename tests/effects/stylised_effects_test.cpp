@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The three stylised effects' kernels: what each promises of a flat picture and of an edge, and
 // what all three share (the same bytes on any number of threads and at a working resolution,
 // cancel, pictures one pixel thin, transparent pixels).

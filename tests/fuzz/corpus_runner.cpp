@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a fuzz harness over the files of its corpus folders, in name order, once each.
 // Usage: <harness>_corpus FOLDER...
 

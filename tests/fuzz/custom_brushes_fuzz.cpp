@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The custom-brush loader on one arbitrary file: a brush atlas or a PictureFileError.
 
 #include <QFile>

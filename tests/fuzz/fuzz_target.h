@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The entry point every harness defines. libFuzzer calls it with generated inputs when the
 // project is built with -DPICTOMILL_FUZZ=ON (clang); in the normal build corpus_runner.cpp calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture loader on arbitrary bytes: the structure checks, then Qt's decoders with the 8192
 // limit. A picture or a PictureFileError are both fine; nothing else is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The metadata of arbitrary bytes read and written back as the save does: metadata that cannot
 // be read or written is none, whatever the bytes; nothing may crash or throw.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer's argument parser on arbitrary arguments, one per NUL-separated piece of the
 // input: options, usage text or an error message, and never a slider outside 0..255.
 

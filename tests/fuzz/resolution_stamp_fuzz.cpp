@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 300 dpi stamps on arbitrary data: the JFIF fields are written in place, and the PNG chunk
 // walk either leaves the data alone or gives it exactly one pHYs chunk, 21 bytes, right before
 // the first IDAT.

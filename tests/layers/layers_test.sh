@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # The arrows between the window's layers point down only: widgets/ includes neither dialogs/ nor
 # app/, dialogs/ never includes app/, the engine includes no window layer, and the menu commands
 # know the main window only as a TDocument. The libraries' link order keeps most of this; a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package into a fresh folder and checks it as apt will see it: the name
 # `apt install ./pictomill_*.deb` finds, the Qt packages and hand-listed packages it depends
 # on, and contents that are exactly the installation, under /usr. Skipped (77) where the

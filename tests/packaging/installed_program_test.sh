@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a fresh prefix and checks what a user of the installed program gets:
 # exactly the expected files, a desktop entry that starts an installed program with an installed
 # icon, and a renderer that draws the sample from a folder of its own, with the source and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The renderer's manual page against the renderer: every option its usage text names is
 # documented, the page documents no option the renderer lacks, and groff formats the page
 # without a warning.

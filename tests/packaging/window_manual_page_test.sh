@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The window's manual page against the window's program: the options its usage text names and
 # those the page documents are the same, the page and `pictomill --version` carry the project's
 # version, and groff formats the page without a warning.

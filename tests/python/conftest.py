@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Shared fixtures of the Python module's tests: the renderer to compare with, and a small
 # photograph (a crop of the built-in sample) saved as a lossless file.
 import os

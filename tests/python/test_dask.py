@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # pictomill.dask over a local cluster of two worker processes: the renderer's very files, a
 # broken picture reported without stopping the others.
 import os

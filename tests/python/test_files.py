@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Files: load and save as the renderer reads and writes, render_file against the renderer.
 import os
 import subprocess

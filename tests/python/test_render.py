@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # render() against the renderer, and what it takes and refuses.
 import threading
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loader against damaged and odd files: every damaged file is refused with its name and the
 // reason, before a large allocation; every odd but intact picture opens.
 

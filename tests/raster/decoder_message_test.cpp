@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the decoders' messages mean: each as libjpeg, libpng and libtiff word them.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A drawing keeps what its photograph says about the scene, and nothing about the old pixels.
 
 #include <QBuffer>

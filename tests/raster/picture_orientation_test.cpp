@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Photographs are turned upright on load as their EXIF orientation says.
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shrinking rows as they come: each output pixel is the exact mean of the area it covers.
 
 #include <gtest/gtest.h>

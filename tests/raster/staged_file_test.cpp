@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing a file beside its name and committing it: a failed or abandoned write keeps the old
 // file and leaves no temporary file behind, and a failure says what the system said.
 

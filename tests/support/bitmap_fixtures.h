@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Small pictures built in code, and a comparison that names the first differing pixel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Broken and odd picture files made in code, for the loader's tests, the renderer's table test
 // and the fuzzers' seeds: intact files of every format, then the same cut short, with a flipped

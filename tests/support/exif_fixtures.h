@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Photographs as cameras and phones write them, for tests: EXIF and XMP written into an encoded
 // picture, and read back out of one. exiv2 does the work, called directly, independently of the

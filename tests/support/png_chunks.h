@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A strict reader of PNG chunk structure for tests: signature, every chunk's length and CRC,
 // IHDR first and IEND last. Independent of the code under test.

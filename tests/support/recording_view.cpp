@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "support/recording_view.h"
 
 #include "raster/raster_error.h"

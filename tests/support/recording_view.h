@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A TEffectView for host tests: holds the pictures, records what the host showed, and keeps the
 // history pairs it was given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pictures for effect tests: small, built in code, with edges, flat areas and colour.
 

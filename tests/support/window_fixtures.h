@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window as the splash window leaves it, for tests that use its content: shown at a
 // size, its content visible and laid out, the side panel open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main routine of a window test program: one Qt Test class, on the offscreen platform, with
 // an application object and a user configuration of its own.

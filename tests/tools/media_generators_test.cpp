@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generators of the built-in media: what they draw keeps to what the effects rely on (brushes
 // clear of their cells' edges, the pencil texture's tabled tones, a paper without a seam), and
 // they draw the shipped pictures again, byte for byte.

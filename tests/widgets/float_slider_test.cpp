@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The float slider on its own: clamping and snapping, which signals code, the mouse and the keys
 // raise, and the keys' steps.
 

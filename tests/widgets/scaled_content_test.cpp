@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TScaledContent with a plain content: the content's size and drawn size at each factor, and
 // the mouse, wheel, keyboard, cursor and a pop-up menu reaching its controls through the scale,
 // with pointer events entering at the native window under the pointer, as the windowing system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CPU sphere: its light, the way its texture faces the camera and turns, and the layer's
 // projective map agreeing with the camera's projection.
 
