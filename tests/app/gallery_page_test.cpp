@@ -2,12 +2,14 @@
 // The effect gallery places each thumbnail by its catalogue entry: the five in the fixed top
 // block where they have always been, any further entry below it under its section's heading.
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <vector>
 
 #include "app/gallery_page.h"
 #include "app/thumbnail.h"
+#include "effects/effect_catalogue.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;
@@ -36,6 +38,16 @@ class GalleryPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every effect of the catalogue has its thumbnail among the program's resources.
+    void everyEffectHasItsThumbnail() {
+        for (const TEffectInfo& effect : Effects()) {
+            const QImage picture(QStringLiteral(":/pictomill/thumbnails/%1.png")
+                                     .arg(QLatin1String(effect.ShortName)));
+            QVERIFY2(!picture.isNull(), effect.ShortName);
+            QCOMPARE(picture.size(), QSize(120, 120));
+        }
+    }
+
     void theFiveKeepTheirPlaces_data() {
         QTest::addColumn<int>("effect");
         QTest::addColumn<QPoint>("at");
