@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "batch_command.h"
+#include "effects/runtime_folder.h"
 #include "effects/custom_brushes.h"
 #include "effects/headless_run.h"
 #include "effects/repository.h"
@@ -222,17 +223,6 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     return ExitWritten;
 }
 
-// Qt wants a private runtime folder even offscreen, and warns on every run when the session
-// has none (a plain ssh or CI shell); give it one quietly.
-void EnsureRuntimeDir() {
-    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/pictomill-runtime-%1").arg(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
-}
-
 // Parses the arguments and renders: one picture, or a batch with --output-dir.
 int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupts) {
     const TParseResult parsed = ParseRenderOptions(arguments);
@@ -294,7 +284,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Headless: no display is needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnsureRuntimeDir();
+    EnsureRuntimeFolder();
     QGuiApplication app(argc, argv);
     const int status = RenderFromArguments(app.arguments().mid(1), interrupts);
     // Every file is written and closed by now. Taking the application down would start the
