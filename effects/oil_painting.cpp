@@ -134,6 +134,9 @@ public:
     // A tensor this strong (squared Sobel slopes of tone 0..1) is an edge or a grain surely.
     static constexpr float FlatStrength = 0.004f;
     static constexpr std::array<float, 2> Easy = {0.8f, -0.6f};
+    // How much the wide tensor weighs beside the near one: enough to decide soft places, too
+    // little to bend the strokes at an edge.
+    static constexpr float Reach = 3.0f;
 
     TFlowField(const TPyramid& pyramid, int level)
         : level_(level) {
@@ -159,6 +162,15 @@ public:
             }
         for (TFloatPlane* p : {&e_, &f_, &g_})
             GaussianBlur(*p, 4.0);
+        // The same tensor smoothed four times as far carries the direction of the nearest
+        // edges out into the soft places between them, so a shaded bowl is painted round its
+        // rim as a painter would, not across it.
+        for (TFloatPlane* p : {&e_, &f_, &g_}) {
+            TFloatPlane wide = *p;
+            GaussianBlur(wide, 16.0);
+            for (std::size_t i = 0; i < wide.Pixels.size(); ++i)
+                p->Pixels[i] += Reach * wide.Pixels[i];
+        }
     }
 
     // The unit direction along the form at picture pixel (x, y); where the picture is flat,
@@ -175,12 +187,17 @@ public:
         // towards a painter's easy diagonal there instead of curling.
         const float strength = std::sqrt((E - G) * (E - G) + 4 * F * F);
         const float sure = std::clamp(strength / FlatStrength, 0.0f, 1.0f);
-        if (dx * Easy[0] + dy * Easy[1] < 0) {
+        // The easy diagonal itself sways slowly across the canvas, as a painter's arm does
+        // over a sky, so open places are not ruled with parallel dashes.
+        const float sway = 0.45f * std::sin(0.09f * u + 1.3f * std::sin(0.07f * v));
+        const float easyX = Easy[0] * std::cos(sway) - Easy[1] * std::sin(sway);
+        const float easyY = Easy[0] * std::sin(sway) + Easy[1] * std::cos(sway);
+        if (dx * easyX + dy * easyY < 0) {
             dx = -dx;
             dy = -dy;
         }
-        dx = sure * dx + (1 - sure) * Easy[0];
-        dy = sure * dy + (1 - sure) * Easy[1];
+        dx = sure * dx + (1 - sure) * easyX;
+        dy = sure * dy + (1 - sure) * easyY;
         const float length = std::sqrt(dx * dx + dy * dy);
         return {dx / length, dy / length};
     }
@@ -464,7 +481,7 @@ public:
     // first layer), in shuffled order.
     std::vector<TBrushStroke> Layer(const TPainting& p, float radius, bool first) {
         const int k = LevelFor(radius);
-        const int grid = std::max(2, int(std::lround(radius * (first ? 2.2f : 1.3f))));
+        const int grid = std::max(2, int(std::lround(radius * (first ? 2.6f : 1.3f))));
         const int cols = (W_ + grid - 1) / grid, rows = (H_ + grid - 1) / grid;
         std::vector<float> error(std::size_t(cols) * rows, 0.0f);
         if (!first) {
@@ -600,6 +617,72 @@ private:
     EffectRandom::TLocalGenerator random_;
 };
 
+// A box of half width `radius` along every row of the W x H bytes, in place.
+void BoxRows(std::vector<std::uint8_t>& height, int W, int H, int radius) {
+    const int span = 2 * radius + 1;
+    ForRowsInParallel(0, H, W, [&](int from, int to) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(W));
+        for (int y = from; y < to; ++y) {
+            std::uint8_t* out = &height[std::size_t(y) * W];
+            std::copy_n(out, W, row.begin());
+            auto in = [&](int x) { return int(row[std::size_t(std::clamp(x, 0, W - 1))]); };
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += in(k);
+            for (int x = 0; x < W; ++x) {
+                out[x] = std::uint8_t((sum + span / 2) / span);
+                sum += in(x + radius + 1) - in(x - radius);
+            }
+        }
+    });
+}
+
+// The same box down every column, in place: strips of columns go down the picture, each
+// keeping the rows it has overwritten but still needs (the `span` above) in a ring.
+void BoxColumns(std::vector<std::uint8_t>& height, int W, int H, int radius) {
+    constexpr int Strip = 64;
+    const int span = 2 * radius + 1;
+    auto at = [&](int x, int y) -> std::uint8_t& { return height[std::size_t(y) * W + x]; };
+    ForRowsInParallel(0, (W + Strip - 1) / Strip, H * Strip, [&](int from, int to) {
+        std::vector<std::uint8_t> ring(std::size_t(span) * Strip);
+        std::array<int, Strip> sum{};
+        for (int strip = from; strip < to; ++strip) {
+            const int x0 = strip * Strip, width = std::min(Strip, W - x0);
+            auto in = [&](int x, int y) { return int(at(x0 + x, std::clamp(y, 0, H - 1))); };
+            for (int x = 0; x < width; ++x) {
+                sum[std::size_t(x)] = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum[std::size_t(x)] += in(x, k);
+            }
+            for (int y = 0; y < H; ++y) {
+                std::uint8_t* kept = &ring[std::size_t(y % span) * Strip];
+                for (int x = 0; x < width; ++x) {
+                    kept[x] = at(x0 + x, y);
+                    at(x0 + x, y) = std::uint8_t((sum[std::size_t(x)] + span / 2) / span);
+                }
+                // Row y - radius is overwritten by now; above the picture it stands for row 0,
+                // which the ring still holds.
+                const std::uint8_t* gone =
+                    &ring[std::size_t(std::max(y - radius, 0) % span) * Strip];
+                for (int x = 0; x < width; ++x)
+                    sum[std::size_t(x)] += in(x, y + radius + 1) - gone[x];
+            }
+        }
+    });
+}
+
+// Rounds the paint's ridges off with a tent (two boxes each way), so the light finds slopes at
+// the strokes' edges rather than cliffs one pixel wide, the way thick paint slumps a little
+// before it dries. In place: the height field is as large as the picture.
+void SoftenHeights(std::vector<std::uint8_t>& height, int W, int H, int radius) {
+    if (radius < 1)
+        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        BoxRows(height, W, H, radius);
+        BoxColumns(height, W, H, radius);
+    }
+}
+
 // Light from the upper left on the paint's height field: the paint's colour shaded by its
 // slope, with a glint on the ridges that face the light. A pixel's light depends only on the two
 // height differences around it (-255..255 each), so it is tabled once for every pair.
@@ -623,8 +706,11 @@ public:
                 for (int k = 0; k < 5; ++k)
                     spec *= spec; // to the 32nd power: a narrow glint
                 const std::size_t at = std::size_t(dy + 255) * Side + std::size_t(dx + 255);
-                shade_[at] = 1.0f + 0.45f * std::clamp(diffuse - 1.0f, -1.0f, 1.0f);
-                glint_[at] = 45.0f * spec;
+                // The far side of a ridge is shaded only gently: oil paint is glossy and
+                // translucent, and a hard dark edge around every stroke reads as cracks.
+                const float turn = std::clamp(diffuse - 1.0f, -1.0f, 1.0f);
+                shade_[at] = 1.0f + (turn > 0 ? 0.40f : 0.22f) * turn;
+                glint_[at] = 32.0f * spec;
             }
     }
 
@@ -690,6 +776,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     }
     if (run.CancelRequested())
         return false;
+    SoftenHeights(painting.Height, W, H, int(std::lround(0.5 * scale)));
     TLighting(float(T[3]) / 128.0f * 0.007f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;

@@ -2,7 +2,8 @@
 // Pencil Sketch 3: a graphite drawing in two layers, as an illustrator builds one. The stroke
 // layer draws long straight pencil lines along the picture's edges: every edge pixel votes for
 // the one of eight directions its edge runs in, and each vote is spread along a line of that
-// direction, so strokes run past corners and lap over each other as drawn lines do. The tone
+// direction, pressed hardest at the edge and lifting off at both ends, so strokes run past
+// corners and lap over each other as drawn lines do. The tone
 // layer shades the picture's brightness with our pencil texture, laid diagonally and crossed by
 // a second layer in the darks; the texture shows more the darker the tone, the way graphite
 // builds up. Both sit on the paper's grain, which catches graphite on its peaks.
@@ -127,6 +128,11 @@ float Vote(std::uint8_t direction, int i) {
     return 0.0f;
 }
 
+// The half width of each of the two boxes that make a stroke's tent of half length `half`.
+int TentBox(int half) {
+    return std::max(1, half / 2);
+}
+
 // Spreads the votes for direction i along lines of that direction, half length n pixels, into
 // strokes. The lines of one direction are digital lines that share no pixel, so each line is
 // summed on its own (a running window over its pixels) and the lines are shared among threads.
@@ -165,8 +171,21 @@ void SpreadDirection(const TEdgeField& edges, int i, int n, TFloatPlane& strokes
         return rising ? std::pair{bisect(below), bisect([&](int k) { return !above(k); })}
                       : std::pair{bisect(above), bisect([&](int k) { return !below(k); })};
     };
+    // The line is a tent, two boxes of half the length one after the other: a stroke is
+    // pressed hardest over its edge and lifts off towards both ends, as a pencil does, where
+    // one box would end every overshoot in a blunt dash.
+    const int box = TentBox(half);
+    const float weight = 1.0f / float(2 * box + 1);
     ForRowsInParallel(first, end, steps, [&](int from, int to) {
         std::vector<float> sums(static_cast<std::size_t>(steps) + 1);
+        std::vector<float> once(static_cast<std::size_t>(steps));
+        // Sums of the votes at k0..k1-1 in windows of half width `box`: the running sums in
+        // `sums` are taken first, then the windows, which `once` holds or which are added to
+        // the strokes.
+        auto window = [&](int k, int k0, int k1) {
+            return sums[std::size_t(std::min(k + box, k1 - 1)) + 1] -
+                   sums[std::size_t(std::max(k - box, k0))];
+        };
         for (int line = from; line < to; ++line) {
             const auto [k0, k1] = inside(line);
             if (k0 >= k1)
@@ -179,11 +198,14 @@ void SpreadDirection(const TEdgeField& edges, int i, int n, TFloatPlane& strokes
                 const float v = e > 0 ? e * Vote(edges.Direction[std::size_t(y) * W + x], i) : 0;
                 sums[std::size_t(k) + 1] = sums[std::size_t(k)] + v;
             }
+            for (int k = k0; k < k1; ++k)
+                once[std::size_t(k)] = window(k, k0, k1);
+            for (int k = k0; k < k1; ++k)
+                sums[std::size_t(k) + 1] = sums[std::size_t(k)] + once[std::size_t(k)];
             for (int k = k0; k < k1; ++k) {
                 const int a = line + shift[std::size_t(k)];
                 const int x = alongRows ? k : a, y = alongRows ? a : k;
-                strokes.Row(y)[x] += sums[std::size_t(std::min(k + half, k1 - 1)) + 1] -
-                                     sums[std::size_t(std::max(k - half, k0))];
+                strokes.Row(y)[x] += window(k, k0, k1) * weight;
             }
         }
     });
@@ -285,9 +307,9 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
             SpreadDirection(edges, i, half, strokes);
             run.ReportProgress(2 + i, total);
         }
-        // A long straight edge sums to its strength times the line's length; the slider sets
-        // how dark that is drawn.
-        const float darkness = float(T[1]) / 128.0f * 18.0f / float(2 * half + 1);
+        // A long straight edge sums to its strength times a box's width; the slider sets how
+        // dark that is drawn.
+        const float darkness = float(T[1]) / 128.0f * 18.0f / float(2 * TentBox(half) + 1);
         for (float& v : strokes.Pixels)
             v = std::pow(std::min(1.0f, v * darkness), 1.3f); // faint strokes fainter still
     }
