@@ -60,16 +60,19 @@ float Distance(TRgb a, TRgb b) {
 // 2^k x 2^k pixels and stands for the picture blurred at that scale.
 class TPyramid {
 public:
-    // Level 0 is never kept: level 1 is read straight from the picture.
-    TPyramid(const TBitmap& picture, int levels) {
+    // Only levels `finest` (at least 1) and up are kept, the finest read straight from the
+    // picture: a big picture's fine levels would cost as much memory as the picture and are
+    // never painted from.
+    TPyramid(const TBitmap& picture, int levels, int finest) {
         levels_.resize(std::size_t(levels) + 1);
-        const TColourPlane half = ColoursOf(picture, 2);
-        TLevel& first = levels_[1];
-        first = {half.Width, half.Height, std::vector<TRgb>(std::size_t(half.Width) * half.Height)};
+        const TColourPlane blocks = ColoursOf(picture, 1 << finest);
+        TLevel& first = levels_[std::size_t(finest)];
+        first = {blocks.Width, blocks.Height,
+                 std::vector<TRgb>(std::size_t(blocks.Width) * blocks.Height)};
         for (std::size_t i = 0; i < first.Texels.size(); ++i)
-            first.Texels[i] = {half.Values[3 * i] * 255.0f, half.Values[3 * i + 1] * 255.0f,
-                               half.Values[3 * i + 2] * 255.0f};
-        for (int k = 2; k <= levels; ++k)
+            first.Texels[i] = {blocks.Values[3 * i] * 255.0f, blocks.Values[3 * i + 1] * 255.0f,
+                               blocks.Values[3 * i + 2] * 255.0f};
+        for (int k = finest + 1; k <= levels; ++k)
             levels_[std::size_t(k)] = Halved(levels_[std::size_t(k) - 1]);
     }
 
@@ -411,6 +414,40 @@ int BrushLevel(float ratio) {
     return level;
 }
 
+// The widest brush's radius: 4 to 20 pixels across on a megapixel picture.
+float WidestRadius(const TEffectParameters& T, double scale) {
+    return float((2.0 + T[0] / 24.0) * scale);
+}
+
+// The brush radii of the layers, widest first: three brushes at most, each half as wide as the
+// one before, none finer than a pixel and a half of a megapixel picture.
+std::vector<float> LayerRadii(const TEffectParameters& T, double scale) {
+    std::vector<float> radii;
+    for (float r = WidestRadius(T, scale); r >= 1.5f * float(scale) && radii.size() < 3; r /= 2)
+        radii.push_back(r);
+    if (radii.empty())
+        radii.push_back(1.5f * float(scale));
+    return radii;
+}
+
+// The pyramid's levels for a W x H picture: halved until the top is about 8 texels across.
+int PyramidLevels(int W, int H) {
+    int levels = 1;
+    while (levels < 8 && (std::max(W, H) >> (levels + 1)) >= 8)
+        ++levels;
+    return levels;
+}
+
+// The pyramid level a brush of that radius paints from, of a pyramid of `levels`.
+int PaintLevel(float radius, int levels) {
+    return std::clamp(int(std::lround(std::log2(radius / 1.5f))), 1, levels);
+}
+
+// The level the form's flow is measured on: about a brush's width of detail.
+int FlowLevel(double scale, int levels) {
+    return std::min(levels, std::max(1, int(std::lround(std::log2(scale))) + 1));
+}
+
 class TPainter {
 public:
     TPainter(const TBitmap& picture, int W, int H, const TEffectParameters& T, double scale,
@@ -420,26 +457,16 @@ public:
         , T_(T)
         , scale_(scale)
         , brushes_(brushes)
-        , pyramid_(picture, PyramidLevels(W, H))
-        , flow_(pyramid_,
-                std::min(pyramid_.Levels(), std::max(1, int(std::lround(std::log2(scale))) + 1))) {
+        , radii_(LayerRadii(T, scale))
+        , pyramid_(picture, PyramidLevels(W, H),
+                   std::min(FlowLevel(scale, PyramidLevels(W, H)),
+                            PaintLevel(radii_.back(), PyramidLevels(W, H))))
+        , flow_(pyramid_, FlowLevel(scale, pyramid_.Levels())) {
         random_.Reseed(EffectRandom::DefaultSeed);
         saturation_ = float(T[4]) / 128.0f;
     }
 
-    float Widest() const { return float((2.0 + T_[0] / 24.0) * scale_); }
-
-    // The brush radii of the layers, widest first.
-    std::vector<float> Radii() const {
-        const float widest = Widest();
-        std::vector<float> radii;
-        // Three brushes at most, none finer than a pixel and a half of a megapixel picture.
-        for (float r = widest; r >= 1.5f * float(scale_) && radii.size() < 3; r /= 2)
-            radii.push_back(r);
-        if (radii.empty())
-            radii.push_back(1.5f * float(scale_));
-        return radii;
-    }
+    const std::vector<float>& Radii() const { return radii_; }
 
     // The underpainting: the picture at the widest brush's scale, level k spread over the
     // canvas bilinearly (the same samples as TPyramid::At, with the columns' weights worked out
@@ -520,16 +547,7 @@ public:
     }
 
 private:
-    static int PyramidLevels(int W, int H) {
-        int levels = 1;
-        while (levels < 8 && (std::max(W, H) >> (levels + 1)) >= 8)
-            ++levels;
-        return levels;
-    }
-
-    int LevelFor(float radius) const {
-        return std::clamp(int(std::lround(std::log2(radius / 1.5f))), 1, pyramid_.Levels());
-    }
+    int LevelFor(float radius) const { return PaintLevel(radius, pyramid_.Levels()); }
 
     TRgb Paint(TRgb c) const {
         const float y = Luma(c);
@@ -610,78 +628,13 @@ private:
     const TEffectParameters T_;
     const double scale_;
     const TBrushes& brushes_;
+    const std::vector<float> radii_;
     TPyramid pyramid_;
     TFlowField flow_;
     float saturation_ = 1;
-    float widest_ = Widest();
+    float widest_ = WidestRadius(T_, scale_);
     EffectRandom::TLocalGenerator random_;
 };
-
-// A box of half width `radius` along every row of the W x H bytes, in place.
-void BoxRows(std::vector<std::uint8_t>& height, int W, int H, int radius) {
-    const int span = 2 * radius + 1;
-    ForRowsInParallel(0, H, W, [&](int from, int to) {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(W));
-        for (int y = from; y < to; ++y) {
-            std::uint8_t* out = &height[std::size_t(y) * W];
-            std::copy_n(out, W, row.begin());
-            auto in = [&](int x) { return int(row[std::size_t(std::clamp(x, 0, W - 1))]); };
-            int sum = 0;
-            for (int k = -radius; k <= radius; ++k)
-                sum += in(k);
-            for (int x = 0; x < W; ++x) {
-                out[x] = std::uint8_t((sum + span / 2) / span);
-                sum += in(x + radius + 1) - in(x - radius);
-            }
-        }
-    });
-}
-
-// The same box down every column, in place: strips of columns go down the picture, each
-// keeping the rows it has overwritten but still needs (the `span` above) in a ring.
-void BoxColumns(std::vector<std::uint8_t>& height, int W, int H, int radius) {
-    constexpr int Strip = 64;
-    const int span = 2 * radius + 1;
-    auto at = [&](int x, int y) -> std::uint8_t& { return height[std::size_t(y) * W + x]; };
-    ForRowsInParallel(0, (W + Strip - 1) / Strip, H * Strip, [&](int from, int to) {
-        std::vector<std::uint8_t> ring(std::size_t(span) * Strip);
-        std::array<int, Strip> sum{};
-        for (int strip = from; strip < to; ++strip) {
-            const int x0 = strip * Strip, width = std::min(Strip, W - x0);
-            auto in = [&](int x, int y) { return int(at(x0 + x, std::clamp(y, 0, H - 1))); };
-            for (int x = 0; x < width; ++x) {
-                sum[std::size_t(x)] = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum[std::size_t(x)] += in(x, k);
-            }
-            for (int y = 0; y < H; ++y) {
-                std::uint8_t* kept = &ring[std::size_t(y % span) * Strip];
-                for (int x = 0; x < width; ++x) {
-                    kept[x] = at(x0 + x, y);
-                    at(x0 + x, y) = std::uint8_t((sum[std::size_t(x)] + span / 2) / span);
-                }
-                // Row y - radius is overwritten by now; above the picture it stands for row 0,
-                // which the ring still holds.
-                const std::uint8_t* gone =
-                    &ring[std::size_t(std::max(y - radius, 0) % span) * Strip];
-                for (int x = 0; x < width; ++x)
-                    sum[std::size_t(x)] += in(x, y + radius + 1) - gone[x];
-            }
-        }
-    });
-}
-
-// Rounds the paint's ridges off with a tent (two boxes each way), so the light finds slopes at
-// the strokes' edges rather than cliffs one pixel wide, the way thick paint slumps a little
-// before it dries. In place: the height field is as large as the picture.
-void SoftenHeights(std::vector<std::uint8_t>& height, int W, int H, int radius) {
-    if (radius < 1)
-        return;
-    for (int pass = 0; pass < 2; ++pass) {
-        BoxRows(height, W, H, radius);
-        BoxColumns(height, W, H, radius);
-    }
-}
 
 // Light from the upper left on the paint's height field: the paint's colour shaded by its
 // slope, with a glint on the ridges that face the light. A pixel's light depends only on the two
@@ -697,7 +650,11 @@ public:
         const float hn = 1.0f / std::sqrt(hx * hx + hy * hy + hz * hz);
         for (int dy = -255; dy <= 255; ++dy)
             for (int dx = -255; dx <= 255; ++dx) {
-                const float gx = float(dx) * relief, gy = float(dy) * relief;
+                // Steps in the paint are compressed: a stroke's edge over thinner paint is a
+                // cliff of up to 255 and would be lit as a hard line round every stroke, while
+                // the bristles' grooves, a few tens deep, keep nearly all their relief.
+                auto soft = [](int d) { return float(d) / (1.0f + std::abs(float(d)) / Cliff); };
+                const float gx = soft(dx) * relief, gy = soft(dy) * relief;
                 const float nl = 1.0f / std::sqrt(gx * gx + gy * gy + 1.0f);
                 const float nx = -gx * nl, ny = -gy * nl, nz = nl;
                 // 1 on flat paint, brighter on slopes facing the light, darker away from it.
@@ -746,6 +703,7 @@ public:
 
 private:
     static constexpr std::size_t Side = 511;
+    static constexpr float Cliff = 40.0f;
     std::vector<float> shade_, glint_;
 };
 
@@ -760,7 +718,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     const TBrushes brushes(repository.DefaultBrushes());
     const TScopedBitmapData src(source);
     TPainter painter(source, W, H, T, scale, brushes);
-    const std::vector<float> radii = painter.Radii();
+    const std::vector<float>& radii = painter.Radii();
     const int total = int(radii.size()) + 2;
     run.ReportProgress(1, total);
 
@@ -776,8 +734,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     }
     if (run.CancelRequested())
         return false;
-    SoftenHeights(painting.Height, W, H, int(std::lround(0.5 * scale)));
-    TLighting(float(T[3]) / 128.0f * 0.007f).Light(painting, src);
+    TLighting(float(T[3]) / 128.0f * 0.012f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;
 }
