@@ -213,46 +213,56 @@ void SpreadDirection(const TEdgeField& edges, int i, int n, TFloatPlane& strokes
 
 // The pencil texture as relative grain: each texel over its column's mean, so a column of any
 // tone becomes the same kind of grain around 1. Taken from the middle tones, where the texture's
-// strokes are drawn apart.
-struct TGrain {
-    static constexpr int FirstColumn = 96;
-    static constexpr int Columns = 256;
-    int Height = 0;
-    std::vector<float> Texels; // Columns x Height, row by row
-
-    explicit TGrain(const TBitmap& texture) {
-        Height = texture.Height();
-        Texels.resize(std::size_t(Columns) * Height);
+// strokes are drawn apart. The tile is kept mirrored both ways, so it repeats without a seam,
+// with its first row and column again after its last: a sample then needs no wrapping but one
+// of its position.
+class TGrain {
+public:
+    explicit TGrain(const TBitmap& texture)
+        : height_(2 * texture.Height())
+        , texels_(std::size_t(Width + 1) * std::size_t(height_ + 1)) {
+        const int rows = texture.Height();
+        std::vector<float> grain(std::size_t(Columns) * rows);
         const TScopedBitmapData data(texture);
         for (int c = 0; c < Columns; ++c) {
             double sum = 0;
-            for (int y = 0; y < Height; ++y)
+            for (int y = 0; y < rows; ++y)
                 sum += GreenOf(data.GetPixel(FirstColumn + c, y));
-            const double mean = std::max(1.0, sum / Height);
-            for (int y = 0; y < Height; ++y)
-                Texels[std::size_t(y) * Columns + c] =
+            const double mean = std::max(1.0, sum / rows);
+            for (int y = 0; y < rows; ++y)
+                grain[std::size_t(y) * Columns + c] =
                     float(GreenOf(data.GetPixel(FirstColumn + c, y)) / mean);
         }
+        auto mirror = [](int k, int size) { return k < size ? k : 2 * size - 1 - k; };
+        for (int v = 0; v <= height_; ++v)
+            for (int u = 0; u <= Width; ++u)
+                texels_[std::size_t(v) * (Width + 1) + u] =
+                    grain[std::size_t(mirror(v % height_, rows)) * Columns +
+                          mirror(u % Width, Columns)];
     }
 
-    // Mirrored at the borders, so the tile repeats without a seam.
-    static int Mirror(int k, int size) {
-        k %= 2 * size;
-        if (k < 0)
-            k += 2 * size;
-        return k < size ? k : 2 * size - 1 - k;
-    }
+    // Bilinear at texture position (u, v), the tile repeated.
     float Sample(float u, float v) const {
         const float fu = std::floor(u), fv = std::floor(v);
-        const int u0 = int(fu), v0 = int(fv);
         const float du = u - fu, dv = v - fv;
-        const int a0 = Mirror(u0, Columns), a1 = Mirror(u0 + 1, Columns);
-        const float* r0 = &Texels[std::size_t(Mirror(v0, Height)) * Columns];
-        const float* r1 = &Texels[std::size_t(Mirror(v0 + 1, Height)) * Columns];
-        const float top = r0[a0] + du * (r0[a1] - r0[a0]);
-        const float bottom = r1[a0] + du * (r1[a1] - r1[a0]);
+        const int u0 = int(fu) & (Width - 1);
+        int v0 = int(fv) % height_;
+        if (v0 < 0)
+            v0 += height_;
+        const float* r0 = &texels_[std::size_t(v0) * (Width + 1)];
+        const float* r1 = r0 + (Width + 1);
+        const float top = r0[u0] + du * (r0[u0 + 1] - r0[u0]);
+        const float bottom = r1[u0] + du * (r1[u0 + 1] - r1[u0]);
         return top + dv * (bottom - top);
     }
+
+private:
+    static constexpr int FirstColumn = 96;
+    static constexpr int Columns = 256;
+    static constexpr int Width = 2 * Columns; // a power of two: a column wraps by a mask
+
+    int height_;
+    std::vector<float> texels_; // (Width + 1) x (height_ + 1), row by row
 };
 
 // Graphite over a tone: for tone J (0..1) and relative grain R, J x R^beta with beta growing
