@@ -330,6 +330,7 @@ void PaintStroke(const TBrushStroke& s, const TBrushes& brushes, TPainting& p, i
     const std::uint32_t paint = Pack(s.Colour);
     const std::uint8_t* texels = brushes.Alpha(s.Level);
     const int texelRow = brushes.Width(s.Level);
+    const float capStart = s.HalfLength - s.HalfWidth;
     for (int y = std::max(first, s.Top); y < std::min(end, s.Bottom + 1); ++y) {
         const float dy = float(y) - s.Oy;
         // The row's pixels inside the stroke's rectangle: |a| <= HalfLength, b in bLow..bHigh.
@@ -364,8 +365,17 @@ void PaintStroke(const TBrushStroke& s, const TBrushes& brushes, TPainting& p, i
             // Inside the stroke the brush is read inside its own box, so never off the atlas.
             const int u = int(box.X + (a + s.HalfLength) * uScale) >> s.Level;
             const int v = int(vCentre + b * vScale) >> s.Level;
-            const int alpha = texels[std::size_t(v) * std::size_t(texelRow) + std::size_t(u)];
-            if (alpha == 0)
+            int alpha = texels[std::size_t(v) * std::size_t(texelRow) + std::size_t(u)];
+            // Past the stroke's straight middle its ends are round, as a loaded brush leaves
+            // them: a small dab, where the bristles blur into a filled box, is an oval rather
+            // than a tile of a mosaic.
+            const float over = std::abs(a) - capStart;
+            if (over > 0) {
+                const float out = std::sqrt(over * over + b * b) - s.HalfWidth;
+                if (out > -1)
+                    alpha = int(float(alpha) * std::min(1.0f, -out) + 0.5f);
+            }
+            if (alpha <= 0)
                 continue;
             const std::size_t at = std::size_t(y) * p.W + x;
             std::uint32_t& pixel = p.Colour(x, y);
@@ -609,9 +619,9 @@ private:
         const float b = (x - s.Ox) * -s.Ty + (y - s.Oy) * s.Tx;
         const float shape = s.ChordHalf > 0.5f ? 1.0f - a * a / (s.ChordHalf * s.ChordHalf) : 0.0f;
         s.Sag = shape > 0.3f ? std::clamp(b / shape, -radius, radius) : 0.0f;
-        // The brush reaches a little past both ends of its path, and is never shorter than it
-        // is wide.
-        s.HalfLength = std::max(s.ChordHalf + radius * 0.6f, radius * 1.2f);
+        // The brush reaches a little past both ends of its path, and even a dab is a little
+        // longer than wide, so it reads as a touch of the brush along the form.
+        s.HalfLength = std::max(s.ChordHalf + radius * 0.6f, radius * 1.7f);
         s.HalfWidth = radius;
         s.Thickness = std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255);
         s.Brush = random_.Random(brushes_.Count());
