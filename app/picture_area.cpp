@@ -109,7 +109,10 @@ void TPictureArea::ShowOpenedPicture() {
     sourceImage_->hide();
 }
 
-void TPictureArea::TurnPictures(TQuarterTurn turn) {
+bool TPictureArea::TurnPictures(TQuarterTurn turn) {
+    if (RefuseDuringRun(tr("The picture cannot be turned while it is being drawn. Wait for the "
+                           "drawing, or press Escape to stop it.")))
+        return false;
     // Both turned before either is replaced, so a failure leaves the pair as it was.
     TBitmap result = QuarterTurned(destImage_->Bitmap(), turn);
     TBitmap source = QuarterTurned(sourceImage_->Bitmap(), turn);
@@ -124,6 +127,7 @@ void TPictureArea::TurnPictures(TQuarterTurn turn) {
     destImage_->BestFit();
     sourceImage_->RealignContent();
     destImage_->RealignContent();
+    return true;
 }
 
 void TPictureArea::FitToView() {
@@ -369,12 +373,16 @@ void TPictureArea::DestImageMouseUp(QMouseEvent* event) {
     setCursor(Qt::ArrowCursor);
 }
 
-bool TPictureArea::RefuseCropDuringRun() {
+bool TPictureArea::RefuseDuringRun(const QString& note) {
     if (!FullRunActive || !FullRunActive())
         return false;
-    emit EditRefused(tr("The picture cannot be cropped while it is being drawn. Wait for the "
-                        "drawing, or press Escape to stop it."));
+    emit EditRefused(note);
     return true;
+}
+
+bool TPictureArea::RefuseCropDuringRun() {
+    return RefuseDuringRun(tr("The picture cannot be cropped while it is being drawn. Wait for "
+                              "the drawing, or press Escape to stop it."));
 }
 
 void TPictureArea::CropBothPictures() {

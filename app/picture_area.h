@@ -46,9 +46,9 @@ public:
     QPointF OldPoint{0, 0};
     // The crop's corners in pixels of the result picture.
     QPointF CropStart, CropEnd;
-    // Whether a full run is drawing from the source: a crop then would leave its result, still
-    // at the old size, beside a source of the new one, so the area refuses it (EditRefused).
-    // Unset means never.
+    // Whether a full run is drawing from the source: a crop or a turn then would leave its
+    // result, still at the old size and way up, beside a source of the new one, so the area
+    // refuses them (EditRefused). Unset means never.
     std::function<bool()> FullRunActive;
 
     // Shows another pair of pictures at the zoom and position there are.
@@ -60,8 +60,9 @@ public:
     // The same with a picture from elsewhere (the clipboard, the drawing itself) as the source.
     void OpenPicture(TBitmap picture);
     // Turns both pictures a quarter turn and fits them to the area afresh. Like a crop, a view
-    // edit: no history entry. Throws RasterError when memory runs out; the pictures then stay.
-    void TurnPictures(TQuarterTurn turn);
+    // edit: no history entry, and refused while a full run draws (false). Throws RasterError
+    // when memory runs out; the pictures then stay.
+    bool TurnPictures(TQuarterTurn turn);
     // Fits the result to the area and the source to the same scale (the viewers know their size
     // only once the window shows).
     void FitToView();
@@ -114,6 +115,8 @@ private:
     void DestImageMouseUp(QMouseEvent* event);
     void CropBothPictures();
     // Says so and returns true while a full run forbids cropping.
+    // Whether a full run is drawing; if so the user is told `note`, why the edit must wait.
+    bool RefuseDuringRun(const QString& note);
     bool RefuseCropDuringRun();
     // Starts the result afresh from the source and fits both to the area, as opening does.
     void ShowOpenedPicture();

@@ -24,7 +24,8 @@ TRotateCommands::TRotateCommands(TDocument& document)
 
 void TRotateCommands::Rotate(TQuarterTurn turn) {
     try {
-        document_.Viewers().TurnPictures(turn);
+        if (!document_.Viewers().TurnPictures(turn))
+            return;
     } catch (const RasterError& error) {
         document_.ShowError(
             tr("The pictures could not be turned.\n%1").arg(QString::fromStdString(error.what())));

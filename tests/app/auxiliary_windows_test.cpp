@@ -112,10 +112,10 @@ private slots:
         QCOMPARE(form_->History().Length(), 1);
     }
 
-    // While a full run draws from the source, resizing and cropping are refused with a note in
-    // the status bar: the run's result would otherwise come back at the old size beside a
-    // source of the new one. Both work again once the run is over.
-    void resizeAndCropWaitForAFullRun() {
+    // While a full run draws from the source, resizing, cropping and turning are refused with a
+    // note in the status bar: the run's result would otherwise come back at the old size or
+    // the old way up beside a source of the new one. They work again once the run is over.
+    void resizeCropAndTurnWaitForAFullRun() {
         form_->EffectThumbnailClick(EffectId::Painting2);
         form_->UpdatePreviewTimer().stop();
         QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
@@ -138,6 +138,10 @@ private slots:
         emit crop->Clicked();
         QVERIFY(!form_->SourceImageContainer()->Cropping);
         QVERIFY(form_->StatusNote()->text().contains(QLatin1String("cropped")));
+        const int width = form_->SourcePicture().Width();
+        Action("RotateRightMenuItem")->trigger();
+        QCOMPARE(form_->SourcePicture().Width(), width);
+        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("turned")));
 
         form_->Filters().Cancel = true;
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
@@ -145,6 +149,9 @@ private slots:
         QCOMPARE(form_->ResultPicture().Height(), form_->SourcePicture().Height());
         emit crop->Clicked();
         QVERIFY(form_->SourceImageContainer()->Cropping);
+        emit crop->Clicked();
+        Action("RotateRightMenuItem")->trigger();
+        QCOMPARE(form_->SourcePicture().Height(), width);
     }
 
     // At a scale of 2 the content lays itself out in half the window and shows twice as large;
