@@ -83,8 +83,11 @@ private slots:
         const QStringList labels = {"9%", "41%", "61%", "5%", "86%"};
         for (int k = 0; k < 5; ++k)
             QCOMPARE(form_->ParametersPage()->ParamValue(k)->text(), labels[k]);
-        QVERIFY(form_->UpdatePreviewTimer().isActive());
         QVERIFY(!form_->ProgressLabel()->isVisible());
+        // The sample's preview is scheduled as the window is made. Seen on a window not yet
+        // shown: showing one runs the event loop, and on a busy machine the timer may fire.
+        TMainForm fresh(*repository_);
+        QVERIFY(fresh.UpdatePreviewTimer().isActive());
     }
 
     void choosingAnEffectLoadsItsLabelsAndOptions_data() {

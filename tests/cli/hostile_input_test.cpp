@@ -19,6 +19,7 @@
 
 #include "support/broken_pictures.h"
 #include "support/gui_app.h"
+#include "support/signal_wait.h"
 
 namespace pictomill {
 namespace {
@@ -227,21 +228,6 @@ TEST_F(HostileInput, ADeviceAsOutputStaysADeviceAndLongNamesAreWritten) {
     EXPECT_FALSE(QImage(dir.filePath(longName)).isNull());
 }
 
-// Waits until the main thread of `pid` blocks `signal` (its SigBlk mask in /proc), or ends.
-bool WaitUntilBlocked(pid_t pid, int signal) {
-    for (int attempt = 0; attempt < 6000; ++attempt) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("SigBlk:") &&
-                (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
-                return true;
-        ::usleep(10000);
-    }
-    return false;
-}
-
 // SIGTERM (and SIGHUP) at any moment of a batch: the pictures already written stay, nothing
 // half-made or temporary is left, and the exit status says which signal ended it.
 TEST_F(HostileInput, SignalsToEndABatchLeaveNoTemporaryFile) {
@@ -266,7 +252,7 @@ TEST_F(HostileInput, SignalsToEndABatchLeaveNoTemporaryFile) {
         ASSERT_TRUE(process.waitForStarted());
         // From when the renderer has taken the signals over (before, while its libraries load,
         // the signal ends it like any program, with nothing begun) to past its end.
-        ASSERT_TRUE(WaitUntilBlocked(pid_t(process.processId()), signal)) << trial;
+        ASSERT_TRUE(testing::WaitUntilBlocked(pid_t(process.processId()), signal)) << trial;
         ::usleep(useconds_t(std::rand() % 1500) * 1000);
         ::kill(pid_t(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));

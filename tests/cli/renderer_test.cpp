@@ -11,9 +11,13 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 #include "support/gui_app.h"
+#include "support/signal_wait.h"
 
 namespace pictomill {
 namespace {
@@ -123,6 +127,9 @@ TEST_F(Renderer, CtrlCStopsTheRunAndWritesNothing) {
     QProcess process;
     process.start(QStringLiteral(PICTOMILL_RENDER_PATH), {input, Path("out.png")});
     ASSERT_TRUE(process.waitForStarted());
+    // Once the renderer has taken Ctrl-C over (on a busy machine, loading its libraries can
+    // take longer than the pause), and into its run.
+    ASSERT_TRUE(testing::WaitUntilBlocked(pid_t(process.processId()), SIGINT));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(120000));
@@ -176,6 +183,24 @@ TEST_F(Renderer, ABatchWritesEveryPictureAsASingleRunAndNamesTheBrokenOne) {
     EXPECT_TRUE(again.errors.contains(Path("out/a.jpg"))) << again.errors.toStdString();
 }
 
+// Reads the inotify events of `watch` until one names a file that is not a temporary one
+// (those begin with a dot), for up to a minute.
+bool WaitForAFinishedName(int watch) {
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 60000) != 1)
+            return false;
+        const ssize_t size = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && event->name[0] != '.')
+                return true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
 TEST_F(Renderer, CtrlCStopsABatchKeepingOnlyWholePictures) {
     QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--jobs"), QStringLiteral("2"),
                           QStringLiteral("--output-dir"), Path("out")};
@@ -185,10 +210,18 @@ TEST_F(Renderer, CtrlCStopsABatchKeepingOnlyWholePictures) {
         arguments << Path(QStringLiteral("p%1.jpg").arg(k));
         ASSERT_TRUE(photo.save(arguments.last(), "jpeg", 70));
     }
+    // The interrupt comes as the first picture is finished (its name appears, renamed or linked
+    // into place): the batch is then under way with most of its pictures still to come,
+    // however fast the machine.
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("out").toLocal8Bit(), IN_MOVED_TO | IN_CREATE), 0);
     QProcess process;
     process.start(QStringLiteral(PICTOMILL_RENDER_PATH), arguments);
     ASSERT_TRUE(process.waitForStarted());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForAFinishedName(watch)) << "no picture was ever finished";
+    ::close(watch);
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
