@@ -23,7 +23,6 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/numeric.h"
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
 #include "stylised_run.h"
@@ -235,10 +234,6 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
     });
     run.ReportProgress(total, total);
     return true;
-}
-
-TEffectParameters CartoonParameters(const TSliderValues& p) {
-    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4])};
 }
 
 void CartoonPreview(TEffectHost& host, const TEffectParameters& T) {

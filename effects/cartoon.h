@@ -6,6 +6,7 @@
 #include "raster/bitmap.h"
 #include "repository.h"
 #include "run_context.h"
+#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -16,8 +17,6 @@ namespace pictomill {
 bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T, double scale,
                    const TRepository& repository, const TRunContext& run);
 
-// T1..T5 are the sliders floored.
-TEffectParameters CartoonParameters(const TSliderValues& p);
 void CartoonPreview(TEffectHost& host, const TEffectParameters& T);
 void CartoonFullRun(TEffectHost& host, const TEffectParameters& T);
 
@@ -28,7 +27,7 @@ inline constexpr TEffectInfo CartoonEffect{
     .ParamLabels = {"Level of abstraction", "Edge intensity", "Edge threshold", "Shading levels",
                     "Color intensity"},
     .Defaults = {128, 128, 128, 96, 150},
-    .Parameters = &CartoonParameters,
+    .Parameters = &StylisedParameters,
     .Preview = &CartoonPreview,
     .FullRun = &CartoonFullRun,
     .Memory = {.Pictures = 4},

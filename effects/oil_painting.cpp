@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "effect_random.h"
-#include "raster/numeric.h"
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
 #include "stylised_run.h"
@@ -747,10 +746,6 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     TLighting(float(T[3]) / 128.0f * 0.012f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;
-}
-
-TEffectParameters OilPaintingParameters(const TSliderValues& p) {
-    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4])};
 }
 
 void OilPaintingPreview(TEffectHost& host, const TEffectParameters& T) {

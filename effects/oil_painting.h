@@ -7,6 +7,7 @@
 #include "raster/bitmap.h"
 #include "repository.h"
 #include "run_context.h"
+#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -16,8 +17,6 @@ namespace pictomill {
 bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                        double scale, const TRepository& repository, const TRunContext& run);
 
-// T1..T5 are the sliders floored.
-TEffectParameters OilPaintingParameters(const TSliderValues& p);
 void OilPaintingPreview(TEffectHost& host, const TEffectParameters& T);
 void OilPaintingFullRun(TEffectHost& host, const TEffectParameters& T);
 
@@ -28,7 +27,7 @@ inline constexpr TEffectInfo OilPaintingEffect{
     .ParamLabels = {"Size of paintbrush", "Stroke length", "Precision of paintbrush",
                     "Brushstrokes intensity", "Color intensity"},
     .Defaults = {128, 128, 128, 128, 150},
-    .Parameters = &OilPaintingParameters,
+    .Parameters = &StylisedParameters,
     .Preview = &OilPaintingPreview,
     .FullRun = &OilPaintingFullRun,
     .Memory = {.Pictures = 4},

@@ -23,7 +23,6 @@
 #include <numbers>
 #include <vector>
 
-#include "raster/numeric.h"
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
 #include "stylised_run.h"
@@ -405,10 +404,6 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     });
     run.ReportProgress(total, total);
     return true;
-}
-
-TEffectParameters PencilSketch3Parameters(const TSliderValues& p) {
-    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4])};
 }
 
 void PencilSketch3Preview(TEffectHost& host, const TEffectParameters& T) {

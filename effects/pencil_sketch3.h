@@ -6,6 +6,7 @@
 #include "raster/bitmap.h"
 #include "repository.h"
 #include "run_context.h"
+#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -15,8 +16,6 @@ namespace pictomill {
 bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                          double scale, const TRepository& repository, const TRunContext& run);
 
-// T1..T5 are the sliders floored.
-TEffectParameters PencilSketch3Parameters(const TSliderValues& p);
 void PencilSketch3Preview(TEffectHost& host, const TEffectParameters& T);
 void PencilSketch3FullRun(TEffectHost& host, const TEffectParameters& T);
 
@@ -27,7 +26,7 @@ inline constexpr TEffectInfo PencilSketch3Effect{
     .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Texture",
                     "Color intensity"},
     .Defaults = {128, 128, 128, 128, 0},
-    .Parameters = &PencilSketch3Parameters,
+    .Parameters = &StylisedParameters,
     .Preview = &PencilSketch3Preview,
     .FullRun = &PencilSketch3FullRun,
     .Memory = {.Pictures = 4},

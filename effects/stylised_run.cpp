@@ -4,9 +4,14 @@
 #include <memory>
 
 #include "effect_host.h"
+#include "raster/numeric.h"
 #include "style_planes.h"
 
 namespace pictomill {
+
+TEffectParameters StylisedParameters(const TSliderValues& p) {
+    return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4])};
+}
 
 void StylisedPreview(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel) {
     TEffectView& view = host.View();

@@ -17,6 +17,9 @@ namespace pictomill {
 using TStyleKernel = bool (*)(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                               double scale, const TRepository& repository, const TRunContext& run);
 
+// T1..T5 are the sliders floored: the stylised effects take their sliders as they stand.
+TEffectParameters StylisedParameters(const TSliderValues& p);
+
 // The preview square refreshed from the source, then replaced by the kernel's picture of it,
 // at the scale of the whole source picture.
 void StylisedPreview(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
