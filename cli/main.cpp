@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "batch_command.h"
-#include "effects/runtime_folder.h"
 #include "effects/custom_brushes.h"
 #include "effects/headless_run.h"
 #include "effects/repository.h"
+#include "effects/runtime_folder.h"
 #include "exit_status.h"
 #include "interrupt_watch.h"
 #include "json_report.h"
@@ -197,22 +197,18 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
         return ExitFailed;
     }
     const TSaveSettings save{options.Quality, std::move(source.Metadata)};
+    // Encoded first, then written or renamed into place unless Ctrl-C came: until then an
+    // interrupt still means nothing written (a staged file removes itself).
+    bool written = false;
     if (options.OutputIsStream) {
         const QByteArray bytes =
             EncodePicture(run.Output(), EncoderFormat(options.Format), save, options.Output);
-        if (!interrupts.UnlessInterrupted([&] { WriteStream(bytes, options.Output); })) {
-            report.Result = QStringLiteral("stopped");
-            PrintError(QStringLiteral("stopped"));
-            return interrupts.ExitStatus();
-        }
-        clock.Lap("encode");
-        if (options.Timings)
-            clock.Print();
-        return ExitWritten;
+        written = interrupts.UnlessInterrupted([&] { WriteStream(bytes, options.Output); });
+    } else {
+        TStagedFile output = StagePicture(run.Output(), options.Output, save);
+        written = interrupts.UnlessInterrupted([&output] { output.Commit(); });
     }
-    // Until the rename, Ctrl-C still means nothing written: the staged file removes itself.
-    TStagedFile output = StagePicture(run.Output(), options.Output, save);
-    if (!interrupts.UnlessInterrupted([&output] { output.Commit(); })) {
+    if (!written) {
         report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
         return interrupts.ExitStatus();
@@ -265,9 +261,9 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
     if (options.ReportJson) {
         report.Seconds = clock.elapsed() / 1000.0;
         if (report.Result.isEmpty())
-            report.Result = status == ExitWritten       ? QStringLiteral("written")
+            report.Result = status == ExitWritten      ? QStringLiteral("written")
                             : interrupts.Interrupted() ? QStringLiteral("stopped")
-                                                        : QStringLiteral("failed");
+                                                       : QStringLiteral("failed");
         PrintJsonReport(options, report);
     }
     return status;
