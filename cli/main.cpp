@@ -35,7 +35,6 @@
 #include "json_report.h"
 #include "raster/bounded_read.h"
 #include "raster/picture_file.h"
-#include "raster/picture_metadata.h"
 #include "render_options.h"
 #include "terminal_view.h"
 
@@ -78,21 +77,15 @@ constexpr const char* StandardOutputName = "standard output";
 
 // The picture to render and what it says of itself. "-" is standard input, read to its end;
 // its format is told by its content, as a file's is.
-struct TSource {
-    TBitmap Picture;
-    TPictureMetadata Metadata;
-};
-
-TSource ReadSource(const QString& input) {
+TLoadedPicture ReadSource(const QString& input) {
     if (input != QLatin1String(StandardStreamName))
-        return {LoadPicture(input), ReadPictureMetadataOf(input)};
+        return LoadPictureAndMetadata(input);
     const QString name = QLatin1String(StandardInputName);
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw PictureFileError(name, in.errorString());
     // Read as far as the picture goes and never past the bound, as a file is.
-    const QByteArray bytes = ReadPictureDevice(in, name);
-    return {LoadPictureBytes(bytes, name), ReadPictureMetadata(bytes)};
+    return LoadPictureAndMetadataBytes(ReadPictureDevice(in, name), name);
 }
 
 // Writes the picture to standard output, a device or a pipe: these are written into as they
@@ -164,7 +157,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
         }
     TStageClock clock;
     TRepository repository;
-    TSource source = ReadSource(options.Input);
+    TLoadedPicture source = ReadSource(options.Input);
     TTerminalView view(repository, std::move(source.Picture), options);
     TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {

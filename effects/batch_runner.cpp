@@ -11,7 +11,6 @@
 
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
-#include "raster/picture_metadata.h"
 #include "run_memory.h"
 
 namespace pictomill {
@@ -237,14 +236,15 @@ TPictureReport TBatchRunner::Process(int index) {
 }
 
 TPictureReport TBatchRunner::Render(TPictureReport report) {
-    TBitmap source;
+    // What the photograph says of itself (camera, date, place) goes into its drawing.
+    TLoadedPicture source;
     try {
-        source = LoadPicture(report.Input);
+        source = LoadPictureAndMetadata(report.Input);
     } catch (const PictureFileError& error) {
         return Outcome(report, TPictureOutcome::Failed, report.Input, error.Reason());
     }
     const int index = report.Index;
-    TProgressView view(repository_, std::move(source), settings_.Recipe.Panel,
+    TProgressView view(repository_, std::move(source.Picture), settings_.Recipe.Panel,
                        [this, index](int percent) { emit PictureProgress(index, percent); });
     THeadlessRun run(view, repository_, settings_.Recipe);
     {
@@ -263,8 +263,7 @@ TPictureReport TBatchRunner::Render(TPictureReport report) {
         return Outcome(report, TPictureOutcome::Cancelled, {}, {});
     if (!run.Error().isEmpty())
         return Outcome(report, TPictureOutcome::Failed, report.Input, run.Error());
-    // What the photograph says of itself (camera, date, place) goes into its drawing.
-    const TSaveSettings save{settings_.Quality, ReadPictureMetadataOf(report.Input)};
+    const TSaveSettings save{settings_.Quality, std::move(source.Metadata)};
     QDir().mkpath(QFileInfo(report.Output).path()); // a mirrored subfolder; a failure shows below
     try {
         if (WritePictureAtomically(run.Output(), report.Output, settings_.Overwrite, save) ==

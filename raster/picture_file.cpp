@@ -20,8 +20,8 @@
 #include "picture_orientation.h"
 #include "pixel_memory.h"
 #include "quiet_decoding.h"
-#include "tiff_writer.h"
 #include "scaled_decoding.h"
+#include "tiff_writer.h"
 
 namespace pictomill {
 
@@ -263,6 +263,15 @@ QSize DecodedSize(QSize size) {
 
 TBitmap LoadPicture(const QString& file) {
     return LoadPictureBytes(ReadPictureFile(file), file);
+}
+
+TLoadedPicture LoadPictureAndMetadata(const QString& file) {
+    return LoadPictureAndMetadataBytes(ReadPictureFile(file), file);
+}
+
+TLoadedPicture LoadPictureAndMetadataBytes(const QByteArray& bytes, const QString& file) {
+    TBitmap picture = LoadPictureBytes(bytes, file);
+    return {std::move(picture), ReadPictureMetadata(bytes)};
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {

@@ -37,6 +37,16 @@ QSize DecodedSize(QSize size);
 // and a damaged one.
 TBitmap LoadPicture(const QString& file);
 
+// A picture file's picture and what the photograph says of itself (camera, date, place), both
+// from one reading of the file. Metadata that cannot be read is none; errors as LoadPicture.
+struct TLoadedPicture {
+    TBitmap Picture;
+    TPictureMetadata Metadata;
+};
+TLoadedPicture LoadPictureAndMetadata(const QString& file);
+// The same from bytes already read from `file`.
+TLoadedPicture LoadPictureAndMetadataBytes(const QByteArray& bytes, const QString& file);
+
 // A picture that comes from elsewhere than a file (the clipboard), made what decoding a file
 // gives: sRGB, and scaled down as above when a side exceeds MaxDecodedSide. Raises RasterError.
 TBitmap PictureFromImage(QImage image);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "picture_metadata.h"
 
-#include <QFile>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 #include <string_view>
@@ -223,25 +222,6 @@ TPictureMetadata MetadataOf(Exiv2::Image& image) {
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
     try {
         return MetadataOf(*OpenBytes(bytes));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-TPictureMetadata ReadPictureMetadataOf(const QString& file) {
-    if (file.startsWith(QLatin1Char(':'))) { // a picture built into the program
-        QFile resource(file);
-        return resource.open(QIODevice::ReadOnly) ? ReadPictureMetadata(resource.readAll())
-                                                  : TPictureMetadata();
-    }
-    try {
-        SetUpExiv2();
-        // A FileIo of our own: ImageFactory::open(path) would read "-" as standard input and
-        // fetch names that look like addresses.
-        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(file).toStdString()));
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
-        image->readMetadata();
-        return MetadataOf(*image);
     } catch (const std::exception&) {
         return {};
     }

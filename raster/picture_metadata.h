@@ -38,10 +38,6 @@ struct TPictureMetadata {
 // format without any) counts as none: the pixels may still be sound.
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes);
 
-// The same for a picture file, read by exiv2 from the file itself (only the parts that hold
-// metadata). `file` is a name only: "-" or "http://..." mean nothing special here.
-TPictureMetadata ReadPictureMetadataOf(const QString& file);
-
 // The orientation alone: what the loader needs for every picture.
 TOrientation ReadOrientation(const QByteArray& bytes);
 
