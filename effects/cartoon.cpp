@@ -25,7 +25,6 @@
 
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
-#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -234,14 +233,6 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
     });
     run.ReportProgress(total, total);
     return true;
-}
-
-void CartoonPreview(TEffectHost& host, const TEffectParameters& T) {
-    StylisedPreview(host, T, &CartoonKernel);
-}
-
-void CartoonFullRun(TEffectHost& host, const TEffectParameters& T) {
-    StylisedFullRun(host, T, &CartoonKernel);
 }
 
 } // namespace pictomill

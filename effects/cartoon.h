@@ -17,9 +17,6 @@ namespace pictomill {
 bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T, double scale,
                    const TRepository& repository, const TRunContext& run);
 
-void CartoonPreview(TEffectHost& host, const TEffectParameters& T);
-void CartoonFullRun(TEffectHost& host, const TEffectParameters& T);
-
 inline constexpr TEffectInfo CartoonEffect{
     .Id = EffectId::Cartoon,
     .Title = "Cartoon",
@@ -28,8 +25,8 @@ inline constexpr TEffectInfo CartoonEffect{
                     "Color intensity"},
     .Defaults = {128, 128, 128, 96, 150},
     .Parameters = &StylisedParameters,
-    .Preview = &CartoonPreview,
-    .FullRun = &CartoonFullRun,
+    .Preview = &StylisedPreviewOf<&CartoonKernel>,
+    .FullRun = &StylisedFullRunOf<&CartoonKernel>,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::Stylized, .Place = 0, .Hint = "Cartoon"},
     .Thumbnail = {.Rendered = {200, 60, 680, 540}, .Shown = {0, 0, 480, 480}},

@@ -32,7 +32,6 @@
 #include "effect_random.h"
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
-#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -746,14 +745,6 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     TLighting(float(T[3]) / 128.0f * 0.012f).Light(painting, src);
     run.ReportProgress(total, total);
     return true;
-}
-
-void OilPaintingPreview(TEffectHost& host, const TEffectParameters& T) {
-    StylisedPreview(host, T, &OilPaintingKernel);
-}
-
-void OilPaintingFullRun(TEffectHost& host, const TEffectParameters& T) {
-    StylisedFullRun(host, T, &OilPaintingKernel);
 }
 
 } // namespace pictomill

@@ -17,9 +17,6 @@ namespace pictomill {
 bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                        double scale, const TRepository& repository, const TRunContext& run);
 
-void OilPaintingPreview(TEffectHost& host, const TEffectParameters& T);
-void OilPaintingFullRun(TEffectHost& host, const TEffectParameters& T);
-
 inline constexpr TEffectInfo OilPaintingEffect{
     .Id = EffectId::OilPainting,
     .Title = "Oil Painting",
@@ -28,8 +25,8 @@ inline constexpr TEffectInfo OilPaintingEffect{
                     "Brushstrokes intensity", "Color intensity"},
     .Defaults = {128, 128, 128, 128, 150},
     .Parameters = &StylisedParameters,
-    .Preview = &OilPaintingPreview,
-    .FullRun = &OilPaintingFullRun,
+    .Preview = &StylisedPreviewOf<&OilPaintingKernel>,
+    .FullRun = &StylisedFullRunOf<&OilPaintingKernel>,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::Painting, .Place = 2, .Hint = "Oil painting"},
     .Thumbnail = {.Rendered = {0, 0, 936, 811}, .Shown = {195, 60, 655, 520}},

@@ -25,7 +25,6 @@
 
 #include "raster/parallel_rows.h"
 #include "style_planes.h"
-#include "stylised_run.h"
 
 namespace pictomill {
 
@@ -404,14 +403,6 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
     });
     run.ReportProgress(total, total);
     return true;
-}
-
-void PencilSketch3Preview(TEffectHost& host, const TEffectParameters& T) {
-    StylisedPreview(host, T, &PencilSketch3Kernel);
-}
-
-void PencilSketch3FullRun(TEffectHost& host, const TEffectParameters& T) {
-    StylisedFullRun(host, T, &PencilSketch3Kernel);
 }
 
 } // namespace pictomill

@@ -16,9 +16,6 @@ namespace pictomill {
 bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T,
                          double scale, const TRepository& repository, const TRunContext& run);
 
-void PencilSketch3Preview(TEffectHost& host, const TEffectParameters& T);
-void PencilSketch3FullRun(TEffectHost& host, const TEffectParameters& T);
-
 inline constexpr TEffectInfo PencilSketch3Effect{
     .Id = EffectId::PencilSketch3,
     .Title = "Pencil Sketch 3",
@@ -27,8 +24,8 @@ inline constexpr TEffectInfo PencilSketch3Effect{
                     "Color intensity"},
     .Defaults = {128, 128, 128, 128, 0},
     .Parameters = &StylisedParameters,
-    .Preview = &PencilSketch3Preview,
-    .FullRun = &PencilSketch3FullRun,
+    .Preview = &StylisedPreviewOf<&PencilSketch3Kernel>,
+    .FullRun = &StylisedFullRunOf<&PencilSketch3Kernel>,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 2, .Hint = "Pencil sketch 3"},
     .Thumbnail = {.Rendered = {195, 60, 455, 320}, .Shown = {10, 10, 250, 250}},

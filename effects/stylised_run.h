@@ -27,4 +27,14 @@ void StylisedPreview(TEffectHost& host, const TEffectParameters& T, TStyleKernel
 // history; a cancelled one leaves the result viewer as it was and answers Escape.
 void StylisedFullRun(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
 
+// The two above for one kernel, as a catalogue entry points at them.
+template <TStyleKernel Kernel>
+void StylisedPreviewOf(TEffectHost& host, const TEffectParameters& T) {
+    StylisedPreview(host, T, Kernel);
+}
+template <TStyleKernel Kernel>
+void StylisedFullRunOf(TEffectHost& host, const TEffectParameters& T) {
+    StylisedFullRun(host, T, Kernel);
+}
+
 } // namespace pictomill
