@@ -10,11 +10,11 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app_style.h"
-#include "command_line.h"
-#include "desktop_identity.h"
+#include "app/startup/app_style.h"
+#include "app/startup/command_line.h"
+#include "app/startup/desktop_identity.h"
 #include "dialogs/splash_form.h"
-#include "program_windows.h"
+#include "app/startup/program_windows.h"
 #include "raster/raster_error.h"
 
 int main(int argc, char** argv) {

@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/effect_catalogue.h"
-#include "effects/filters.h"
-#include "effects/headless_view.h"
+#include "effects/host/filters.h"
+#include "session/headless_view.h"
 #include "effects/pen_and_ink1.h"
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
-#include "effects/repository.h"
+#include "effects/media/repository.h"
 #include "raster/geometry.h"
 #include "raster/picture_file.h"
 #include "raster/rect.h"

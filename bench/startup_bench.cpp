@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/app_style.h"
-#include "app/program_windows.h"
+#include "app/startup/app_style.h"
+#include "app/startup/program_windows.h"
 #include "dialogs/splash_form.h"
 
 namespace {

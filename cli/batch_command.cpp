@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "batch_command.h"
+#include "cli/batch_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,10 +14,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "effects/batch_runner.h"
-#include "effects/custom_brushes.h"
-#include "exit_status.h"
-#include "json_report.h"
+#include "session/batch_runner.h"
+#include "effects/media/custom_brushes.h"
+#include "cli/exit_status.h"
+#include "cli/json_report.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {

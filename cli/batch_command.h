@@ -2,8 +2,8 @@
 #pragma once
 // pictomill-render's batch form (--output-dir): many pictures, one effect, one progress line.
 
-#include "interrupt_watch.h"
-#include "render_options.h"
+#include "cli/interrupt_watch.h"
+#include "cli/render_options.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "interrupt_watch.h"
+#include "cli/interrupt_watch.h"
 
 #include <csignal>
 #include <pthread.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "json_report.h"
+#include "cli/json_report.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 
-#include "effects/brush_sets.h"
+#include "effects/media/brush_sets.h"
 
 namespace pictomill {
 

@@ -13,7 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "render_options.h"
+#include "cli/render_options.h"
 
 namespace pictomill {
 

@@ -25,18 +25,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "batch_command.h"
-#include "effects/custom_brushes.h"
-#include "effects/headless_run.h"
-#include "effects/repository.h"
-#include "effects/runtime_folder.h"
-#include "exit_status.h"
-#include "interrupt_watch.h"
-#include "json_report.h"
+#include "cli/batch_command.h"
+#include "effects/media/custom_brushes.h"
+#include "session/headless_run.h"
+#include "effects/media/repository.h"
+#include "session/runtime_folder.h"
+#include "cli/exit_status.h"
+#include "cli/interrupt_watch.h"
+#include "cli/json_report.h"
 #include "raster/bounded_read.h"
 #include "raster/picture_file.h"
-#include "render_options.h"
-#include "terminal_view.h"
+#include "cli/render_options.h"
+#include "cli/terminal_view.h"
 
 using namespace pictomill;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "render_options.h"
+#include "cli/render_options.h"
 
 #include <QFileInfo>
 
-#include "effects/brush_sets.h"
-#include "effects/parameter_file.h"
-#include "effects/repository.h"
-#include "effects/slider_values.h"
+#include "effects/media/brush_sets.h"
+#include "session/parameter_file.h"
+#include "effects/media/repository.h"
+#include "effects/host/slider_values.h"
 #include "raster/picture_file.h"
 #include "raster/version.h"
 

@@ -19,10 +19,10 @@
 #include <QStringList>
 #include <optional>
 
-#include "effects/batch_output.h"
+#include "session/batch_output.h"
 #include "effects/effect_catalogue.h"
-#include "effects/effect_view.h"
-#include "effects/headless_run.h"
+#include "effects/host/effect_view.h"
+#include "session/headless_run.h"
 
 namespace pictomill {
 

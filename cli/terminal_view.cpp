@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "terminal_view.h"
+#include "cli/terminal_view.h"
 
 #include <cstdio>
 #include <unistd.h>

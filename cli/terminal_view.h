@@ -3,8 +3,8 @@
 // The renderer's stand-in for the main window: the headless view, showing progress as a bar on
 // a terminal's stderr.
 
-#include "effects/headless_view.h"
-#include "render_options.h"
+#include "session/headless_view.h"
+#include "cli/render_options.h"
 
 namespace pictomill {
 

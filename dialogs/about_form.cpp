@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "about_form.h"
+#include "dialogs/about_form.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

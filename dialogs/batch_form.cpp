@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "batch_form.h"
+#include "dialogs/batch_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "batch_source.h"
-#include "effects/batch_runner.h"
+#include "dialogs/batch_source.h"
+#include "session/batch_runner.h"
 #include "effects/effect_catalogue.h"
 
 namespace pictomill {

@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "effects/batch_job.h"
+#include "session/batch_job.h"
 #include "widgets/frameless_dialog.h"
 
 class QCheckBox;

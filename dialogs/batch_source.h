@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "effects/headless_run.h"
+#include "session/headless_run.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "coffee_form.h"
+#include "dialogs/coffee_form.h"
 
 #include <QIcon>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "languages_form.h"
+#include "dialogs/languages_form.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "picture_printing.h"
+#include "dialogs/picture_printing.h"
 
 #include <QPainter>
 #include <QPrinter>

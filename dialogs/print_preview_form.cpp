@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print_preview_form.h"
+#include "dialogs/print_preview_form.h"
 
 #include <QActionGroup>
 #include <QComboBox>

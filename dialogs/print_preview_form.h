@@ -5,7 +5,7 @@
 // orientation, and prints through the system's print dialog, which also prints to a PDF file
 // where no printer is installed.
 
-#include "picture_printing.h"
+#include "dialogs/picture_printing.h"
 #include "widgets/frameless_dialog.h"
 
 class QComboBox;

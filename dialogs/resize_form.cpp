@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "resize_form.h"
+#include "dialogs/resize_form.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -20,7 +20,7 @@
 #include "raster/geometry.h"
 #include "raster/numeric.h"
 #include "raster/raster_error.h"
-#include "resize_target.h"
+#include "dialogs/resize_target.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "scaling_form.h"
+#include "dialogs/scaling_form.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 #include <numbers>
 
 #include "raster/numeric.h"
-#include "scale_target.h"
+#include "dialogs/scale_target.h"
 #include "widgets/float_slider.h"
 
 namespace pictomill {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "splash_form.h"
+#include "dialogs/splash_form.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

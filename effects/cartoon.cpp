@@ -16,7 +16,7 @@
 //   T4 "Shading levels"        from 2 bands of light and shadow to 12.
 //   T5 "Color intensity"       from grey through the photograph's colour to poster colours.
 
-#include "cartoon.h"
+#include "effects/cartoon.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "raster/parallel_rows.h"
-#include "style_planes.h"
+#include "effects/style_planes.h"
 
 namespace pictomill {
 

@@ -2,11 +2,11 @@
 #pragma once
 // Cartoon: flat colour regions with clean outlines, its catalogue entry and its kernel.
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "repository.h"
-#include "run_context.h"
-#include "stylised_run.h"
+#include "effects/media/repository.h"
+#include "effects/host/run_context.h"
+#include "effects/stylised_run.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "direction_table.h"
+#include "effects/direction_table.h"
 
 #include <cmath>
 #include <memory>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "effect_catalogue.h"
+#include "effects/effect_catalogue.h"
 
-#include "cartoon.h"
-#include "oil_painting.h"
-#include "painting1.h"
-#include "painting2.h"
-#include "pen_and_ink1.h"
-#include "pencil_sketch1.h"
-#include "pencil_sketch2.h"
-#include "pencil_sketch3.h"
+#include "effects/cartoon.h"
+#include "effects/oil_painting.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
+#include "effects/pencil_sketch2.h"
+#include "effects/pencil_sketch3.h"
 
 namespace pictomill {
 

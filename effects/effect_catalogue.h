@@ -5,7 +5,7 @@
 #include <QString>
 #include <span>
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 
 namespace pictomill {
 

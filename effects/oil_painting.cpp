@@ -21,7 +21,7 @@
 //   T4 "Brushstrokes intensity"   the height of the paint: flat to heavy impasto.
 //   T5 "Color intensity"          from muted through the photograph's colour to vivid paint.
 
-#include "oil_painting.h"
+#include "effects/oil_painting.h"
 
 #include <algorithm>
 #include <array>
@@ -29,9 +29,9 @@
 #include <numbers>
 #include <vector>
 
-#include "effect_random.h"
+#include "effects/host/effect_random.h"
 #include "raster/parallel_rows.h"
-#include "style_planes.h"
+#include "effects/style_planes.h"
 
 namespace pictomill {
 

@@ -13,7 +13,7 @@
 //   P4 "Texture intensity"     how strongly the paper grain shows in large drops.
 //   P5 "Edge intensity"        weight of the pencil lines over the paint.
 
-#include "painting1.h"
+#include "effects/painting1.h"
 
 #include <QPolygonF>
 #include <algorithm>
@@ -25,10 +25,10 @@
 #include <memory>
 #include <utility>
 
-#include "effect_host.h"
-#include "effect_random.h"
-#include "pencil_sketch2.h"
-#include "preview_square.h"
+#include "effects/host/effect_host.h"
+#include "effects/host/effect_random.h"
+#include "effects/pencil_sketch2.h"
+#include "effects/host/preview_square.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/parallel_rows.h"

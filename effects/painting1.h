@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "run_context.h"
-#include "texture_table.h"
+#include "effects/host/run_context.h"
+#include "effects/media/texture_table.h"
 
 namespace pictomill {
 

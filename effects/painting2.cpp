@@ -13,7 +13,7 @@
 //   T4 "Level of stylization"          fewer candidate centres when higher: looser placement.
 //   T5 "Opacity of brushstrokes"       how much each stroke covers what lies beneath.
 
-#include "painting2.h"
+#include "effects/painting2.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "brush_sets.h"
-#include "effect_host.h"
-#include "effect_random.h"
-#include "preview_square.h"
+#include "effects/media/brush_sets.h"
+#include "effects/host/effect_host.h"
+#include "effects/host/effect_random.h"
+#include "effects/host/preview_square.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/rect.h"

@@ -11,7 +11,7 @@
 // The 9 x 9 sums slide: each row's window adds one row of column sums and drops one, and each
 // pixel's window adds one column sum and drops one, so a pixel costs the same whatever the window.
 
-#include "pen_and_ink1.h"
+#include "effects/pen_and_ink1.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "effect_host.h"
+#include "effects/host/effect_host.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/parallel_rows.h"

@@ -2,9 +2,9 @@
 #pragma once
 // Pen and Ink 1: its catalogue entry and its conversion, BW.
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "run_context.h"
+#include "effects/host/run_context.h"
 
 namespace pictomill {
 

@@ -12,7 +12,7 @@
 //   T4 "Level of contrast"  stretches the shading around mid-grey.
 //   T5 "Color intensity"    percentage of the picture's colour kept, the rest grey (0..99).
 
-#include "pencil_sketch1.h"
+#include "effects/pencil_sketch1.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-#include "effect_host.h"
-#include "effect_random.h"
+#include "effects/host/effect_host.h"
+#include "effects/host/effect_random.h"
 #include "raster/canvas.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"

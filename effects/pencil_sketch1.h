@@ -4,9 +4,9 @@
 
 #include <QSizeF>
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "run_context.h"
+#include "effects/host/run_context.h"
 
 namespace pictomill {
 

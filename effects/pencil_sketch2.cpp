@@ -13,7 +13,7 @@
 //
 // The generator is not reseeded: two runs differ where hatching strokes fall, and only there.
 
-#include "pencil_sketch2.h"
+#include "effects/pencil_sketch2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "direction_table.h"
-#include "effect_host.h"
-#include "effect_random.h"
+#include "effects/direction_table.h"
+#include "effects/host/effect_host.h"
+#include "effects/host/effect_random.h"
 #include "raster/numeric.h"
 #include "raster/parallel_rows.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "run_context.h"
+#include "effects/host/run_context.h"
 
 namespace pictomill {
 

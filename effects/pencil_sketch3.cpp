@@ -15,7 +15,7 @@
 //   T4 "Texture"           how strongly the pencil texture shows in the shading; 0 is smooth.
 //   T5 "Color intensity"   how much of the photograph's colour tints the graphite; 0 is grey.
 
-#include "pencil_sketch3.h"
+#include "effects/pencil_sketch3.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "raster/parallel_rows.h"
-#include "style_planes.h"
+#include "effects/style_planes.h"
 
 namespace pictomill {
 

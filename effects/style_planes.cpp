@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "style_planes.h"
+#include "effects/style_planes.h"
 
 #include <algorithm>
 #include <cmath>

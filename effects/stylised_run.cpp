@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "stylised_run.h"
+#include "effects/stylised_run.h"
 
 #include <memory>
 
-#include "effect_host.h"
+#include "effects/host/effect_host.h"
 #include "raster/numeric.h"
-#include "style_planes.h"
+#include "effects/style_planes.h"
 
 namespace pictomill {
 

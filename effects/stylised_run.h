@@ -4,10 +4,10 @@
 // is a kernel from a source picture to a new picture, run on the preview square on the
 // user-interface thread, or on the whole picture on a worker with progress and Escape.
 
-#include "effect_info.h"
+#include "effects/host/effect_info.h"
 #include "raster/bitmap.h"
-#include "repository.h"
-#include "run_context.h"
+#include "effects/media/repository.h"
+#include "effects/host/run_context.h"
 
 namespace pictomill {
 

@@ -2,7 +2,7 @@
 // The surface drawing: the result picture in shades of grey with fixed luma weights. It is not
 // one of the five effects: no parameters, no preview, no progress and no history entry.
 
-#include "surface_drawing.h"
+#include "effects/surface_drawing.h"
 
 namespace pictomill {
 

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 
 #include "array_picture.h"
-#include "effects/batch_output.h"
-#include "effects/brush_sets.h"
+#include "session/batch_output.h"
+#include "effects/media/brush_sets.h"
 #include "effects/effect_catalogue.h"
 #include "pybind.h"
 #include "python_run.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "effects/custom_brushes.h"
-#include "effects/headless_run.h"
-#include "effects/repository.h"
+#include "effects/media/custom_brushes.h"
+#include "session/headless_run.h"
+#include "effects/media/repository.h"
 #include "raster/parallel_rows.h"
 #include "pybind.h"
 

@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-#include "effects/runtime_folder.h"
+#include "session/runtime_folder.h"
 
 namespace pictomill {
 

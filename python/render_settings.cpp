@@ -5,7 +5,7 @@
 #include <string>
 
 #include "effects/effect_catalogue.h"
-#include "effects/slider_values.h"
+#include "effects/host/slider_values.h"
 
 namespace py = pybind11;
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "effects/headless_run.h"
+#include "session/headless_run.h"
 #include "pybind.h"
 
 namespace pictomill {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "bitmap.h"
+#include "raster/bitmap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "pixel_memory.h"
-#include "raster_error.h"
+#include "raster/pixel_memory.h"
+#include "raster/raster_error.h"
 
 namespace pictomill {
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "bitmap_data.h"
+#include "raster/bitmap_data.h"
 
 namespace pictomill {
 

@@ -13,7 +13,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "color.h"
+#include "raster/color.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "bounded_read.h"
+#include "raster/bounded_read.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <new>
 
-#include "picture_damage.h"
-#include "picture_file_error.h"
-#include "quiet_decoding.h"
+#include "raster/picture_damage.h"
+#include "raster/picture_file_error.h"
+#include "raster/quiet_decoding.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "canvas.h"
+#include "raster/canvas.h"
 
 #include <QPainter>
 #include <cassert>

@@ -19,8 +19,8 @@
 #include <QString>
 #include <memory>
 
-#include "bitmap.h"
-#include "color.h"
+#include "raster/bitmap.h"
+#include "raster/color.h"
 
 class QPainter;
 

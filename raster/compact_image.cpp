@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "compact_image.h"
+#include "raster/compact_image.h"
 
 #include <QList>
 
-#include "raster_error.h"
+#include "raster/raster_error.h"
 
 namespace pictomill {
 

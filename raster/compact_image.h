@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "bitmap.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 

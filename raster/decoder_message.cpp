@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "decoder_message.h"
+#include "raster/decoder_message.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "geometry.h"
+#include "raster/geometry.h"
 
 #include <algorithm>
 
-#include "canvas.h"
-#include "numeric.h"
-#include "rect.h"
+#include "raster/canvas.h"
+#include "raster/numeric.h"
+#include "raster/rect.h"
 
 namespace pictomill {
 

@@ -5,7 +5,7 @@
 
 #include <QRectF>
 
-#include "bitmap.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "parallel_rows.h"
+#include "raster/parallel_rows.h"
 
 #include <algorithm>
 #include <atomic>

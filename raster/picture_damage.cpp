@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "picture_damage.h"
+#include "raster/picture_damage.h"
 
 #include <array>
 #include <cmath>

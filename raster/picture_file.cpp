@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "picture_file.h"
+#include "raster/picture_file.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -13,15 +13,15 @@
 #include <iterator>
 #include <new>
 
-#include "bounded_read.h"
-#include "compact_image.h"
-#include "picture_damage.h"
-#include "picture_metadata.h"
-#include "picture_orientation.h"
-#include "pixel_memory.h"
-#include "quiet_decoding.h"
-#include "scaled_decoding.h"
-#include "tiff_writer.h"
+#include "raster/bounded_read.h"
+#include "raster/compact_image.h"
+#include "raster/picture_damage.h"
+#include "raster/picture_metadata.h"
+#include "raster/picture_orientation.h"
+#include "raster/pixel_memory.h"
+#include "raster/quiet_decoding.h"
+#include "raster/scaled_decoding.h"
+#include "raster/tiff_writer.h"
 
 namespace pictomill {
 

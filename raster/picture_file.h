@@ -18,10 +18,10 @@
 #include <QSize>
 #include <QString>
 
-#include "bitmap.h"
-#include "picture_file_error.h"
-#include "save_settings.h"
-#include "staged_file.h"
+#include "raster/bitmap.h"
+#include "raster/picture_file_error.h"
+#include "raster/save_settings.h"
+#include "raster/staged_file.h"
 
 namespace pictomill {
 

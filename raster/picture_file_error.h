@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "raster_error.h"
+#include "raster/raster_error.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "picture_metadata.h"
+#include "raster/picture_metadata.h"
 
 #include <exiv2/exiv2.hpp>
 #include <mutex>

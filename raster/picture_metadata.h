@@ -16,7 +16,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "picture_orientation.h"
+#include "raster/picture_orientation.h"
 
 namespace pictomill {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "picture_orientation.h"
+#include "raster/picture_orientation.h"
 
-#include "quarter_turn.h"
+#include "raster/quarter_turn.h"
 
 namespace pictomill {
 

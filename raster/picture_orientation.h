@@ -6,7 +6,7 @@
 
 #include <QSize>
 
-#include "bitmap.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 

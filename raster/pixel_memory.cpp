@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pixel_memory.h"
+#include "raster/pixel_memory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <vector>
 
-#include "parallel_rows.h"
+#include "raster/parallel_rows.h"
 
 namespace pictomill {
 

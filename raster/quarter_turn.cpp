@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "quarter_turn.h"
+#include "raster/quarter_turn.h"
 
 #include <algorithm>
 

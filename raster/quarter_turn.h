@@ -6,7 +6,7 @@
 // the turned picture is exactly one pixel of the original, so four turns the same way, or a turn
 // and its opposite, give back the original bytes.
 
-#include "bitmap.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 

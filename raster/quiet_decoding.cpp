@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "quiet_decoding.h"
+#include "raster/quiet_decoding.h"
 
 #include <QtGlobal>
 #include <cstdarg>

@@ -13,7 +13,7 @@
 #include <QString>
 #include <vector>
 
-#include "decoder_message.h"
+#include "raster/decoder_message.h"
 
 namespace pictomill {
 

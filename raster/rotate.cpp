@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "parallel_rows.h"
-#include "turn.h"
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
+#include "raster/parallel_rows.h"
+#include "raster/turn.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "row_reducer.h"
+#include "raster/row_reducer.h"
 
 #include <algorithm>
 

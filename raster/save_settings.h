@@ -3,7 +3,7 @@
 // How a drawing is saved beyond its format: the encoder's quality and what it keeps of the
 // photograph it was made from.
 
-#include "picture_metadata.h"
+#include "raster/picture_metadata.h"
 
 namespace pictomill {
 

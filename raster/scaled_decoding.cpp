@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "scaled_decoding.h"
+#include "raster/scaled_decoding.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -14,9 +14,9 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include "picture_file.h"
-#include "quiet_decoding.h"
-#include "row_reducer.h"
+#include "raster/picture_file.h"
+#include "raster/quiet_decoding.h"
+#include "raster/row_reducer.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "staged_file.h"
+#include "raster/staged_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "picture_file_error.h"
+#include "raster/picture_file_error.h"
 
 namespace pictomill {
 

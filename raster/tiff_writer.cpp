@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "tiff_writer.h"
+#include "raster/tiff_writer.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <tiffio.hxx>
 #include <vector>
 
-#include "raster_error.h"
+#include "raster/raster_error.h"
 
 namespace pictomill {
 

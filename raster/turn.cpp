@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "turn.h"
+#include "raster/turn.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "numeric.h"
+#include "raster/numeric.h"
 
 namespace pictomill {
 

@@ -14,7 +14,7 @@
 #include <QSize>
 #include <cstdint>
 
-#include "bitmap_data.h"
+#include "raster/bitmap_data.h"
 
 namespace pictomill {
 

@@ -16,9 +16,9 @@
 #include <cstdio>
 
 #include "effects/effect_catalogue.h"
-#include "effects/filters.h"
-#include "effects/headless_view.h"
-#include "effects/repository.h"
+#include "effects/host/filters.h"
+#include "session/headless_view.h"
+#include "effects/media/repository.h"
 #include "raster/geometry.h"
 #include "raster/picture_file.h"
 #include "raster/rect.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "busy_indicator.h"
+#include "widgets/busy_indicator.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "edge_scroll_area.h"
+#include "widgets/edge_scroll_area.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "fading_button.h"
+#include "widgets/fading_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>

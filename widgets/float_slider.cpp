@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "float_slider.h"
+#include "widgets/float_slider.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "frameless_dialog.h"
+#include "widgets/frameless_dialog.h"
 
 #include <QKeyEvent>
 #include <QWindow>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "header_button.h"
+#include "widgets/header_button.h"
 
 #include <QApplication>
 #include <QCursor>

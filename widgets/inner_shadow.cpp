@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "inner_shadow.h"
+#include "widgets/inner_shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "panel_slider.h"
+#include "widgets/panel_slider.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "ripple.h"
+#include "widgets/ripple.h"
 
 #include <algorithm>
 #include <cmath>

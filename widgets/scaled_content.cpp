@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "scaled_content.h"
+#include "widgets/scaled_content.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "screen_backdrop.h"
+#include "widgets/screen_backdrop.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "sliding_stack.h"
+#include "widgets/sliding_stack.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "sphere_renderer.h"
+#include "widgets/sphere_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "url_open.h"
+#include "widgets/url_open.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "window_circle.h"
+#include "widgets/window_circle.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 // pointer. Behind it lies a highlight square of its own size (grey, or red for close), shown only
 // while the pointer is over the circle.
 
-#include "fading_button.h"
+#include "widgets/fading_button.h"
 
 namespace pictomill {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "clipboard_commands.h"
+#include "app/commands/clipboard_commands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -7,9 +7,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/named_action.h"
-#include "app/picture_area.h"
-#include "document.h"
+#include "app/window/named_action.h"
+#include "app/window/picture_area.h"
+#include "app/commands/document.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {

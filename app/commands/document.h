@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "effects/effect_view.h"
+#include "effects/host/effect_view.h"
 
 class QWidget;
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "parameter_file_commands.h"
+#include "app/commands/parameter_file_commands.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "app/parameters_page.h"
-#include "app/remembered_folders.h"
-#include "document.h"
+#include "app/panel/parameters_page.h"
+#include "app/window/remembered_folders.h"
+#include "app/commands/document.h"
 #include "effects/effect_catalogue.h"
-#include "effects/parameter_file.h"
+#include "session/parameter_file.h"
 
 namespace pictomill {
 

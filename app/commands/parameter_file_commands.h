@@ -4,7 +4,7 @@
 // parameter page.
 //
 // Saving writes the chosen effect, its five slider values, the brush set and the blank-canvas
-// choice to a parameter file (.pmx, see effects/parameter_file.h). Loading chooses the file's
+// choice to a parameter file (.pmx, see session/parameter_file.h). Loading chooses the file's
 // effect as its thumbnail would, then sets the sliders and options, and the preview follows; a
 // file that cannot be used is named with the reason, and nothing changes. Resetting gives the
 // chosen effect its default sliders and the options their first state (blank canvas ticked,

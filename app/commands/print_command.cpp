@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print_command.h"
+#include "app/commands/print_command.h"
 
 #include <QAction>
 #include <QPrinter>
 
-#include "app/named_action.h"
+#include "app/window/named_action.h"
 #include "dialogs/print_preview_form.h"
-#include "document.h"
+#include "app/commands/document.h"
 
 namespace pictomill {
 

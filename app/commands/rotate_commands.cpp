@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "rotate_commands.h"
+#include "app/commands/rotate_commands.h"
 
 #include <QAction>
 
-#include "app/named_action.h"
-#include "app/picture_area.h"
-#include "document.h"
+#include "app/window/named_action.h"
+#include "app/window/picture_area.h"
+#include "app/commands/document.h"
 #include "raster/raster_error.h"
 
 namespace pictomill {

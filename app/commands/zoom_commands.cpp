@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "zoom_commands.h"
+#include "app/commands/zoom_commands.h"
 
 #include <QAction>
 
-#include "app/named_action.h"
-#include "app/picture_area.h"
-#include "app/zoom_control.h"
-#include "document.h"
+#include "app/window/named_action.h"
+#include "app/window/picture_area.h"
+#include "app/window/zoom_control.h"
+#include "app/commands/document.h"
 
 namespace pictomill {
 

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/command_line.h"
-#include "app/hand_over.h"
-#include "app/image_viewer.h"
-#include "app/main_form.h"
+#include "app/startup/command_line.h"
+#include "app/startup/hand_over.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
 #include "dialogs/splash_form.h"
 #include "support/window_test_main.h"
 

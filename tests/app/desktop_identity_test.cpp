@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QTest>
 
-#include "app/desktop_identity.h"
+#include "app/startup/desktop_identity.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "app/edit_history.h"
+#include "session/edit_history.h"
 #include "raster/color.h"
 #include "support/window_test_main.h"
 

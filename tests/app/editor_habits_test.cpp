@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/desktop_identity.h"
-#include "app/interface_language.h"
-#include "app/main_form.h"
-#include "app/picture_area.h"
-#include "app/picture_dialogs.h"
-#include "app/program_settings.h"
-#include "app/recent_pictures.h"
+#include "app/startup/desktop_identity.h"
+#include "app/languages/interface_language.h"
+#include "app/window/main_form.h"
+#include "app/window/picture_area.h"
+#include "app/window/picture_dialogs.h"
+#include "app/startup/program_settings.h"
+#include "app/window/recent_pictures.h"
 #include "dialogs/about_form.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"

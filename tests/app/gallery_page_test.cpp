@@ -7,8 +7,8 @@
 #include <QTest>
 #include <vector>
 
-#include "app/gallery_page.h"
-#include "app/thumbnail.h"
+#include "app/panel/gallery_page.h"
+#include "app/panel/thumbnail.h"
 #include "effects/effect_catalogue.h"
 #include "support/window_test_main.h"
 

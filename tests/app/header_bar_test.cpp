@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/header_bar.h"
-#include "app/image_viewer.h"
-#include "app/main_form.h"
-#include "app/menu_bar.h"
-#include "app/picture_area.h"
+#include "app/window/header_bar.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
+#include "app/window/menu_bar.h"
+#include "app/window/picture_area.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/float_slider.h"

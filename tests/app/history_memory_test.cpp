@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/edit_history.h"
-#include "app/main_form.h"
+#include "session/edit_history.h"
+#include "app/window/main_form.h"
 #include "raster/picture_file.h"
 #include "support/scenes.h"
 #include "support/window_fixtures.h"

@@ -7,12 +7,12 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/gallery_page.h"
-#include "app/interface_language.h"
-#include "app/language_menu.h"
-#include "app/main_form.h"
-#include "app/table_translator.h"
-#include "app/thumbnail.h"
+#include "app/panel/gallery_page.h"
+#include "app/languages/interface_language.h"
+#include "app/languages/language_menu.h"
+#include "app/window/main_form.h"
+#include "app/languages/table_translator.h"
+#include "app/panel/thumbnail.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/picture_area.h"
-#include "app/zoom_control.h"
+#include "app/window/picture_area.h"
+#include "app/window/zoom_control.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;

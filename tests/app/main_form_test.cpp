@@ -13,13 +13,13 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "app/edit_history.h"
-#include "app/gallery_page.h"
-#include "app/image_viewer.h"
-#include "app/main_form.h"
-#include "app/parameters_page.h"
-#include "app/side_panel.h"
-#include "app/thumbnail.h"
+#include "session/edit_history.h"
+#include "app/panel/gallery_page.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
+#include "app/panel/parameters_page.h"
+#include "app/panel/side_panel.h"
+#include "app/panel/thumbnail.h"
 #include "raster/picture_file.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"

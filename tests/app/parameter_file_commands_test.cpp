@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app/commands/parameter_file_commands.h"
-#include "app/main_form.h"
-#include "app/parameters_page.h"
+#include "app/window/main_form.h"
+#include "app/panel/parameters_page.h"
 #include "effects/effect_catalogue.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"

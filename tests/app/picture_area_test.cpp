@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/crop_area.h"
-#include "app/header_bar.h"
-#include "app/image_viewer.h"
-#include "app/main_form.h"
-#include "app/picture_area.h"
-#include "app/zoom_control.h"
+#include "app/window/crop_area.h"
+#include "app/window/header_bar.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
+#include "app/window/picture_area.h"
+#include "app/window/zoom_control.h"
 #include "raster/picture_file.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/main_form.h"
-#include "app/status_note.h"
-#include "effects/repository.h"
+#include "app/window/main_form.h"
+#include "app/window/status_note.h"
+#include "effects/media/repository.h"
 #include "raster/picture_file.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"

@@ -8,14 +8,14 @@
 #include <QTest>
 #include <memory>
 
-#include "app/auxiliary_windows.h"
-#include "app/drawer_handle.h"
-#include "app/gallery_page.h"
-#include "app/main_form.h"
-#include "app/parameters_page.h"
-#include "app/picture_area.h"
-#include "app/thumbnail.h"
-#include "effects/repository.h"
+#include "app/startup/auxiliary_windows.h"
+#include "app/panel/drawer_handle.h"
+#include "app/panel/gallery_page.h"
+#include "app/window/main_form.h"
+#include "app/panel/parameters_page.h"
+#include "app/window/picture_area.h"
+#include "app/panel/thumbnail.h"
+#include "effects/media/repository.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/fading_button.h"

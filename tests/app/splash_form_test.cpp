@@ -7,11 +7,11 @@
 #include <QThread>
 #include <QVariantAnimation>
 
-#include "app/hand_over.h"
-#include "app/image_viewer.h"
-#include "app/main_form.h"
-#include "app/picture_area.h"
-#include "app/side_panel.h"
+#include "app/startup/hand_over.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
+#include "app/window/picture_area.h"
+#include "app/panel/side_panel.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
 #include "support/window_test_main.h"

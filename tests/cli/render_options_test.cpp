@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/render_options.h"
-#include "effects/parameter_file.h"
-#include "effects/repository.h"
+#include "session/parameter_file.h"
+#include "effects/media/repository.h"
 
 namespace pictomill {
 namespace {

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "effects/parameter_file.h"
+#include "session/parameter_file.h"
 #include "raster/version.h"
 #include "support/exif_fixtures.h"
 #include "support/gui_app.h"

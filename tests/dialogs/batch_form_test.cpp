@@ -20,7 +20,7 @@
 #include "dialogs/batch_form.h"
 #include "dialogs/batch_source.h"
 #include "effects/effect_catalogue.h"
-#include "effects/repository.h"
+#include "effects/media/repository.h"
 #include "raster/picture_file.h"
 #include "support/window_test_main.h"
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effect_catalogue.h"
-#include "effects/effect_random.h"
-#include "effects/filters.h"
+#include "effects/host/effect_random.h"
+#include "effects/host/filters.h"
 #include "raster/picture_file.h"
 #include "support/gui_app.h"
 #include "support/recording_view.h"

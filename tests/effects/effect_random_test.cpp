@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "effects/effect_random.h"
+#include "effects/host/effect_random.h"
 
 namespace pictomill {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/effect_catalogue.h"
-#include "effects/effect_random.h"
-#include "effects/filters.h"
+#include "effects/host/effect_random.h"
+#include "effects/host/filters.h"
 #include "effects/pencil_sketch2.h"
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"

@@ -3,7 +3,7 @@
 
 #include "effects/effect_catalogue.h"
 #include "effects/painting1.h"
-#include "effects/repository.h"
+#include "effects/media/repository.h"
 #include "raster/numeric.h"
 #include "support/bitmap_fixtures.h"
 #include "support/scenes.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "effects/brush_sets.h"
-#include "effects/custom_brushes.h"
+#include "effects/media/brush_sets.h"
+#include "effects/media/custom_brushes.h"
 #include "effects/painting2.h"
-#include "effects/repository.h"
+#include "effects/media/repository.h"
 #include "raster/picture_file.h"
 #include "support/bitmap_fixtures.h"
 #include "support/scenes.h"

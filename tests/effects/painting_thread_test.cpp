@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "effects/effect_random.h"
-#include "effects/painting_thread.h"
+#include "effects/host/effect_random.h"
+#include "effects/host/painting_thread.h"
 
 namespace pictomill {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "effects/effect_random.h"
+#include "effects/host/effect_random.h"
 #include "effects/pencil_sketch1.h"
-#include "effects/repository.h"
+#include "effects/media/repository.h"
 #include "support/bitmap_fixtures.h"
 #include "support/scenes.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/direction_table.h"
-#include "effects/effect_random.h"
+#include "effects/host/effect_random.h"
 #include "effects/pencil_sketch2.h"
 #include "support/bitmap_fixtures.h"
 #include "support/scenes.h"

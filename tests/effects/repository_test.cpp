@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
-#include "effects/brush_sets.h"
-#include "effects/repository.h"
+#include "effects/media/brush_sets.h"
+#include "effects/media/repository.h"
 #include "support/bitmap_fixtures.h"
 
 namespace pictomill {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/cartoon.h"
-#include "effects/effect_random.h"
+#include "effects/host/effect_random.h"
 #include "effects/oil_painting.h"
 #include "effects/pencil_sketch3.h"
 #include "effects/stylised_run.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "effects/custom_brushes.h"
+#include "effects/media/custom_brushes.h"
 #include "fuzz_target.h"
 #include "raster/picture_file.h"
 

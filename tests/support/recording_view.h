@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "effects/effect_view.h"
-#include "effects/repository.h"
+#include "effects/host/effect_view.h"
+#include "effects/media/repository.h"
 
 namespace pictomill::testing {
 

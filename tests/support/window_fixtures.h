@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/main_form.h"
-#include "app/menu_bar.h"
-#include "app/side_panel.h"
+#include "app/window/main_form.h"
+#include "app/window/menu_bar.h"
+#include "app/panel/side_panel.h"
 #include "widgets/panel_slider.h"
 
 namespace pictomill {

@@ -14,8 +14,8 @@
 
 #include "brush_atlases.h"
 #include "effects/effect_catalogue.h"
-#include "effects/headless_run.h"
-#include "effects/repository.h"
+#include "session/headless_run.h"
+#include "effects/media/repository.h"
 #include "pencil_texture.h"
 #include "spread.h"
 #include "support/gui_app.h"

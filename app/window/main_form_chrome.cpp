@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: Apache-2.0
+// TMainForm's frame: the menu bar with the window's own buttons, the resizing edges, the resize
+// handler, the help message, the side panel's collapsing and re-opening, and closing.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QMenu>
+#include <QStringList>
+
+#include "app/commands/clipboard_commands.h"
+#include "app/commands/print_command.h"
+#include "app/commands/rotate_commands.h"
+#include "app/commands/zoom_commands.h"
+#include "app/panel/drawer_handle.h"
+#include "app/window/form_layout.h"
+#include "app/window/frame_grips.h"
+#include "app/window/header_bar.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
+#include "app/window/menu_bar.h"
+#include "app/window/picture_area.h"
+#include "app/window/picture_saver.h"
+#include "app/startup/program_settings.h"
+#include "app/window/recent_pictures.h"
+#include "widgets/panel_slider.h"
+#include "widgets/sliding_stack.h"
+#include "widgets/window_circle.h"
+
+namespace pictomill {
+
+QWidget* TMainForm::BuildMenuBar() {
+    menuBar_ = new TMenuBar(this);
+    fileMenu_ = menuBar_->addMenu(tr("&File"));
+    fileMenu_->addAction(openAct_);
+    recent_ = new TRecentPictures(fileMenu_);
+    fileMenu_->addMenu(recent_);
+    connect(recent_, &TRecentPictures::OpenRequested, this, &TMainForm::OpenNewPicture);
+    connect(recent_, &TRecentPictures::Missing, this, [this](const QString& file) {
+        ReportError(tr("%1 no longer exists; it has been removed from the recent pictures.")
+                        .arg(QDir::toNativeSeparators(file)));
+    });
+    fileMenu_->addActions({saveAct_, print_->PrintAction(), batchAct_});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(quitAct_);
+    QMenu* edit = menuBar_->addMenu(tr("&Edit"));
+    edit->addActions({undoAct_, redoAct_});
+    edit->addSeparator();
+    edit->addActions({clipboard_->CopyAction(), clipboard_->PasteAction(), drawingAsSourceAct_});
+    edit->addSeparator();
+    edit->addActions({rotate_->RightAction(), rotate_->LeftAction(), resizeAct_});
+    menuBar_->addMenu(tr("&View"))->addActions(zoom_->Actions());
+    settingsMenu_ = menuBar_->addMenu(tr("&Settings"));
+    settingsMenu_->addAction(scalingAct_);
+    helpMenu_ = menuBar_->addMenu(tr("&Help"));
+    helpMenu_->setObjectName("HelpMenu");
+    helpMenu_->addActions({helpAct_, aboutAct_});
+    connect(menuBar_->Circle1(), &TWindowCircle::Clicked, this, &TMainForm::Circle1Click);
+    connect(menuBar_->Circle2(), &TWindowCircle::Clicked, this, &TMainForm::Circle2Click);
+    connect(menuBar_->Circle3(), &TWindowCircle::Clicked, this, &TMainForm::Circle3Click);
+    connect(menuBar_, &TMenuBar::EmptyPartDoubleClicked, this, &TMainForm::Circle2Click);
+    return menuBar_;
+}
+
+void TMainForm::BuildFrame() {
+    // The pointer reaching the menu bar hides the zoom slider, as the header's background does.
+    connect(menuBar_, &TMenuBar::Entered, header_, &THeaderBar::HeaderToolBarMouseEnter);
+    new TFrameGrips(*this);
+    formLayout_ = std::make_unique<TFormLayout>(
+        TFormParts{this, mainLayout_, menuBar_, header_, pictureArea_, tabControl_, drawerHandle_});
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize() {
+    if (formLayout_)
+        formLayout_->FormResize();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        menuBar_->SetMaximised(isMaximized());
+    // A language written right to left puts the menus on the right: the circles move over.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        FormResize();
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::RepaintViewers() {
+    SourceImage()->repaint();
+    DestImage()->repaint();
+}
+
+// --- The window's own buttons -------------------------------------------------------------
+
+void TMainForm::Circle1Click() {
+    showMinimized();
+}
+
+void TMainForm::Circle2Click() {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TMainForm::Circle3Click() {
+    close(); // through closeEvent, which asks about a drawing not saved
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!ConfirmQuit()) {
+        event->ignore();
+        return;
+    }
+    // Closing the window ends the program, whatever hidden windows remain.
+    event->accept();
+    QApplication::quit();
+}
+
+bool TMainForm::ConfirmQuit() {
+    if (!drawingUnsaved_ || quitConfirmed_)
+        return true;
+    switch (AskSaveBeforeQuit()) {
+    case TQuitAnswer::Save:
+        SavePicture();
+        // The file is written on a worker; quitting waits for it, and a cancelled or failed
+        // save keeps the window.
+        WaitForSave();
+        quitConfirmed_ = !drawingUnsaved_;
+        break;
+    case TQuitAnswer::Discard:
+        quitConfirmed_ = true;
+        break;
+    case TQuitAnswer::Cancel:
+        break;
+    }
+    return quitConfirmed_;
+}
+
+void TMainForm::WaitForSave() {
+    if (!SavingPicture())
+        return;
+    QEventLoop loop;
+    // Queued, so that PictureSaved, connected first, has marked the drawing saved.
+    connect(saver_, &TPictureSaver::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+}
+
+// --- Help ---------------------------------------------------------------------------------
+
+QString TMainForm::HelpText(const TProgramSettings& settings) {
+    return QStringList{tr("Help is not yet available. For any question or bug report,"),
+                       tr("please send an e-mail to: ") + settings.SupportAddress, tr("Thank you,"),
+                       settings.Signature}
+        .join(QStringLiteral("\r\n"));
+}
+
+void TMainForm::HelpButtonClick() {
+    ShowHelpMessage(HelpText(TProgramSettings::Load()));
+}
+
+void TMainForm::HelpMenuItemClick() {
+    HelpButtonClick();
+}
+
+// --- The side panel -----------------------------------------------------------------------
+
+void TMainForm::HideTabButtonClick() {
+    panelSlider_->Collapse();
+}
+
+void TMainForm::OpenDrawerCircleClick() {
+    panelSlider_->Reopen();
+}
+
+} // namespace pictomill
