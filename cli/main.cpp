@@ -160,13 +160,15 @@ private:
 
 int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
            TPictureOutcomeLine& report) {
-    TRepository repository;
-    TRunRecipe recipe = RunRecipe(options);
-    TRendererHooks hooks(options, interrupts);
-    TFileRenderJob job{
-        options.Input,         options.Output, recipe,
-        options.Quality,       true,           options.Input == QLatin1String(StandardStreamName),
-        options.OutputIsStream};
+    TFileRenderJob job;
+    job.Input = options.Input;
+    job.Output = options.Output;
+    job.Recipe = RunRecipe(options);
+    job.Quality = options.Quality;
+    job.InputIsStream = options.Input == QLatin1String(StandardStreamName);
+    job.OutputIsStream = options.OutputIsStream;
+    // Refused before the custom brushes are read, and told apart for the exit status (the
+    // file path checks again, finding nothing by then).
     try {
         CheckOutput(job.InputIsStream ? QString() : job.Input, job.Output, job.OutputIsStream);
     } catch (const TOutputRefused& refusal) {
@@ -174,6 +176,8 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
         PrintError(report.Error);
         return refusal.Kind() == TOutputRefused::TKind::IsInput ? ExitUsage : ExitFailed;
     }
+    TRendererHooks hooks(options, interrupts); // its clock times the brushes with the decoding
+    TRepository repository;
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
         if (const QString note = LeftOutNote(brushes); !note.isEmpty())
