@@ -4,15 +4,21 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "raster/picture_file.h"
 #include "session/picture_formats.h"
+#include "support/bitmap_fixtures.h"
 
 namespace pictomill {
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -40,6 +46,25 @@ TEST(PictureFormats, EveryRowIsReadAndWrittenByTheCodecItNames) {
             EXPECT_EQ(OutputFormatNamed(format.Title), format.Output) << title;
             EXPECT_TRUE(format.Metadata.Exif && format.Metadata.Xmp) << title;
         }
+    }
+}
+
+// What the table says of a format's quality and density is what a save of it does.
+TEST(PictureFormats, QualityAndResolutionAreWhatASaveWrites) {
+    QTemporaryDir dir;
+    const TBitmap picture = testing::MakeGradient(64, 48);
+    for (const TPictureFormat& format : PictureFormats()) {
+        if (!format.Writable)
+            continue;
+        const std::string title = format.Title.toStdString();
+        const QString name = dir.filePath(QStringLiteral("a.") + format.Extensions.front());
+        SavePicture(picture, name, TSaveSettings{10, {}});
+        const QByteArray rough = ReadAll(name);
+        SavePicture(picture, name, TSaveSettings{100, {}});
+        EXPECT_EQ(rough != ReadAll(name), format.Quality.has_value()) << title;
+        const QImage saved(name);
+        ASSERT_FALSE(saved.isNull()) << title;
+        EXPECT_EQ(saved.dotsPerMeterX() == 11811, format.ResolutionStamp) << title;
     }
 }
 
