@@ -10,67 +10,36 @@
 // In a pipeline ("-" for INPUT or OUTPUT) standard output carries the picture alone: progress,
 // messages and timings go to standard error.
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "cli/batch_command.h"
-#include "effects/media/custom_brushes.h"
-#include "session/headless_run.h"
-#include "effects/media/repository.h"
-#include "session/runtime_folder.h"
 #include "cli/exit_status.h"
 #include "cli/interrupt_watch.h"
 #include "cli/json_report.h"
-#include "raster/bounded_read.h"
-#include "raster/picture_file.h"
 #include "cli/render_options.h"
 #include "cli/terminal_view.h"
+#include "effects/media/custom_brushes.h"
+#include "effects/media/repository.h"
+#include "raster/bounded_read.h"
+#include "raster/picture_file.h"
+#include "session/file_render.h"
+#include "session/runtime_folder.h"
 
 using namespace pictomill;
 
 namespace {
-
-// Refuses an output that cannot be written before any time is spent rendering.
-std::optional<QString> OutputProblem(const QString& output) {
-    if (WriteFormatFor(output).isEmpty())
-        return QStringLiteral("%1: no picture format is known for this name; use .jpg or .png")
-            .arg(output);
-    const QFileInfo info(output);
-    // A device or a named pipe is written in place; its folder does not matter.
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return std::nullopt;
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("%1: the folder %2 does not exist").arg(output, folder.filePath());
-    if (!folder.isWritable())
-        return QStringLiteral("%1: the folder %2 is not writable").arg(output, folder.filePath());
-    if (WriteFormatFor(output).isEmpty())
-        return QStringLiteral("%1: no picture format is known for this name; use .jpg, .png, "
-                              ".webp or .tif")
-            .arg(output);
-    return std::nullopt;
-}
-
-// One file under two names: the same name, "./a.jpg", a symbolic or a hard link.
-bool SameFile(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    return stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 constexpr const char* StandardInputName = "standard input";
 constexpr const char* StandardOutputName = "standard output";
@@ -137,78 +106,101 @@ private:
     std::vector<std::pair<const char*, double>> laps_;
 };
 
+// The renderer's part in the one file path: standard input and output, a device or a pipe,
+// the progress bar on the terminal, Ctrl-C, and --timings.
+class TRendererHooks : public TFileRenderHooks {
+public:
+    TRendererHooks(const TRenderOptions& options, TInterruptWatch& interrupts)
+        : options_(options)
+        , interrupts_(interrupts) {}
+
+    TLoadedPicture Read(const TFileRenderJob& job) override { return ReadSource(job.Input); }
+
+    std::unique_ptr<THeadlessView> MakeView(const TRepository& repository, TBitmap source,
+                                            const THeadlessSettings&) override {
+        return std::make_unique<TTerminalView>(repository, std::move(source), options_);
+    }
+
+    // Ctrl-C cancels the run and is remembered, so that nothing is written even if the effect
+    // ran on; it may already have come while the picture was being read.
+    void Run(THeadlessRun& run) override {
+        interrupts_.SetOnInterrupt([&run] { run.Cancel(); });
+        if (!interrupts_.Interrupted())
+            run.Run();
+        interrupts_.SetOnInterrupt(nullptr);
+    }
+
+    bool Stopped() const override { return interrupts_.Interrupted(); }
+
+    std::function<bool()> Stage(const TFileRenderJob& job, const TBitmap& drawing,
+                                const TSaveSettings& save) override {
+        if (!job.OutputIsStream)
+            return TFileRenderHooks::Stage(job, drawing, save);
+        auto bytes = std::make_shared<const QByteArray>(
+            EncodePicture(drawing, EncoderFormat(options_.Format), save, job.Output));
+        return [bytes, output = job.Output] {
+            WriteStream(*bytes, output);
+            return true;
+        };
+    }
+
+    // Until the output is complete an interrupt still means nothing written.
+    bool Put(const std::function<void()>& step) override {
+        return interrupts_.UnlessInterrupted(step);
+    }
+
+    void Lap(const char* stage) override { clock_.Lap(stage); }
+    const TStageClock& Clock() const { return clock_; }
+
+private:
+    const TRenderOptions& options_;
+    TInterruptWatch& interrupts_;
+    TStageClock clock_;
+};
+
 int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
            TPictureOutcomeLine& report) {
-    // The batch already refuses this; a single run must too, or the photograph is lost.
-    if (options.Input != QLatin1String(StandardStreamName) &&
-        options.Output != QLatin1String(StandardStreamName) &&
-        SameFile(options.Input, options.Output)) {
-        report.Error = QStringLiteral("%1: this is the INPUT picture itself; the drawing would "
-                                      "replace the photograph")
-                           .arg(options.Output);
+    TFileRenderJob job;
+    job.Input = options.Input;
+    job.Output = options.Output;
+    job.Recipe = RunRecipe(options);
+    job.Quality = options.Quality;
+    job.InputIsStream = options.Input == QLatin1String(StandardStreamName);
+    job.OutputIsStream = options.OutputIsStream;
+    // Refused before the custom brushes are read, and told apart for the exit status (the
+    // file path checks again, finding nothing by then).
+    try {
+        CheckOutput(job.InputIsStream ? QString() : job.Input, job.Output, job.OutputIsStream);
+    } catch (const TOutputRefused& refusal) {
+        report.Error = QString::fromStdString(refusal.what());
         PrintError(report.Error);
-        return ExitUsage;
+        return refusal.Kind() == TOutputRefused::TKind::IsInput ? ExitUsage : ExitFailed;
     }
-    if (!options.OutputIsStream)
-        if (const auto problem = OutputProblem(options.Output)) {
-            report.Error = *problem;
-            PrintError(*problem);
-            return ExitFailed;
-        }
-    TStageClock clock;
+    TRendererHooks hooks(options, interrupts); // its clock times the brushes with the decoding
     TRepository repository;
-    TLoadedPicture source = ReadSource(options.Input);
-    TTerminalView view(repository, std::move(source.Picture), options);
-    TRunRecipe recipe = RunRecipe(options);
     if (!options.CustomBrushes.isEmpty()) {
         TCustomBrushes brushes = LoadCustomBrushes(options.CustomBrushes);
         if (const QString note = LeftOutNote(brushes); !note.isEmpty())
             PrintError(note);
         repository.ReplaceBrushes(std::move(brushes.Atlas));
-        recipe.CustomBrushCount = brushes.Count;
+        job.Recipe.CustomBrushCount = brushes.Count;
     }
-    THeadlessRun run(view, repository, recipe);
-
-    clock.Lap("decode");
-
-    // Ctrl-C cancels the run and is remembered, so that nothing is written even if the effect
-    // ran on; it may already have come while the picture was being read.
-    interrupts.SetOnInterrupt([&run] { run.Cancel(); });
-    if (!interrupts.Interrupted())
-        run.Run();
-    interrupts.SetOnInterrupt(nullptr);
-    clock.Lap("effect");
-
-    if (interrupts.Interrupted()) {
+    const TFileRenderResult result = RenderPictureFile(job, repository, hooks);
+    switch (result.Outcome) {
+    case TFileRenderOutcome::Written:
+    case TFileRenderOutcome::Exists: // never: the renderer replaces its output
+        break;
+    case TFileRenderOutcome::Stopped:
         report.Result = QStringLiteral("stopped");
         PrintError(QStringLiteral("stopped"));
         return interrupts.ExitStatus();
-    }
-    if (!view.RunError().isEmpty()) {
-        report.Error = view.RunError();
-        PrintError(view.RunError());
+    case TFileRenderOutcome::RunFailed:
+        report.Error = result.RunError;
+        PrintError(result.RunError);
         return ExitFailed;
     }
-    const TSaveSettings save{options.Quality, std::move(source.Metadata)};
-    // Encoded first, then written or renamed into place unless Ctrl-C came: until then an
-    // interrupt still means nothing written (a staged file removes itself).
-    bool written = false;
-    if (options.OutputIsStream) {
-        const QByteArray bytes =
-            EncodePicture(run.Output(), EncoderFormat(options.Format), save, options.Output);
-        written = interrupts.UnlessInterrupted([&] { WriteStream(bytes, options.Output); });
-    } else {
-        TStagedFile output = StagePicture(run.Output(), options.Output, save);
-        written = interrupts.UnlessInterrupted([&output] { output.Commit(); });
-    }
-    if (!written) {
-        report.Result = QStringLiteral("stopped");
-        PrintError(QStringLiteral("stopped"));
-        return interrupts.ExitStatus();
-    }
-    clock.Lap("encode");
     if (options.Timings)
-        clock.Print();
+        hooks.Clock().Print();
     return ExitWritten;
 }
 

@@ -3,12 +3,14 @@
 
 #include <QFileInfo>
 
-#include "effects/media/brush_sets.h"
-#include "session/parameter_file.h"
-#include "effects/media/repository.h"
 #include "effects/host/slider_values.h"
+#include "effects/media/brush_sets.h"
+#include "effects/media/repository.h"
 #include "raster/picture_file.h"
 #include "raster/version.h"
+#include "session/file_render.h"
+#include "session/parameter_file.h"
+#include "session/picture_formats.h"
 
 namespace pictomill {
 
@@ -87,7 +89,7 @@ std::optional<QString> SettleOutput(TRenderOptions& options, const QString& outp
     if (options.OutputIsStream)
         return std::nullopt;
     if (QFileInfo(output).suffix().isEmpty()) {
-        options.Output = output + QLatin1Char('.') + OutputSuffix(options.Format);
+        options.Output = OutputFileName(output, options.Format);
         return std::nullopt;
     }
     if (formatGiven && WriteFormatFor(output) != EncoderFormat(options.Format))
@@ -128,9 +130,9 @@ QString RenderUsage() {
                "                        [--recursive] [--jobs N] [--overwrite] INPUT...\n"
                "       pictomill-render --version | --help\n"
                "\n"
-               "Renders INPUT (a JPEG, PNG, BMP, TIFF or WebP file, --sample for the built-in\n"
+               "Renders INPUT (a %2 file, --sample for the built-in\n"
                "sample picture, or - for standard input) with one effect and writes OUTPUT\n"
-               "(.jpg, .png, .webp or .tif; a name without an extension gets that of\n"
+               "(%3; a name without an extension gets that of\n"
                "--format, .jpg by default; - is standard output, written in --format).\n"
                "A photograph is turned upright as its EXIF orientation says; its EXIF and XMP\n"
                "(camera, date, copyright, place) are kept in the drawing. OUTPUT may not be\n"
@@ -152,7 +154,7 @@ QString RenderUsage() {
                "  --custom-brushes FILE...\n"
                "                  paint with brushes made from these pictures (at most 240)\n"
                "  --paint-over    paint over the picture instead of a blank canvas\n"
-               "  --format F      jpg (default), png, webp or tif (TIFF with deflate)\n"
+               "  --format F      %4 (TIFF with deflate); default jpg\n"
                "  --quality N     JPEG and WebP quality 1..100; default 90\n"
                "  --report json   one JSON object per picture on standard output (standard\n"
                "                  error when OUTPUT is -): input, output, effect,\n"
@@ -172,7 +174,8 @@ QString RenderUsage() {
                "2 bad arguments (also OUTPUT that is INPUT), 130 stopped by Ctrl-C.\n"
                "Ctrl-C stops the rendering, writes nothing and exits 130; in a batch the\n"
                "pictures already written stay. A batch exits 1 when any picture failed.\n")
-        .arg(AvailableEffects());
+        .arg(AvailableEffects(), ReadableFormatTitlesText(), WritableExtensionsText(),
+             WritableFormatNamesText());
 }
 
 QString RenderVersion() {
@@ -266,7 +269,7 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             const auto text = value();
             const auto format = text ? OutputFormatNamed(*text) : std::nullopt;
             if (!format)
-                return Error(QStringLiteral("--format takes jpg, png, webp or tif"));
+                return Error(QStringLiteral("--format takes %1").arg(WritableFormatNamesText()));
             options.Format = *format;
             formatGiven = true;
         } else if (arg == QLatin1String("--quality")) {

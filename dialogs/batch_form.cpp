@@ -21,8 +21,9 @@
 #include <QVBoxLayout>
 
 #include "dialogs/batch_source.h"
-#include "session/batch_runner.h"
 #include "effects/effect_catalogue.h"
+#include "session/batch_runner.h"
+#include "session/picture_formats.h"
 
 namespace pictomill {
 
@@ -30,21 +31,12 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 
-// The pictures the open dialogs offer, by the last letters of the name as a drop is tested.
-bool IsPictureName(const QString& file) {
-    const QString name = file.toLower();
-    for (const char* ending : {"jpg", "jpeg", "png", "bmp", "tif", "tiff"})
-        if (name.endsWith(QLatin1String(ending)))
-            return true;
-    return false;
-}
-
 QStringList DroppedPictures(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && IsPictureName(url.toLocalFile()))
+        if (url.isLocalFile() && IsReadablePictureName(url.toLocalFile()))
             files << url.toLocalFile();
     return files;
 }
@@ -86,8 +78,10 @@ TBatchForm::TBatchForm(TBatchSource& source, QWidget* mainWindow)
     overwriteBox_->setObjectName("OverwriteCheckBox");
     formatBox_ = new QComboBox(this);
     formatBox_->setObjectName("FormatBox");
-    formatBox_->addItem(tr("JPEG (.jpg)"), int(TOutputFormat::Jpeg));
-    formatBox_->addItem(tr("PNG (.png)"), int(TOutputFormat::Png));
+    for (TOutputFormat format : OutputFormats())
+        formatBox_->addItem(
+            QStringLiteral("%1 (.%2)").arg(FormatOf(format).Title, OutputSuffix(format)),
+            int(format));
     effectLabel_ = NewLabel(QString(), this, "EffectLabel");
     effectLabel_->setWordWrap(true);
     overallBar_ = new QProgressBar(this);
@@ -148,9 +142,8 @@ TBatchForm::TBatchForm(TBatchSource& source, QWidget* mainWindow)
 TBatchForm::~TBatchForm() = default; // the runner cancels and waits for its pictures in flight
 
 void TBatchForm::UseStandardDialogs() {
-    AskInputFiles = [this] {
-        return QFileDialog::getOpenFileNames(this, tr("Add files"), QString(),
-                                             tr("Images (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)"));
+    AskInputFiles = [this](const QString& filter) {
+        return QFileDialog::getOpenFileNames(this, tr("Add files"), QString(), filter);
     };
     AskOutputDirectory = [this] {
         return QFileDialog::getExistingDirectory(this, tr("Output directory"), outputEdit_->text());
@@ -194,7 +187,7 @@ bool TBatchForm::Running() const {
 // --- Handlers -------------------------------------------------------------------------------
 
 void TBatchForm::AddFilesButtonClick() {
-    AddFiles(AskInputFiles());
+    AddFiles(AskInputFiles(OpenDialogFilter()));
 }
 
 void TBatchForm::RemoveButtonClick() {

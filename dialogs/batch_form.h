@@ -66,9 +66,9 @@ public:
     void ProcessButtonClick();
     void CancelButtonClick();
 
-    // How the dialog asks for pictures and a folder, and shows its messages and the summary;
-    // tests replace them.
-    std::function<QStringList()> AskInputFiles;
+    // How the dialog asks for pictures (offering those the filter names) and a folder, and
+    // shows its messages and the summary; tests replace them.
+    std::function<QStringList(const QString& filter)> AskInputFiles;
     std::function<QString()> AskOutputDirectory;
     std::function<void(const QString& message)> ReportProblem;
     std::function<void(const QString& summary, const QString& details)> ShowSummary;

@@ -3,6 +3,7 @@
 
 #include <QRgb>
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "raster/parallel_rows.h"
@@ -44,6 +45,16 @@ void CheckPictureArray(const py::handle& object, const char* argument) {
                               std::to_string(TBitmap::MaxSide));
 }
 
+// Every alpha sample is 255.
+bool IsOpaque(const py::array& array) {
+    const auto* base = static_cast<const std::uint8_t*>(array.data());
+    for (py::ssize_t y = 0; y < array.shape(0); ++y)
+        for (py::ssize_t x = 0; x < array.shape(1); ++x)
+            if (base[y * array.strides(0) + x * array.strides(1) + 3 * array.strides(2)] != 255)
+                return false;
+    return true;
+}
+
 } // namespace
 
 TBitmap BitmapFromArray(const py::handle& object, const char* argument) {
@@ -58,25 +69,32 @@ TBitmap BitmapFromArray(const py::handle& object, const char* argument) {
     const std::ptrdiff_t rowStride = array.strides(0);
     const std::ptrdiff_t columnStride = array.strides(1);
     const std::ptrdiff_t channelStride = array.strides(2);
-
-    TBitmap bitmap(width, height);
-    TScopedBitmapData pixels(bitmap, TMapAccess::Write);
-    ForRowsInParallel(0, height, width, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            TAlphaColor* out = pixels.GetScanline(y);
-            const std::uint8_t* row = base + y * rowStride;
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* sample = row + x * columnStride;
-                const int r = sample[0];
-                const int g = sample[channelStride];
-                const int b = sample[2 * channelStride];
-                // Qt's premultiplication, as for a decoded file with an alpha channel.
-                out[x] = hasAlpha ? qPremultiply(qRgba(r, g, b, sample[3 * channelStride]))
-                                  : MakeOpaqueColor(r, g, b);
+    // The array's pixels as straight 0xAARRGGBB words into `image` (32 bits a pixel).
+    auto copyInto = [&](QImage& image) {
+        uchar* const pixels = image.bits(); // once, before the rows are shared out
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        ForRowsInParallel(0, height, width, [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                auto* out = reinterpret_cast<QRgb*>(pixels + y * bytesPerLine);
+                const std::uint8_t* row = base + y * rowStride;
+                for (int x = 0; x < width; ++x) {
+                    const std::uint8_t* sample = row + x * columnStride;
+                    out[x] = qRgba(sample[0], sample[channelStride], sample[2 * channelStride],
+                                   hasAlpha ? sample[3 * channelStride] : 255);
+                }
             }
-        }
-    });
-    return bitmap;
+        });
+    };
+    // The picture reaches the effect as a decoded file of the same pixels reaches it in the
+    // renderer: opaque pixels written straight into the bitmap's memory (as a JPEG or an RGB PNG
+    // is decoded), translucent ones premultiplied by Qt's conversion (as an RGBA PNG is).
+    if (!hasAlpha || IsOpaque(array))
+        return TBitmap::Filled(width, height, copyInto);
+    QImage straight(width, height, QImage::Format_ARGB32);
+    if (straight.isNull())
+        throw std::bad_alloc();
+    copyInto(straight);
+    return TBitmap(straight);
 }
 
 py::array_t<std::uint8_t> ArrayFromBitmap(const TBitmap& bitmap) {

@@ -7,14 +7,16 @@
 #include <QFileInfo>
 
 #include "array_picture.h"
-#include "session/batch_output.h"
-#include "effects/media/brush_sets.h"
 #include "effects/effect_catalogue.h"
+#include "effects/media/brush_sets.h"
 #include "pybind.h"
 #include "python_run.h"
 #include "qt_application.h"
 #include "raster/picture_file.h"
 #include "render_settings.h"
+#include "session/batch_output.h"
+#include "session/file_render.h"
+#include "session/picture_formats.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -78,18 +80,11 @@ py::array_t<std::uint8_t> Render(const py::object& image, py::object effect, py:
     return ArrayFromBitmap(RenderBitmap(std::move(source), settings, watchers));
 }
 
-// The output's problems that no rendering can cure, found before any time is spent on it.
-void CheckOutput(const QString& output) {
-    if (WriteFormatFor(output).isEmpty())
-        throw py::value_error(output.toStdString() +
-                              ": no picture format is known for this name; use .jpg or .png");
-    const QFileInfo folder(QFileInfo(output).absolutePath());
-    if (!folder.isDir())
-        throw PictureFileError(
-            output, QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
-    if (!folder.isWritable())
-        throw PictureFileError(
-            output, QStringLiteral("the folder %1 is not writable").arg(folder.filePath()));
+// A name no format is written by is a bad argument, as a bad setting is.
+void CheckOutputName(const QString& output) {
+    if (!WrittenFormatOfFile(output))
+        throw py::value_error(output.toStdString() + ": " +
+                              UnknownOutputFormatReason().toStdString());
 }
 
 py::object RenderFile(const py::object& input, const py::object& output, py::object effect,
@@ -103,29 +98,13 @@ py::object RenderFile(const py::object& input, const py::object& output, py::obj
                   std::move(previewAnchor), std::move(threads)));
     const TRunWatchers watchers{std::move(progress), std::move(cancel)};
     CheckRunWatchers(watchers);
-    const QString in = PathArgument(input);
-    QString out = PathArgument(output);
-    // As in the window's save dialog and the renderer, a name without an extension is a JPEG.
-    if (QFileInfo(out).suffix().isEmpty())
-        out += QStringLiteral(".jpg");
-    CheckOutput(out);
-    if (!overwrite && QFileInfo::exists(out))
-        return py::none();
-
-    TBitmap source;
-    {
-        const py::gil_scoped_release released;
-        source = LoadPicture(in);
-    }
-    const TBitmap result = RenderBitmap(std::move(source), settings, watchers);
-    if (!watchers.Cancel.is_none() && bool(py::bool_(watchers.Cancel.attr("is_set")())))
-        throw TRunCancelled("the rendering was cancelled");
-    TWriteResult written;
-    {
-        const py::gil_scoped_release released;
-        written = WritePictureAtomically(result, out, overwrite);
-    }
-    return written == TWriteResult::Written ? py::object(py::str(out.toStdString())) : py::none();
+    TFileRenderJob job;
+    job.Input = PathArgument(input);
+    job.Output = OutputFileName(PathArgument(output));
+    job.Replace = overwrite;
+    CheckOutputName(job.Output);
+    const bool written = RenderFileWatched(job, settings, watchers);
+    return written ? py::object(py::str(job.Output.toStdString())) : py::none();
 }
 
 // The settings' checks alone, for a caller that sends them elsewhere (the Dask tasks).
@@ -152,24 +131,34 @@ void Save(const py::object& image, const py::object& path, int quality) {
     const QString file = PathArgument(path);
     if (quality < 0 || quality > 100)
         throw py::value_error("quality must lie in 0..100, not " + std::to_string(quality));
-    if (WriteFormatFor(file).isEmpty())
-        throw py::value_error(file.toStdString() +
-                              ": no picture format is known for this name; use .jpg or .png");
+    CheckOutputName(file);
     const TBitmap picture = BitmapFromArray(image, "image");
     const py::gil_scoped_release released;
     StagePicture(picture, file, TSaveSettings{quality, {}}).Commit();
 }
 
+py::tuple FormatNames(const QStringList& names) {
+    py::list list;
+    for (const QString& name : names)
+        list.append(name.toStdString());
+    return py::tuple(list);
+}
+
+// "'jpg', 'png', 'webp' or 'tif'".
+std::string FormatChoices() {
+    QStringList quoted;
+    for (const QString& extension : WritableExtensions())
+        quoted << QLatin1Char('\'') + extension + QLatin1Char('\'');
+    const QString last = quoted.takeLast();
+    return (quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last).toStdString();
+}
+
 std::string OutputPath(const py::object& input, const py::object& folder,
                        const std::string& format) {
-    TOutputFormat chosen;
-    if (format == "jpg" || format == "jpeg")
-        chosen = TOutputFormat::Jpeg;
-    else if (format == "png")
-        chosen = TOutputFormat::Png;
-    else
-        throw py::value_error("format must be 'jpg' or 'png', not '" + format + "'");
-    return BatchOutputPath(PathArgument(folder), PathArgument(input), chosen).toStdString();
+    const std::optional<TOutputFormat> chosen = OutputFormatNamed(QString::fromStdString(format));
+    if (!chosen)
+        throw py::value_error("format must be " + FormatChoices() + ", not '" + format + "'");
+    return BatchOutputPath(PathArgument(folder), PathArgument(input), *chosen).toStdString();
 }
 
 constexpr const char* RenderDoc = R"(Renders a picture with one effect and returns the result.
@@ -214,11 +203,16 @@ Raises:
 constexpr const char* RenderFileDoc =
     R"(Renders a picture file and writes the result, as pictomill-render INPUT OUTPUT does.
 
-The input is read as the renderer reads it (JPEG, PNG, BMP or TIFF; a damaged file is
-refused before it is decoded). The output is written as the renderer writes it (JPEG at
-quality 90 or PNG, stamped with 300 dpi; a name without an extension gets .jpg), byte for
-byte the same file, beside its name and then renamed over it: an earlier file of that name
-survives any failure, and a reader never sees half a picture.
+The input is read as the renderer reads it (JPEG, PNG, WebP, TIFF or BMP; a damaged file
+is refused before it is decoded; turned upright as its EXIF orientation says, its colours
+made sRGB). The output is written as the renderer writes it, byte for byte the same file:
+its format by its extension (.jpg at quality 90, .png, .webp or .tif; a name without an
+extension gets .jpg), stamped with 300 dpi, keeping the photograph's EXIF and XMP (camera,
+date, place) and tagged sRGB when the photograph had a colour profile. It is written beside
+its name and then renamed over it: an earlier file of that name survives any failure, and a
+reader never sees half a picture. An output that is the input itself (the same name,
+'./' before it, a link to it, or the input's name without its extension) is refused and the
+photograph left untouched.
 
 Arguments:
     input, output: file names (str, bytes or os.PathLike).
@@ -232,15 +226,17 @@ Returns:
 Raises:
     ValueError: bad settings, or an output name with no known picture format.
     pictomill.Cancelled: cancel was set; nothing was written.
-    pictomill.Error: the input could not be read, the rendering failed, or the output
-        could not be written; the message names the file and the reason.
+    pictomill.Error: the output is the input itself, the input could not be read, the
+        rendering failed, or the output could not be written; the message names the file
+        and the reason, as the renderer's does.
 )";
 
 constexpr const char* LoadDoc = R"(Reads a picture file as the renderer reads it.
 
-JPEG, PNG, BMP or TIFF; a damaged file (cut short, failing its checksums, or claiming more
-pixels than its data holds) is refused before it is decoded; colours are made sRGB, and a
-picture with a side over 8192 pixels is scaled down to 8192, as the renderer does.
+JPEG, PNG, WebP, TIFF or BMP; a damaged file (cut short, failing its checksums, or claiming
+more pixels than its data holds) is refused before it is decoded; the picture is turned
+upright as its EXIF orientation says, colours are made sRGB, and a picture with a side over
+8192 pixels is scaled down to 8192, as the renderer does.
 
 Arguments:
     path: the file name (str, bytes or os.PathLike).
@@ -255,15 +251,17 @@ Raises:
 
 constexpr const char* SaveDoc = R"(Writes a picture file as the renderer writes its output.
 
-The format follows the name's extension: JPEG (.jpg, .jpeg) at the given quality, PNG
-(.png), or another format Qt writes. JPEG and PNG files are stamped with 300 dpi. The file
-is written beside its name and renamed over it, so an earlier file of that name survives
-any failure.
+The format follows the name's extension: JPEG (.jpg, .jpeg) or WebP (.webp) at the given
+quality, PNG (.png), TIFF (.tif, .tiff, deflate-compressed) or BMP (.bmp). JPEG, PNG and
+TIFF files are stamped with 300 dpi. An array carries no metadata, so none is written. The
+file is written beside its name and renamed over it, so an earlier file of that name
+survives any failure.
 
 Arguments:
     image: an H x W x 3 (RGB) or H x W x 4 (RGBA) uint8 array, as render() takes it.
     path: the file name (str, bytes or os.PathLike).
-    quality: JPEG quality 0..100; 90, the renderer's, by default. Other formats ignore it.
+    quality: JPEG and WebP quality 0..100; 90, the renderer's, by default. Other formats
+        ignore it.
 
 Raises:
     ValueError: a bad image or quality, or a name with no known picture format.
@@ -282,10 +280,14 @@ constexpr const char* EffectsDoc = R"(The effects, in the gallery's order, as a 
 )";
 
 constexpr const char* OutputPathDoc =
-    R"(Where a batch writes the result of input: output_dir/NAME.jpg (or .png).
+    R"(Where a batch writes the result of input: output_dir/NAME.jpg (or the format's).
 
 NAME is the input's file name without its last extension, as pictomill-render --output-dir
-names its outputs.
+names its outputs. format is one of WRITTEN_FORMATS: 'jpg', 'png', 'webp' or 'tif'
+('jpeg' and 'tiff' too).
+
+Raises:
+    ValueError: a format no picture is written in.
 )";
 
 void RegisterErrors(py::module_& m) {
@@ -330,4 +332,6 @@ PYBIND11_MODULE(_pictomill, m) {
     m.def("load", &Load, LoadDoc, "path"_a);
     m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = DefaultPictureQuality);
     m.def("output_path", &OutputPath, OutputPathDoc, "input"_a, "output_dir"_a, "format"_a = "jpg");
+    m.attr("WRITTEN_FORMATS") = FormatNames(WritableExtensions());
+    m.attr("READ_EXTENSIONS") = FormatNames(ReadableExtensions());
 }

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "effects/media/custom_brushes.h"
-#include "session/headless_run.h"
 #include "effects/media/repository.h"
-#include "raster/parallel_rows.h"
 #include "pybind.h"
+#include "raster/parallel_rows.h"
+#include "session/file_render.h"
 
 namespace py = pybind11;
 
@@ -157,6 +157,75 @@ void RunPolled(THeadlessRun& run, TPythonWatch& watch) {
     run.Run();
 }
 
+// Python's part in a run, of an array or a file: progress and cancel through the watch.
+class TPythonHooks : public TFileRenderHooks {
+public:
+    explicit TPythonHooks(TPythonWatch& watch)
+        : watch_(watch) {}
+
+    std::unique_ptr<THeadlessView> MakeView(const TRepository& repository, TBitmap source,
+                                            const THeadlessSettings& panel) override {
+        return std::make_unique<TPythonView>(repository, std::move(source), panel, watch_);
+    }
+    void Run(THeadlessRun& run) override {
+        running_ = &run;
+        RunPolled(run, watch_);
+        running_ = nullptr;
+        if (!run.Cancelled() && !watch_.Stopped() && run.Error().isEmpty())
+            watch_.Report(100);
+    }
+    bool Stopped() const override { return watch_.Stopped(); }
+
+    // The watch stops the run from the run's own thread (its polls and reports come there).
+    void Cancel() {
+        if (running_ != nullptr)
+            running_->Cancel();
+    }
+
+private:
+    TPythonWatch& watch_;
+    THeadlessRun* running_ = nullptr;
+};
+
+// Calls render with the GIL released, under the asked thread budget, with the repository the
+// settings need and hooks that report to the watchers; then raises what progress or cancel
+// raised, TRunCancelled for a stop and TRunFailed for a failed run. render returns the run's
+// error, or sets stopped.
+void RenderWatched(const TRenderSettings& settings, const TRunWatchers& watchers,
+                   const std::function<QString(const TRepository&, const TRunRecipe&, TPythonHooks&,
+                                               bool& stopped)>& render) {
+    CheckRunWatchers(watchers);
+    TPythonHooks* hooks = nullptr;
+    TPythonWatch watch(watchers, [&hooks] {
+        if (hooks != nullptr)
+            hooks->Cancel();
+    });
+    if (watch.CancelSetBefore())
+        throw TRunCancelled("the rendering was cancelled");
+    QString error;
+    bool stopped = false;
+    {
+        const py::gil_scoped_release released;
+        // Passes started from this thread, and the run's worker, obey the asked budget; renders
+        // side by side each keep their own.
+        const TThreadBudget threads(settings.Threads.value_or(0));
+        const TThreadBudgetScope budget(settings.Threads ? &threads : nullptr);
+        TRunRecipe recipe = settings.Recipe;
+        const std::unique_ptr<TRepository> custom = CustomRepository(settings, recipe);
+        TPythonHooks pythonHooks(watch);
+        hooks = &pythonHooks;
+        error = render(custom ? *custom : SharedRepository(), recipe, pythonHooks, stopped);
+        hooks = nullptr;
+        stopped = stopped || watch.Stopped();
+    }
+    if (watch.Raised())
+        throw std::move(*watch.Raised());
+    if (stopped)
+        throw TRunCancelled("the rendering was cancelled");
+    if (!error.isEmpty())
+        throw TRunFailed(error.toStdString());
+}
+
 } // namespace
 
 void CheckRunWatchers(const TRunWatchers& watchers) {
@@ -168,47 +237,35 @@ void CheckRunWatchers(const TRunWatchers& watchers) {
 
 TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings,
                      const TRunWatchers& watchers) {
-    CheckRunWatchers(watchers);
-    // The watch stops the run from the run's own thread (its polls and reports come there).
-    THeadlessRun* running = nullptr;
-    TPythonWatch watch(watchers, [&running] {
-        if (running != nullptr)
-            running->Cancel();
-    });
-    if (watch.CancelSetBefore())
-        throw TRunCancelled("the rendering was cancelled");
-
     TBitmap output;
-    bool cancelled = false;
-    QString error;
-    {
-        const py::gil_scoped_release released;
-        // Passes started from this thread, and the run's worker, obey the asked budget; renders
-        // side by side each keep their own.
-        const TThreadBudget threads(settings.Threads.value_or(0));
-        const TThreadBudgetScope budget(settings.Threads ? &threads : nullptr);
-        TRunRecipe recipe = settings.Recipe;
-        const std::unique_ptr<TRepository> custom = CustomRepository(settings, recipe);
-        const TRepository& repository = custom ? *custom : SharedRepository();
-        TPythonView view(repository, std::move(source), recipe.Panel, watch);
-        THeadlessRun run(view, repository, recipe);
-        running = &run;
-        RunPolled(run, watch);
-        running = nullptr;
-        cancelled = run.Cancelled() || watch.Stopped();
-        error = run.Error();
-        if (!cancelled && error.isEmpty()) {
-            watch.Report(100);
-            output.Assign(run.Output());
-        }
-    }
-    if (watch.Raised())
-        throw std::move(*watch.Raised());
-    if (cancelled)
-        throw TRunCancelled("the rendering was cancelled");
-    if (!error.isEmpty())
-        throw TRunFailed(error.toStdString());
+    RenderWatched(settings, watchers,
+                  [&](const TRepository& repository, const TRunRecipe& recipe, TPythonHooks& hooks,
+                      bool& stopped) {
+                      const std::unique_ptr<THeadlessView> view =
+                          hooks.MakeView(repository, std::move(source), recipe.Panel);
+                      THeadlessRun run(*view, repository, recipe);
+                      hooks.Run(run);
+                      stopped = run.Cancelled();
+                      if (!stopped && run.Error().isEmpty())
+                          output.Assign(run.Output());
+                      return run.Error();
+                  });
     return output;
+}
+
+bool RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
+                       const TRunWatchers& watchers) {
+    bool written = false;
+    RenderWatched(settings, watchers,
+                  [&](const TRepository& repository, const TRunRecipe& recipe, TPythonHooks& hooks,
+                      bool& stopped) {
+                      job.Recipe = recipe;
+                      const TFileRenderResult result = RenderPictureFile(job, repository, hooks);
+                      stopped = result.Outcome == TFileRenderOutcome::Stopped;
+                      written = result.Outcome == TFileRenderOutcome::Written;
+                      return result.RunError;
+                  });
+    return written;
 }
 
 } // namespace pictomill

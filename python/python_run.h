@@ -9,6 +9,7 @@
 #include "pybind.h"
 #include "raster/bitmap.h"
 #include "render_settings.h"
+#include "session/file_render.h"
 
 namespace pictomill {
 
@@ -37,5 +38,13 @@ void CheckRunWatchers(const TRunWatchers& watchers);
 // when cancel was set (or Ctrl-C came, on the main thread), TRunFailed when the run failed,
 // and whatever progress or cancel raised, which also stops the run.
 TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings, const TRunWatchers& watchers);
+
+// Renders job's input into its output through the file path every front door takes
+// (RenderPictureFile), watched and raising as RenderBitmap; the settings' recipe replaces the
+// job's. True when the output was written, false when it existed and job.Replace was off.
+// Raises TOutputRefused before any work, PictureFileError for a file that cannot be read or
+// written.
+bool RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
+                       const TRunWatchers& watchers);
 
 } // namespace pictomill

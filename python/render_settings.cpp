@@ -44,7 +44,7 @@ void SetEffect(TRunRecipe& recipe, const py::handle& effect) {
 // snapped and held as the window's slider holds it, so the renderer's pixels follow.
 double SliderValue(const py::handle& value, int k, double fallback) {
     if (value.is_none())
-        return fallback;
+        return SnappedSliderValue(k, fallback);
     const std::string name = "p" + std::to_string(k + 1);
     if (py::isinstance<py::bool_>(value) || py::isinstance<py::str>(value) ||
         !py::hasattr(value, "__float__"))

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "session/headless_run.h"
 #include "pybind.h"
+#include "session/headless_run.h"
 
 namespace pictomill {
 

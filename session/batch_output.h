@@ -4,23 +4,12 @@
 // never over a file it was not allowed to replace.
 
 #include <QString>
-#include <optional>
 
 #include "raster/bitmap.h"
 #include "raster/save_settings.h"
+#include "session/picture_formats.h"
 
 namespace pictomill {
-
-// The formats a batch writes, each as a save writes it (JPEG, PNG, WebP, or TIFF with deflate
-// compression; stamped 300 dpi but WebP, which has no density of its own).
-enum class TOutputFormat { Jpeg, Png, Webp, Tiff };
-
-// "jpg", "png", "webp" or "tif".
-QString OutputSuffix(TOutputFormat format);
-// The format by one of those names (or "jpeg", "tiff"), in any case.
-std::optional<TOutputFormat> OutputFormatNamed(const QString& name);
-// The encoder's name of the format, as WriteFormatFor gives it: "jpeg", "png", "webp", "tiff".
-QByteArray EncoderFormat(TOutputFormat format);
 
 // folder/<the input's file name without its last extension>.<suffix>: "x/IMG.2.jpeg" gives
 // "folder/IMG.2.jpg".

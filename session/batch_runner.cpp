@@ -11,6 +11,7 @@
 
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
+#include "session/file_render.h"
 #include "session/run_memory.h"
 
 namespace pictomill {
@@ -235,47 +236,67 @@ TPictureReport TBatchRunner::Process(int index) {
     return report;
 }
 
-TPictureReport TBatchRunner::Render(TPictureReport report) {
-    // What the photograph says of itself (camera, date, place) goes into its drawing.
-    TLoadedPicture source;
-    try {
-        source = LoadPictureAndMetadata(report.Input);
-    } catch (const PictureFileError& error) {
-        return Outcome(report, TPictureOutcome::Failed, report.Input, error.Reason());
-    }
-    const int index = report.Index;
-    TProgressView view(repository_, std::move(source.Picture), settings_.Recipe.Panel,
-                       [this, index](int percent) { emit PictureProgress(index, percent); });
-    THeadlessRun run(view, repository_, settings_.Recipe);
-    {
-        const std::lock_guard lock(mutex_);
-        inFlight_.push_back(&run);
-    }
-    if (cancelled_) // Cancel may have gone through the list just before this run joined it
-        run.Cancel();
-    run.Run();
-    {
-        const std::lock_guard lock(mutex_);
-        std::erase(inFlight_, &run);
+// A batch picture's part in the one file path: progress to the batch, and the batch's cancel.
+class TBatchRunner::THooks : public TFileRenderHooks {
+public:
+    THooks(TBatchRunner& runner, int index)
+        : runner_(runner)
+        , index_(index) {}
+
+    std::unique_ptr<THeadlessView> MakeView(const TRepository& repository, TBitmap source,
+                                            const THeadlessSettings& panel) override {
+        TBatchRunner& runner = runner_;
+        const int index = index_;
+        return std::make_unique<TProgressView>(
+            repository, std::move(source), panel,
+            [&runner, index](int percent) { emit runner.PictureProgress(index, percent); });
     }
 
-    if (run.Cancelled() || cancelled_)
-        return Outcome(report, TPictureOutcome::Cancelled, {}, {});
-    if (!run.Error().isEmpty())
-        return Outcome(report, TPictureOutcome::Failed, report.Input, run.Error());
-    const TSaveSettings save{settings_.Quality, std::move(source.Metadata)};
-    QDir().mkpath(QFileInfo(report.Output).path()); // a mirrored subfolder; a failure shows below
+    void Run(THeadlessRun& run) override {
+        {
+            const std::lock_guard lock(runner_.mutex_);
+            runner_.inFlight_.push_back(&run);
+        }
+        if (runner_.cancelled_) // Cancel may have gone through the list just before this joined
+            run.Cancel();
+        run.Run();
+        const std::lock_guard lock(runner_.mutex_);
+        std::erase(runner_.inFlight_, &run);
+    }
+
+    bool Stopped() const override { return runner_.cancelled_; }
+
+private:
+    TBatchRunner& runner_;
+    const int index_;
+};
+
+TPictureReport TBatchRunner::Render(TPictureReport report) {
+    const TFileRenderJob job{report.Input, report.Output, settings_.Recipe, settings_.Quality,
+                             settings_.Overwrite};
+    THooks hooks(*this, report.Index);
+    QDir().mkpath(QFileInfo(job.Output).path()); // a mirrored subfolder; a failure shows below
+    TFileRenderResult result;
     try {
-        if (WritePictureAtomically(run.Output(), report.Output, settings_.Overwrite, save) ==
-            TWriteResult::Exists)
-            return Outcome(report, TPictureOutcome::Skipped, report.Output,
-                           QStringLiteral("appeared while the picture was being made and was "
-                                          "left as it was"));
+        result = RenderPictureFile(job, repository_, hooks);
     } catch (const PictureFileError& error) {
+        // The photograph names itself in a reading error, the output in a writing one.
         return Outcome(report, TPictureOutcome::Failed, error.File(), error.Reason());
     }
-    report.Outcome = TPictureOutcome::Written;
-    return report;
+    switch (result.Outcome) {
+    case TFileRenderOutcome::Written:
+        report.Outcome = TPictureOutcome::Written;
+        return report;
+    case TFileRenderOutcome::Exists:
+        return Outcome(report, TPictureOutcome::Skipped, report.Output,
+                       QStringLiteral("appeared while the picture was being made and was left "
+                                      "as it was"));
+    case TFileRenderOutcome::Stopped:
+        break;
+    case TFileRenderOutcome::RunFailed:
+        return Outcome(report, TPictureOutcome::Failed, report.Input, result.RunError);
+    }
+    return Outcome(report, TPictureOutcome::Cancelled, {}, {});
 }
 
 } // namespace pictomill

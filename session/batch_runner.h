@@ -23,10 +23,10 @@
 #include <mutex>
 #include <vector>
 
+#include "effects/media/repository.h"
+#include "raster/parallel_rows.h"
 #include "session/batch_job.h"
 #include "session/memory_gate.h"
-#include "raster/parallel_rows.h"
-#include "effects/media/repository.h"
 
 class QThread;
 
@@ -60,6 +60,8 @@ signals:
     void Finished();
 
 private:
+    class THooks;
+
     void Vet();
     QString OutputPath(int index) const;
     void Work();

@@ -9,11 +9,14 @@ drawings and paintings, on numpy arrays and picture files.
 
 effects() lists the effects with their sliders; render_file() renders one file to
 another as pictomill-render does; pictomill.dask renders many files over a Dask cluster.
+WRITTEN_FORMATS names the formats written (by extension), READ_EXTENSIONS the files read.
 Importing the module needs no display: it makes an offscreen Qt application when the
 interpreter has none.
 """
 
 from ._pictomill import (
+    READ_EXTENSIONS,
+    WRITTEN_FORMATS,
     Cancelled,
     Error,
     effects,
@@ -25,6 +28,8 @@ from ._pictomill import (
 )
 
 __all__ = [
+    "READ_EXTENSIONS",
+    "WRITTEN_FORMATS",
     "Cancelled",
     "Error",
     "effects",

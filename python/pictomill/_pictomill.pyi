@@ -1,13 +1,18 @@
 # SPDX-License-Identifier: Apache-2.0
 # Type hints of the extension module; the docstrings (help(pictomill.render)) say the rest.
 from os import PathLike
-from typing import Callable, Optional, Protocol, Sequence, Tuple, TypedDict, Union
+from typing import Callable, Literal, Optional, Protocol, Sequence, Tuple, TypedDict, Union
 
 import numpy
 import numpy.typing
 
 _Path = Union[str, bytes, PathLike]
 _Slider = Optional[float]
+# The formats written; a test holds this to the module's WRITTEN_FORMATS.
+_Format = Literal["jpg", "png", "webp", "tif", "jpeg", "tiff"]
+
+WRITTEN_FORMATS: Tuple[str, ...]
+READ_EXTENSIONS: Tuple[str, ...]
 
 class _Event(Protocol):
     def is_set(self) -> bool: ...
@@ -61,7 +66,7 @@ def render_file(
 ) -> Optional[str]: ...
 def load(path: _Path) -> numpy.typing.NDArray[numpy.uint8]: ...
 def save(image: numpy.typing.NDArray[numpy.uint8], path: _Path, quality: int = 90) -> None: ...
-def output_path(input: _Path, output_dir: _Path, format: str = "jpg") -> str: ...
+def output_path(input: _Path, output_dir: _Path, format: _Format = "jpg") -> str: ...
 def _check_settings(
     effect: str,
     p1: _Slider,

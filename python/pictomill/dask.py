@@ -32,7 +32,7 @@ class Report(NamedTuple):
     """What became of one picture."""
 
     input: str
-    #: The result's file name (output_dir/NAME.jpg or .png).
+    #: The result's file name (output_dir/NAME.jpg, or the format's extension).
     output: str
     #: Wall-clock seconds the task took: reading, rendering and writing.
     seconds: float
@@ -66,10 +66,28 @@ def render_one(input: str, output: str, settings: dict, overwrite: bool) -> Repo
     return Report(input, output, time.perf_counter() - start, skipped=written is None)
 
 
-def _render_into(input, output_dir, format, settings, overwrite) -> Report:
+def _render_into(input, output_dir, format, settings, overwrite, claims) -> Report:
     path = os.fsdecode(input)
-    return render_one(path, _pictomill.output_path(path, output_dir, format), settings,
-                      overwrite)
+    output = _pictomill.output_path(path, output_dir, format)
+    others = sorted({other for other in claims.get(output, ()) if other != path})
+    if others:  # no first comes in a bag: each photograph of the name is refused
+        return Report(path, output, 0.0,
+                      f"{path}: its result would have the same name as that of {others[0]}")
+    return render_one(path, output, settings, overwrite)
+
+
+def _claims(paths: dask.bag.Bag, output_dir, format):
+    """The outputs more than one path of the bag would be written to, each with its paths:
+    a dask Item of a dict, computed with the bag."""
+    def claim(path):
+        path = os.fsdecode(path)
+        return _pictomill.output_path(path, output_dir, format), path
+
+    by_output = paths.map(claim).foldby(lambda pair: pair[0],
+                                        lambda names, pair: names | {pair[1]}, frozenset(),
+                                        lambda a, b: a | b, frozenset())
+    return by_output.fold(lambda shared, item: {**shared, item[0]: item[1]} if len(item[1]) > 1
+                          else shared, lambda a, b: {**a, **b}, initial={})
 
 
 def _refusals(inputs: Sequence[str], outputs: Sequence[str]) -> list:
@@ -125,8 +143,9 @@ def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None,
                  retries: int = 0) -> list:
     """Renders every input into output_dir over a Dask cluster; one task per picture.
 
-    Each input becomes output_dir/NAME.jpg (or .png with format="png"), byte for byte what
-    pictomill-render writes for it. A picture that fails is reported and the others go on.
+    Each input becomes output_dir/NAME.jpg (or .png, .webp, .tif with format="png" ...),
+    byte for byte what pictomill-render writes for it: upright, with the photograph's EXIF
+    and XMP. A picture that fails is reported and the others go on.
 
     Arguments:
         inputs: picture files (str, bytes or os.PathLike).
@@ -135,11 +154,13 @@ def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None,
         threads: the threads each task's passes may use. Dask runs as many tasks at once
             as a worker has threads, one core each, so 1 by default; a worker given one
             thread on a machine of many cores may take more.
-        format: "jpg" or "png".
+        format: one of pictomill.WRITTEN_FORMATS: "jpg", "png", "webp" or "tif".
         client: the distributed.Client to run on; None starts a local cluster of one
             worker process per core for the call (a script doing so needs the usual
             `if __name__ == "__main__":` guard, as Dask's worker processes import it).
-        overwrite: replace results already in output_dir; otherwise they are skipped.
+        overwrite: replace results already in output_dir; otherwise they are skipped. A
+            result never replaces a photograph of the call, and two inputs of one name
+            ("a.jpg" and "a.png") are an error for the later one, never a skip.
         retries: how often Dask runs a task again whose worker was lost.
 
     Returns:
@@ -169,12 +190,12 @@ def render_bag(paths: dask.bag.Bag, output_dir, effect: str = "pencil1", p1=None
 
     Lazy, as bags are: nothing runs until the bag is computed (on the current client, or
     the scheduler dask is configured with). Settings are checked now (ValueError). Each
-    path is rendered as render_files renders it; results of the same name are not told
-    apart here, so a bag should hold no two inputs of one name.
+    path is rendered as render_files renders it. Paths of one name ("a.jpg" and "a.png")
+    are each reported with an error, as a bag has no first among them.
     """
     folder = os.fsdecode(output_dir)
     _pictomill.output_path("x", folder, format)  # a bad format fails now, not in every task
     settings = _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over,
                          threads)
     return paths.map(_render_into, output_dir=folder, format=format, settings=settings,
-                     overwrite=overwrite)
+                     overwrite=overwrite, claims=_claims(paths, folder, format))

@@ -115,6 +115,15 @@ TEST_F(Renderer, FileProblemsExitOneNamingTheFile) {
     run = Run({QStringLiteral("--sample"), unwritable});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(unwritable)) << run.errors.toStdString();
+
+    // A name no format is written by names every format that is.
+    const QString gif = Path("out.gif");
+    run = Run({QStringLiteral("--sample"), gif});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(gif + QStringLiteral(": no picture format is known for this "
+                                                         "name; use .jpg, .png, .webp or .tif")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(gif));
 }
 
 TEST_F(Renderer, CtrlCStopsTheRunAndWritesNothing) {

@@ -90,22 +90,29 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void filesAreAddedByTheButtonAndByDroppingAndRemoved() {
-        form_->AskInputFiles = [this] {
+        QString offered;
+        form_->AskInputFiles = [this, &offered](const QString& filter) {
+            offered = filter;
             return QStringList{Path("a.jpg"), Path("b.png"), Path("a.jpg")};
         };
         form_->AddFilesButtonClick();
         QCOMPARE(form_->Files(), (QStringList{Path("a.jpg"), Path("b.png")}));
+        // Every picture the program reads is offered, as File > Open offers it.
+        for (const char* pattern :
+             {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.tif", "*.tiff", "*.webp"})
+            QVERIFY2(offered.contains(QLatin1String(pattern)), qPrintable(offered));
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(Path("c.TIF")), QUrl::fromLocalFile(Path("notes.txt")),
-                      QUrl::fromLocalFile(Path("b.png"))});
+                      QUrl::fromLocalFile(Path("b.png")), QUrl::fromLocalFile(Path("d.webp"))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(form_.get(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form_.get(), &drop);
-        QCOMPARE(form_->Files(), (QStringList{Path("a.jpg"), Path("b.png"), Path("c.TIF")}));
+        QCOMPARE(form_->Files(),
+                 (QStringList{Path("a.jpg"), Path("b.png"), Path("c.TIF"), Path("d.webp")}));
 
         QMimeData text;
         text.setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
@@ -119,11 +126,18 @@ private slots:
         form_->FilesList()->item(0)->setSelected(true);
         QVERIFY(form_->RemoveButton()->isEnabled());
         QTest::mouseClick(form_->RemoveButton(), Qt::LeftButton);
-        QCOMPARE(form_->Files(), (QStringList{Path("b.png"), Path("c.TIF")}));
+        QCOMPARE(form_->Files(), (QStringList{Path("b.png"), Path("c.TIF"), Path("d.webp")}));
         form_->FilesList()->setFocus();
         form_->FilesList()->item(1)->setSelected(true);
         QTest::keyClick(form_->FilesList(), Qt::Key_Delete);
-        QCOMPARE(form_->Files(), QStringList{Path("b.png")});
+        QCOMPARE(form_->Files(), (QStringList{Path("b.png"), Path("d.webp")}));
+    }
+
+    void everyWrittenFormatIsOffered() {
+        QStringList offered;
+        for (int k = 0; k < form_->FormatBox()->count(); ++k)
+            offered << OutputSuffix(TOutputFormat(form_->FormatBox()->itemData(k).toInt()));
+        QCOMPARE(offered, (QStringList{"jpg", "png", "webp", "tif"}));
     }
 
     void theFolderChooserFillsTheOutputDirectory() {

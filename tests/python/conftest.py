@@ -36,3 +36,18 @@ def photograph_file(photograph, tmp_path_factory):
     path = tmp_path_factory.mktemp("photograph") / "photo.png"
     pictomill.save(photograph, path)
     return path
+
+
+@pytest.fixture(scope="session")
+def camera_photos(tmp_path_factory):
+    """Photographs as cameras and editors write them (tests/python/photo_fixtures.cpp): a
+    phone's JPEG turned right (EXIF orientation 6) with camera, date and GPS, and a PNG in
+    Adobe RGB with XMP. A dict of name to path."""
+    path = os.environ.get("PICTOMILL_PHOTO_FIXTURES")
+    if not path or not os.access(path, os.X_OK):
+        pytest.skip("PICTOMILL_PHOTO_FIXTURES does not name the fixture writer")
+    folder = tmp_path_factory.mktemp("camera")
+    done = subprocess.run([path, str(folder)], capture_output=True, text=True,
+                          env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+    assert done.returncode == 0, done.stderr
+    return {name: folder / name for name in ("phone.jpg", "adobe.png")}

@@ -88,3 +88,39 @@ def test_bad_settings_fail_before_any_task(client, pictures, tmp_path):
     with pytest.raises(ValueError, match="format"):
         pictomill.dask.render_files(paths, tmp_path, format="gif", client=client)
     assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("extension", ["jpg", "png", "webp", "tif"])
+def test_photos_with_metadata_give_the_renderers_files_in_every_format(client, camera_photos,
+                                                                        renderer, tmp_path,
+                                                                        extension):
+    inputs = [str(camera_photos["phone.jpg"]), str(camera_photos["adobe.png"])]
+    reports = pictomill.dask.render_files(inputs, tmp_path / "out", "penink1", format=extension,
+                                          client=client)
+    for report in reports:
+        assert report.error is None and not report.skipped, report
+        assert report.output.endswith("." + extension)
+        single = tmp_path / ("single." + extension)
+        done = renderer("--effect", "penink1", report.input, single)
+        assert done.returncode == 0, done.stderr
+        assert open(report.output, "rb").read() == single.read_bytes(), report.input
+
+
+def test_two_photographs_of_one_name_are_an_error_not_a_skip(client, photograph, tmp_path):
+    folder = tmp_path / "in"
+    folder.mkdir()
+    pictomill.save(photograph, folder / "a.jpg")
+    pictomill.save(photograph[::-1], folder / "a.png")
+    inputs = [str(folder / "a.jpg"), str(folder / "a.png")]
+    for overwrite in (False, True):
+        reports = pictomill.dask.render_files(inputs, tmp_path / "out", "pencil1",
+                                              overwrite=overwrite, client=client)
+        assert reports[0].error is None
+        assert not reports[1].skipped
+        assert reports[1].error and "same name" in reports[1].error, reports[1]
+    # A bag has no first: each photograph of the name is refused, neither skipped.
+    bag = dask_bag.from_sequence(inputs + [str(folder / "a.jpg")], npartitions=2)
+    reports = pictomill.dask.render_bag(bag, tmp_path / "bag", "pencil1").compute()
+    assert all(report.error and "same name" in report.error and not report.skipped
+               for report in reports), reports
+    assert not (tmp_path / "bag").exists()

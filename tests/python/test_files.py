@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Files: load and save as the renderer reads and writes, render_file against the renderer.
 import os
+import re
 import subprocess
 import sys
 
@@ -61,6 +62,68 @@ def test_render_file_writes_the_renderers_very_bytes(renderer, photograph_file, 
     assert pictomill.render_file(photograph_file, tmp_path / "c") == str(tmp_path / "c.jpg")
 
 
+# Every written format, for a phone's photograph (EXIF with camera, date and GPS, turned right)
+# and an edited one (Adobe RGB profile, XMP): the renderer's very file, upright, with the
+# photograph's description.
+@pytest.mark.parametrize("extension", ["jpg", "png", "webp", "tif"])
+@pytest.mark.parametrize("photo", ["phone.jpg", "adobe.png"])
+def test_render_file_writes_the_renderers_bytes_for_photos_with_metadata(
+        renderer, camera_photos, tmp_path, photo, extension):
+    source = camera_photos[photo]
+    before = source.read_bytes()
+    expected = tmp_path / f"renderer.{extension}"
+    done = renderer("--effect", "pencil2", source, expected)
+    assert done.returncode == 0, done.stderr
+    output = tmp_path / f"python.{extension}"
+    assert pictomill.render_file(source, output, "pencil2") == str(output)
+    assert output.read_bytes() == expected.read_bytes()
+    assert source.read_bytes() == before
+    if photo == "phone.jpg":  # 120 x 90 taken turned right: drawn upright
+        assert pictomill.load(output).shape[:2] == (120, 90)
+
+
+@pytest.mark.parametrize("extension", ["jpg", "png", "webp", "tif"])
+def test_save_writes_every_written_format(photograph, tmp_path, extension):
+    assert extension in pictomill.WRITTEN_FORMATS
+    path = tmp_path / f"a.{extension}"
+    pictomill.save(photograph, path)
+    back = pictomill.load(path)
+    assert back.shape == photograph.shape
+    if extension != "jpg" and extension != "webp":  # lossless
+        assert numpy.array_equal(back, photograph)
+    assert pictomill.output_path("x/b.png", "out", extension) == os.path.join("out",
+                                                                              f"b.{extension}")
+
+
+# OUTPUT that is the INPUT, however named, is refused as the renderer refuses it: the same
+# message, and the photograph untouched.
+SAME_FILE_CASES = {
+    "itself": lambda folder: folder / "in.jpg",
+    "dot-slash": lambda folder: "./in.jpg",
+    "symlink": lambda folder: folder / "link.jpg",
+    "no-extension": lambda folder: folder / "in",
+}
+
+
+@pytest.mark.parametrize("case", SAME_FILE_CASES)
+def test_render_file_refuses_to_write_over_the_input(renderer, photograph, tmp_path, monkeypatch,
+                                                     case):
+    monkeypatch.chdir(tmp_path)
+    pictomill.save(photograph, tmp_path / "in.jpg")
+    (tmp_path / "link.jpg").symlink_to("in.jpg")
+    photo = (tmp_path / "in.jpg").read_bytes()
+    output = SAME_FILE_CASES[case](tmp_path)
+    done = renderer(tmp_path / "in.jpg", output)
+    assert done.returncode == 2, done.stderr
+    message = done.stderr.strip().removeprefix("pictomill-render: ")
+    assert "the INPUT picture itself" in message
+    with pytest.raises(pictomill.Error) as raised:
+        pictomill.render_file(tmp_path / "in.jpg", output)
+    assert str(raised.value) == message
+    assert (tmp_path / "in.jpg").read_bytes() == photo
+    assert sorted(os.listdir(tmp_path)) == ["in.jpg", "link.jpg"]
+
+
 def test_render_file_leaves_an_existing_output_unless_overwriting(photograph_file, tmp_path):
     output = tmp_path / "a.png"
     output.write_bytes(b"earlier")
@@ -90,3 +153,15 @@ def test_import_and_render_need_no_display(tmp_path):
                           env=environment, cwd=tmp_path, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout.strip() == "(300, 400, 4)"
+
+
+def test_the_type_hints_name_the_formats_the_module_writes():
+    # _pictomill.pyi is written by hand beside the module: its format names must follow the table.
+    from conftest import SOURCE_DIR
+    hints = open(os.path.join(SOURCE_DIR, "python", "pictomill", "_pictomill.pyi")).read()
+    literal = re.search(r"^_Format = Literal\[(.*)\]$", hints, re.MULTILINE)
+    assert literal, "no _Format in the type hints"
+    named = {name.strip().strip('"') for name in literal.group(1).split(",")}
+    assert named == set(pictomill.WRITTEN_FORMATS) | {"jpeg", "tiff"}
+    assert set(pictomill.WRITTEN_FORMATS) == {"jpg", "png", "webp", "tif"}
+    assert {"jpg", "png", "bmp", "tif", "webp"} <= set(pictomill.READ_EXTENSIONS)

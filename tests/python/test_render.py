@@ -6,6 +6,7 @@ import numpy
 import pytest
 
 import pictomill
+from conftest import SAMPLE
 
 EFFECT_IDS = [effect["id"] for effect in pictomill.effects()]
 
@@ -96,6 +97,33 @@ def test_pictures_one_pixel_wide_or_high_render(shape):
     picture = numpy.full(shape, 128, numpy.uint8)
     for effect in EFFECT_IDS:
         assert pictomill.render(picture, effect).shape == shape[:2] + (4,)
+
+
+# Widths around 450 catch a picture that reaches the effect other than as the renderer's does
+# (its row length, its memory): every width from 448 to 456, and pictures one pixel wide or
+# high. The renderer renders them all in one batch, each picture as a single run would.
+EDGE_SHAPES = [(40, width) for width in range(448, 457)] + [(1, 57), (53, 1)]
+
+
+@pytest.mark.parametrize("effect", ["pencil1", "pencil2", "penink1", "painting1", "painting2",
+                                    "pencil3", "oil", "cartoon"])
+def test_render_matches_the_renderer_on_every_width(renderer, tmp_path, effect):
+    photo = pictomill.load(SAMPLE)
+    inputs = []
+    for height, width in EDGE_SHAPES:
+        path = tmp_path / f"in-{width}x{height}.png"
+        pictomill.save(photo[300:300 + height, 200:200 + width], path)
+        inputs.append(path)
+    done = renderer("--effect", effect, "--format", "png", "--output-dir", tmp_path / "out",
+                    *inputs)
+    assert done.returncode == 0, done.stderr
+    for path in inputs:
+        result = pictomill.render(pictomill.load(path), effect)
+        expected = pictomill.load(tmp_path / "out" / path.name)
+        differ = numpy.argwhere((result != expected).any(axis=2))
+        assert len(differ) == 0, (f"{path.name}: {len(differ)} pixels differ, the first at "
+                                  f"(x, y) = {tuple(differ[0][::-1])}: "
+                                  f"{result[tuple(differ[0])]} against {expected[tuple(differ[0])]}")
 
 
 BAD_IMAGES = [
