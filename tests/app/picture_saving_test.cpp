@@ -57,7 +57,7 @@ QByteArray ReadAll(const QString& path) {
 
 // A phone's photograph, taken on its side (orientation 6): camera, date, copyright and place.
 QByteArray PhonePhotograph() {
-    return testing::WithFields(Encoded(MakeScene(72, 48).Image(), "jpeg"),
+    return testing::WithFields(Encoded(testing::MakeScene(72, 48).Image(), "jpeg"),
                                {{"Exif.Image.Make", "Pictocam"},
                                 {"Exif.Image.Model", "Pictocam 3000"},
                                 {"Exif.Image.Copyright", "A. Photographer"},
@@ -70,7 +70,7 @@ QByteArray PhonePhotograph() {
 
 // A colour-managed PNG (Adobe RGB profile) with XMP.
 QByteArray ProfiledPng() {
-    QImage adobe = MakeScene(64, 40).Image().convertToFormat(QImage::Format_RGB32);
+    QImage adobe = testing::MakeScene(64, 40).Image().convertToFormat(QImage::Format_RGB32);
     adobe.setColorSpace(QColorSpace::AdobeRgb);
     return testing::WithFields(Encoded(adobe, "png"), {{"Xmp.dc.creator", "A. Photographer"},
                                                        {"Xmp.dc.rights", "All rights reserved"}});
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(form_->Document().Metadata().Exif, metadata.Exif);
         QCOMPARE(form_->Document().PhotoFile(), photo);
 
-        form_->View().UsePictureAsSource(MakeScene(30, 20), QString());
+        form_->View().UsePictureAsSource(testing::MakeScene(30, 20), QString());
         QVERIFY(form_->Document().Metadata().IsEmpty());
         QVERIFY(form_->Document().PhotoFile().isEmpty());
         // Undo goes back to the photograph's pair, and with it to the photograph's metadata.

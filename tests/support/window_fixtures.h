@@ -36,9 +36,13 @@
 
 namespace pictomill {
 
-// The window's child of this type and object name, or null.
+// The window's part of this type and object name, or null. At an application scale other than 1
+// MainLayout lives in a graphics scene (scaled_content.h), no longer among the window's children,
+// so it is searched too.
 template <class T> T* Named(const TMainForm& form, const char* name) {
-    return form.findChild<T*>(QLatin1String(name));
+    if (T* part = form.findChild<T*>(QLatin1String(name)))
+        return part;
+    return form.MainLayout()->findChild<T*>(QLatin1String(name));
 }
 
 // The window's action of this object name ("SaveMenuItem"), or null.
