@@ -51,8 +51,8 @@ void TMainActions::MakeFileActions() {
     connect(resize_, &QAction::triggered, this, [this] {
         // A run's result would come back at the old size beside a resized source.
         if (form_.Filters().FullRunActive())
-            form_.ShowStatusNote(tr("The picture cannot be resized while it is being drawn. "
-                                    "Wait for the drawing, or press Escape to stop it."));
+            document_.ShowStatusNote(tr("The picture cannot be resized while it is being drawn. "
+                                        "Wait for the drawing, or press Escape to stop it."));
         else if (resizeCommand_)
             resizeCommand_();
     });

@@ -160,7 +160,8 @@ QWidget* TMainForm::BuildPictureArea() {
             [this](QPoint at) { actions_->PopupMenu()->popup(at); });
     connect(area, &TPictureArea::PictureDropped, this, &TMainForm::PictureAreaDrop);
     area->FullRunActive = [this] { return filters_->FullRunActive(); };
-    connect(area, &TPictureArea::EditRefused, this, &TMainForm::ShowStatusNote);
+    connect(area, &TPictureArea::EditRefused, this,
+            [this](const QString& note) { view_->ShowStatusNote(note); });
     drawerHandle_ = new TDrawerHandle(area);
     connect(drawerHandle_, &TDrawerHandle::Clicked, this, &TMainForm::OpenDrawerCircleClick);
     return area;

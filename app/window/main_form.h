@@ -84,8 +84,6 @@ public:
     std::function<void(const QString& message)> ReportError;
     // How the help text is shown; tests replace it.
     std::function<void(const QString& text)> ShowHelpMessage;
-    // The help message: who to write to, and the signature under it.
-    static QString HelpText(const TProgramSettings& settings);
     // How "About Pictomill" is shown; tests replace it.
     std::function<void()> ShowAbout;
 
@@ -129,8 +127,6 @@ public:
     void UsePictureAsSource(TBitmap picture, const QString& photoFile);
     // "Use the drawing as source image": the result becomes the source, so that effects stack.
     void UseDrawingAsSource();
-    // A short note in the status bar, such as where a file went.
-    void ShowStatusNote(const QString& text);
 
     // The frame and the side panel.
     void FormResize();
@@ -164,6 +160,8 @@ private:
     void FormCreate();
 
     bool FormKeyDown(QKeyEvent* event);
+    // The help message: who to write to, and the signature under it.
+    static QString HelpText(const TProgramSettings& settings);
     void UpdatePreview();
     // A picture dropped on the picture area.
     void PictureAreaDrop(const QString& file);

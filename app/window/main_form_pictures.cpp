@@ -104,7 +104,7 @@ void TMainForm::PictureAreaDrop(const QString& file) {
 
 void TMainForm::SavePicture() {
     if (SavingPicture()) {
-        ShowStatusNote(tr("The drawing is still being saved."));
+        view_->ShowStatusNote(tr("The drawing is still being saved."));
         return;
     }
     const QString file = AskSaveFileName();
@@ -150,11 +150,7 @@ void TMainForm::PictureSaved(const QString& file, const QString& error) {
         return;
     }
     document_->MarkSaved();
-    ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
-}
-
-void TMainForm::ShowStatusNote(const QString& text) {
-    statusNote_->Show(text);
+    view_->ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 
 bool TMainForm::LoadBrushesButtonClick() {
@@ -168,7 +164,7 @@ bool TMainForm::LoadBrushesButtonClick() {
         filters_->NumberOfCustomBrushes = brushes.Count;
         parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
         if (const QString note = LeftOutNote(brushes); !note.isEmpty())
-            ShowStatusNote(note.at(0).toUpper() + note.mid(1) + QLatin1Char('.'));
+            view_->ShowStatusNote(note.at(0).toUpper() + note.mid(1) + QLatin1Char('.'));
         return true;
     } catch (const RasterError& error) {
         // The previous set stays in force.
