@@ -2,8 +2,9 @@
 #pragma once
 // TDocument: what a menu command sees of the window. The pictures, the viewers and their zoom,
 // the effect and its settings, the preview square, and how the window tells the user something.
-// The main window implements it; a command holds nothing else of the window, so a new command
-// needs its own files and one line where the window makes it.
+// The main window's view (app/window/window_view.h) implements it; a command holds nothing else
+// of the window, so a new command needs its own files and one line where the window's actions
+// are made (app/window/main_actions.cpp).
 //
 // User-interface thread only.
 

@@ -6,10 +6,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "dialogs/languages_form.h"
-#include "dialogs/splash_form.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_area.h"
+#include "app/window/window_view.h"
+#include "dialogs/languages_form.h"
+#include "dialogs/splash_form.h"
 
 namespace pictomill {
 
@@ -43,7 +44,7 @@ private:
     void Fit() {
         // The picture area takes its size from the window's layout only once that has run.
         QMetaObject::invokeMethod(
-            this, [this] { form_.SourceImageContainer()->FitToView(); }, Qt::QueuedConnection);
+            this, [this] { form_.View().Viewers().FitToView(); }, Qt::QueuedConnection);
     }
 
     TMainForm& form_;

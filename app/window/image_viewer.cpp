@@ -24,8 +24,9 @@ const QPixmap& BackgroundTile() {
 
 } // namespace
 
-TImageViewer::TImageViewer(QWidget* parent)
-    : QWidget(parent) {
+TImageViewer::TImageViewer(TBitmap& picture, QWidget* parent)
+    : QWidget(parent)
+    , bitmap_(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// TImageViewer: shows one bitmap at a scale over a tiled background, and scrolls it.
+// TImageViewer: shows one bitmap at a scale over a tiled background, and scrolls it. The bitmap
+// belongs to someone else (the window's document): the viewer is told which one to show and
+// must be told to lay it out anew (RealignContent) when it changes. It must outlive the viewer.
 //
 // The content is the bitmap drawn at width x scale by height x scale. Where it is smaller than
 // the visible area it is centred (offset rounded to whole pixels); ViewportPosition is the point
@@ -21,7 +23,8 @@ class TImageViewer : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TImageViewer(QWidget* parent = nullptr);
+    // Shows `picture`, which must outlive the viewer.
+    TImageViewer(TBitmap& picture, QWidget* parent);
 
     // The picture on show; after changing it, call RealignContent.
     TBitmap& Bitmap() { return bitmap_; }
@@ -55,7 +58,7 @@ private:
     QPointF ClampedViewport(QPointF position) const;
     void CentreView();
 
-    TBitmap bitmap_;
+    TBitmap& bitmap_;
     double scale_ = 1.0;
     QPointF viewport_;
 };

@@ -9,21 +9,19 @@
 #include <QMenu>
 #include <QStringList>
 
-#include "app/commands/clipboard_commands.h"
-#include "app/commands/print_command.h"
-#include "app/commands/rotate_commands.h"
-#include "app/commands/zoom_commands.h"
 #include "app/panel/drawer_handle.h"
+#include "app/startup/program_settings.h"
 #include "app/window/form_layout.h"
 #include "app/window/frame_grips.h"
 #include "app/window/header_bar.h"
 #include "app/window/image_viewer.h"
+#include "app/window/main_actions.h"
 #include "app/window/main_form.h"
 #include "app/window/menu_bar.h"
 #include "app/window/picture_area.h"
 #include "app/window/picture_saver.h"
-#include "app/startup/program_settings.h"
 #include "app/window/recent_pictures.h"
+#include "session/picture_document.h"
 #include "widgets/panel_slider.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
@@ -31,9 +29,11 @@
 namespace pictomill {
 
 QWidget* TMainForm::BuildMenuBar() {
+    const TMainActions& actions = *actions_;
     menuBar_ = new TMenuBar(this);
     fileMenu_ = menuBar_->addMenu(tr("&File"));
-    fileMenu_->addAction(openAct_);
+    fileMenu_->setObjectName("FileMenu");
+    fileMenu_->addAction(actions.Open());
     recent_ = new TRecentPictures(fileMenu_);
     fileMenu_->addMenu(recent_);
     connect(recent_, &TRecentPictures::OpenRequested, this, &TMainForm::OpenNewPicture);
@@ -41,21 +41,25 @@ QWidget* TMainForm::BuildMenuBar() {
         ReportError(tr("%1 no longer exists; it has been removed from the recent pictures.")
                         .arg(QDir::toNativeSeparators(file)));
     });
-    fileMenu_->addActions({saveAct_, print_->PrintAction(), batchAct_});
+    fileMenu_->addActions({actions.Save(), actions.Print(), actions.Batch()});
     fileMenu_->addSeparator();
-    fileMenu_->addAction(quitAct_);
+    fileMenu_->addAction(actions.Quit());
     QMenu* edit = menuBar_->addMenu(tr("&Edit"));
-    edit->addActions({undoAct_, redoAct_});
+    edit->setObjectName("EditMenu");
+    edit->addActions({actions.Undo(), actions.Redo()});
     edit->addSeparator();
-    edit->addActions({clipboard_->CopyAction(), clipboard_->PasteAction(), drawingAsSourceAct_});
-    edit->addSeparator();
-    edit->addActions({rotate_->RightAction(), rotate_->LeftAction(), resizeAct_});
-    menuBar_->addMenu(tr("&View"))->addActions(zoom_->Actions());
+    for (QAction* action : actions.EditingActions())
+        if (action)
+            edit->addAction(action);
+        else
+            edit->addSeparator();
+    menuBar_->addMenu(tr("&View"))->addActions(actions.ZoomActions());
     settingsMenu_ = menuBar_->addMenu(tr("&Settings"));
-    settingsMenu_->addAction(scalingAct_);
-    helpMenu_ = menuBar_->addMenu(tr("&Help"));
-    helpMenu_->setObjectName("HelpMenu");
-    helpMenu_->addActions({helpAct_, aboutAct_});
+    settingsMenu_->setObjectName("SettingsMenu");
+    settingsMenu_->addAction(actions.Scaling());
+    QMenu* help = menuBar_->addMenu(tr("&Help"));
+    help->setObjectName("HelpMenu");
+    help->addActions({actions.Help(), actions.About()});
     connect(menuBar_->Circle1(), &TWindowCircle::Clicked, this, &TMainForm::Circle1Click);
     connect(menuBar_->Circle2(), &TWindowCircle::Clicked, this, &TMainForm::Circle2Click);
     connect(menuBar_->Circle3(), &TWindowCircle::Clicked, this, &TMainForm::Circle3Click);
@@ -91,8 +95,8 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::RepaintViewers() {
-    SourceImage()->repaint();
-    DestImage()->repaint();
+    pictureArea_->SourceImage()->repaint();
+    pictureArea_->DestImage()->repaint();
 }
 
 // --- The window's own buttons -------------------------------------------------------------
@@ -123,7 +127,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::ConfirmQuit() {
-    if (!drawingUnsaved_ || quitConfirmed_)
+    if (!document_->DrawingUnsaved() || quitConfirmed_)
         return true;
     switch (AskSaveBeforeQuit()) {
     case TQuitAnswer::Save:
@@ -131,7 +135,7 @@ bool TMainForm::ConfirmQuit() {
         // The file is written on a worker; quitting waits for it, and a cancelled or failed
         // save keeps the window.
         WaitForSave();
-        quitConfirmed_ = !drawingUnsaved_;
+        quitConfirmed_ = !document_->DrawingUnsaved();
         break;
     case TQuitAnswer::Discard:
         quitConfirmed_ = true;

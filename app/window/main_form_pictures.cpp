@@ -9,16 +9,20 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-#include "effects/media/custom_brushes.h"
-#include "app/panel/gallery_page.h"
-#include "app/window/main_form.h"
 #include "app/panel/parameters_page.h"
+#include "app/window/main_actions.h"
+#include "app/window/main_form.h"
 #include "app/window/picture_area.h"
 #include "app/window/picture_dialogs.h"
 #include "app/window/picture_saver.h"
-#include "raster/picture_file.h"
 #include "app/window/recent_pictures.h"
 #include "app/window/status_note.h"
+#include "app/window/window_view.h"
+#include "effects/host/filters.h"
+#include "effects/media/custom_brushes.h"
+#include "effects/media/repository.h"
+#include "raster/picture_file.h"
+#include "session/picture_document.h"
 #include "widgets/panel_slider.h"
 
 namespace pictomill {
@@ -31,59 +35,60 @@ QString ErrorText(const RasterError& error) {
 
 } // namespace
 
-QString TMainForm::PictureFilter() {
-    return PictureFileFilter();
-}
-
 void TMainForm::OpenNewPicture(QString F) {
     if (F.isEmpty())
         F = AskOpenFileName(); // a cancelled dialog leaves F empty and the rest still runs
     try {
+        // The document reads the pixels and the metadata (see TPictureDocument::Open).
         pictureArea_->OpenPicture(F);
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not be opened.\n%1").arg(ErrorText(error)));
         return;
     }
-    if (!F.isEmpty()) {
-        photoFile_ = QFileInfo(F).absoluteFilePath();
-        recent_->Add(photoFile_);
-    }
+    if (!F.isEmpty())
+        recent_->Add(document_->PhotoFile());
     PictureOpened();
     // UndoIndex stays where it is.
-    AppendHistory(SourcePicture(), ResultPicture(),
-                  tr("The picture is open, but it could not be kept in the edit history."));
-    updateActions();
+    view_->AppendHistory(document_->SourcePicture(), document_->ResultPicture(),
+                         tr("The picture is open, but it could not be kept in the edit history."));
+    actions_->UpdateActions();
 }
 
 void TMainForm::UsePictureAsSource(TBitmap picture, const QString& photoFile) {
     try {
-        pictureArea_->OpenPicture(std::move(picture));
+        // A picture from elsewhere than a file carries no metadata of its own.
+        document_->UsePicture(std::move(picture), photoFile);
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not become the source.\n%1").arg(ErrorText(error)));
         return;
     }
-    photoFile_ = photoFile;
-    PictureOpened();
-    if (AppendHistory(SourcePicture(), ResultPicture(),
-                      tr("The picture is the source now, but it could not be kept in the edit "
-                         "history.")))
-        history_.UndoIndex = history_.Length() - 1;
-    updateActions();
+    SourceChanged();
 }
 
 void TMainForm::UseDrawingAsSource() {
-    TBitmap drawing;
     try {
-        drawing.Assign(ResultPicture());
+        // Keeps the name and metadata of the photograph the drawing descends from.
+        document_->UseDrawingAsSource();
     } catch (const RasterError& error) {
         ReportError(tr("The drawing could not become the source.\n%1").arg(ErrorText(error)));
         return;
     }
-    UsePictureAsSource(std::move(drawing), photoFile_);
+    SourceChanged();
+}
+
+void TMainForm::SourceChanged() {
+    pictureArea_->ShowOpenedPicture();
+    PictureOpened();
+    TEditHistory& history = document_->History();
+    if (view_->AppendHistory(document_->SourcePicture(), document_->ResultPicture(),
+                             tr("The picture is the source now, but it could not be kept in the "
+                                "edit history.")))
+        history.UndoIndex = history.Length() - 1;
+    actions_->UpdateActions();
 }
 
 void TMainForm::PictureOpened() {
-    previewBitmap_.Assign(repository_.TransparentImage());
+    document_->PreviewBitmap().Assign(repository_.TransparentImage());
     InnerShadowMouseDown();
     EnableUpdatePreviewTimer();
     if (panelSlider_->Collapsed())
@@ -99,7 +104,7 @@ void TMainForm::PictureAreaDrop(const QString& file) {
 
 void TMainForm::SavePicture() {
     if (SavingPicture()) {
-        ShowStatusNote(tr("The drawing is still being saved."));
+        view_->ShowStatusNote(tr("The drawing is still being saved."));
         return;
     }
     const QString file = AskSaveFileName();
@@ -110,7 +115,9 @@ void TMainForm::SavePicture() {
         connect(saver_, &TPictureSaver::Finished, this, &TMainForm::PictureSaved);
     }
     try {
-        saver_->Save(ResultPicture(), file);
+        // The renderer's settings and the source's metadata: the same file as pictomill-render
+        // writes for the same drawing.
+        saver_->Save(document_->ResultPicture(), file, document_->SaveSettings());
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
         return;
@@ -121,7 +128,7 @@ void TMainForm::SavePicture() {
     if (!filters_->FullRunActive()) {
         progressBar_->setRange(0, 0);
         progressBar_->show();
-        SetProgressLabel(true, tr("Saving %1...").arg(QFileInfo(file).fileName()));
+        view_->SetProgressLabel(true, tr("Saving %1...").arg(QFileInfo(file).fileName()));
     }
 }
 
@@ -130,29 +137,25 @@ bool TMainForm::SavingPicture() const {
 }
 
 void TMainForm::PictureSaved(const QString& file, const QString& error) {
-    pictureArea_->SetBusy(runBusy_);
+    pictureArea_->SetBusy(view_->RunBusy());
     if (progressBar_->maximum() == 0) {
         progressBar_->setRange(0, 100);
         if (!filters_->FullRunActive()) {
             progressBar_->hide();
-            SetProgressLabel(false, QString());
+            view_->SetProgressLabel(false, QString());
         }
     }
     if (!error.isEmpty()) {
         ReportError(tr("The picture could not be saved.\n%1").arg(error));
         return;
     }
-    drawingUnsaved_ = false;
-    ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
-}
-
-void TMainForm::ShowStatusNote(const QString& text) {
-    statusNote_->Show(text);
+    document_->MarkSaved();
+    view_->ShowStatusNote(tr("Saved to %1").arg(QDir::toNativeSeparators(file)));
 }
 
 bool TMainForm::LoadBrushesButtonClick() {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"), QString(), PictureFilter());
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Load Custom Brushes"),
+                                                            QString(), PictureFileFilter());
     if (files.isEmpty())
         return false; // cancelled: the radio buttons stay as the user left them
     try {
@@ -161,7 +164,7 @@ bool TMainForm::LoadBrushesButtonClick() {
         filters_->NumberOfCustomBrushes = brushes.Count;
         parameters_->BrushButton(TBrushSet::Custom)->setChecked(true);
         if (const QString note = LeftOutNote(brushes); !note.isEmpty())
-            ShowStatusNote(note.at(0).toUpper() + note.mid(1) + QLatin1Char('.'));
+            view_->ShowStatusNote(note.at(0).toUpper() + note.mid(1) + QLatin1Char('.'));
         return true;
     } catch (const RasterError& error) {
         // The previous set stays in force.

@@ -11,12 +11,13 @@
 #include "app/window/crop_area.h"
 #include "app/window/image_viewer.h"
 #include "app/window/picture_dialogs.h"
+#include "app/window/zoom_control.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
 #include "raster/picture_file.h"
 #include "raster/rect.h"
+#include "session/picture_document.h"
 #include "widgets/busy_indicator.h"
-#include "app/window/zoom_control.h"
 
 namespace pictomill {
 
@@ -31,8 +32,9 @@ bool LeftButtonOnly(const QMouseEvent* event) {
 
 } // namespace
 
-TPictureArea::TPictureArea(TZoomControl& zoom, QWidget* parent)
+TPictureArea::TPictureArea(TPictureDocument& document, TZoomControl& zoom, QWidget* parent)
     : QWidget(parent)
+    , document_(document)
     , zoom_(zoom) {
     setObjectName("SourceImageContainer");
     setMouseTracking(true);
@@ -40,9 +42,9 @@ TPictureArea::TPictureArea(TZoomControl& zoom, QWidget* parent)
     // Both viewers cover exactly the same area, whether shown or not, so the area sizes them
     // itself (a layout would leave a hidden one at its old size). Created in this order, the
     // result lies over the source and the busy indicator over both.
-    sourceImage_ = new TImageViewer(this);
+    sourceImage_ = new TImageViewer(document_.SourcePicture(), this);
     sourceImage_->setObjectName("SourceImage");
-    destImage_ = new TImageViewer(this);
+    destImage_ = new TImageViewer(document_.ResultPicture(), this);
     destImage_->setObjectName("DestImage");
     for (TImageViewer* viewer : {sourceImage_, destImage_})
         viewer->setAttribute(Qt::WA_TransparentForMouseEvents); // the area takes the mouse
@@ -63,34 +65,24 @@ TPictureArea::TPictureArea(TZoomControl& zoom, QWidget* parent)
 
 // --- The pictures ---------------------------------------------------------------------------
 
-void TPictureArea::ShowPictures(TBitmap source, TBitmap result) {
-    destImage_->Bitmap() = std::move(result);
-    sourceImage_->Bitmap() = std::move(source);
+void TPictureArea::ShowPictures() {
     destImage_->RealignContent();
     sourceImage_->RealignContent();
 }
 
 void TPictureArea::OpenPicture(const QString& file) {
     Busy = true;
-    if (!file.isEmpty()) {
-        try {
-            sourceImage_->Bitmap() = LoadPicture(file);
-        } catch (const RasterError&) {
-            Busy = false;
-            throw;
-        }
+    try {
+        document_.Open(file);
+    } catch (const RasterError&) {
+        Busy = false;
+        throw;
     }
     ShowOpenedPicture();
 }
 
-void TPictureArea::OpenPicture(TBitmap picture) {
-    Busy = true;
-    sourceImage_->Bitmap() = std::move(picture);
-    ShowOpenedPicture();
-}
-
 void TPictureArea::ShowOpenedPicture() {
-    destImage_->Bitmap().Assign(sourceImage_->Bitmap());
+    Busy = true;
     sourceImage_->SetBitmapScale(1);
     destImage_->SetBitmapScale(1);
     sourceImage_->show();

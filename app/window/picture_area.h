@@ -5,8 +5,10 @@
 // button, zooms them with the wheel, shows the source while before/after is held, runs the crop
 // tool over the result viewer and opens picture files, also dropped ones.
 //
-// The zoom slider belongs to the header bar, reached through TZoomControl. The pop-up menu and
-// what a drop means to a run in progress belong to the window: the area only signals them.
+// The pictures belong to the document: the viewers show its source and result, and opening,
+// cropping and turning change them there. The zoom slider belongs to the header bar, reached
+// through TZoomControl. The pop-up menu and what a drop means to a run in progress belong to the
+// window: the area only signals them.
 
 #include <QPointF>
 #include <QRectF>
@@ -24,13 +26,15 @@ namespace pictomill {
 class TBusyIndicator;
 class TCropArea;
 class TImageViewer;
+class TPictureDocument;
 class TZoomControl;
 
 class TPictureArea : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPictureArea(TZoomControl& zoom, QWidget* parent = nullptr);
+    // The document must outlive the area.
+    TPictureArea(TPictureDocument& document, TZoomControl& zoom, QWidget* parent = nullptr);
 
     TImageViewer* SourceImage() const { return sourceImage_; }
     TImageViewer* DestImage() const { return destImage_; }
@@ -51,14 +55,16 @@ public:
     // refuses them (EditRefused). Unset means never.
     std::function<bool()> FullRunActive;
 
-    // Shows another pair of pictures at the zoom and position there are.
-    void ShowPictures(TBitmap source, TBitmap result);
-    // Makes the picture in `file` the new source and its copy the result, both fitted to the
+    // The document's pictures changed (another history pair): shown at the zoom and position
+    // there are.
+    void ShowPictures();
+    // The document opens `file` (TPictureDocument::Open), and both pictures are fitted to the
     // area. An empty name keeps the source and still starts the result afresh from it. Throws
     // RasterError when the file cannot be read; the pictures then stay as they were.
     void OpenPicture(const QString& file);
-    // The same with a picture from elsewhere (the clipboard, the drawing itself) as the source.
-    void OpenPicture(TBitmap picture);
+    // The document has a new source and result from elsewhere (the clipboard, the drawing
+    // itself): both are fitted to the area as after opening.
+    void ShowOpenedPicture();
     // Turns both pictures a quarter turn and fits them to the area afresh. Like a crop, a view
     // edit: no history entry, and refused while a full run draws (false). Throws RasterError
     // when memory runs out; the pictures then stay.
@@ -118,8 +124,6 @@ private:
     // Whether a full run is drawing; if so the user is told `note`, why the edit must wait.
     bool RefuseDuringRun(const QString& note);
     bool RefuseCropDuringRun();
-    // Starts the result afresh from the source and fits both to the area, as opening does.
-    void ShowOpenedPicture();
     void EndCropTool();
     void OpenPopupMenu(QPointF at, QWidget* source);
     QPointF DestImagePicturePoint(QPointF at) const;
@@ -128,6 +132,7 @@ private:
     // The first dropped file when it is one the area opens, else an empty name.
     static QString DroppedPicture(const QDropEvent* event);
 
+    TPictureDocument& document_;
     TZoomControl& zoom_;
     TImageViewer* sourceImage_;
     TImageViewer* destImage_;

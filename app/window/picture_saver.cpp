@@ -25,7 +25,8 @@ TPictureSaver::~TPictureSaver() {
     }
 }
 
-void TPictureSaver::Save(const TBitmap& picture, const QString& file) {
+void TPictureSaver::Save(const TBitmap& picture, const QString& file,
+                         const TSaveSettings& settings) {
     if (worker_)
         return;
     auto copy = std::make_shared<TBitmap>();
@@ -33,9 +34,9 @@ void TPictureSaver::Save(const TBitmap& picture, const QString& file) {
     file_ = file;
     error_.clear();
     staged_.reset();
-    worker_ = QThread::create([this, copy, file] {
+    worker_ = QThread::create([this, copy, file, settings] {
         try {
-            staged_ = std::make_unique<TStagedFile>(StagePicture(*copy, file));
+            staged_ = std::make_unique<TStagedFile>(StagePicture(*copy, file, settings));
         } catch (const RasterError& error) {
             error_ = QString::fromStdString(error.what());
         } catch (const std::bad_alloc&) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "raster/bitmap.h"
+#include "raster/save_settings.h"
 
 class QThread;
 
@@ -31,10 +32,10 @@ public:
 
     bool Saving() const { return worker_ != nullptr; }
 
-    // Starts writing a copy of picture to file, in the format its name says, and returns at
-    // once; Finished follows. Does nothing while a save is under way. Raises RasterError when
-    // there is no memory for the copy.
-    void Save(const TBitmap& picture, const QString& file);
+    // Starts writing a copy of picture to file, in the format its name says and with the
+    // settings' quality and metadata, and returns at once; Finished follows. Does nothing while a
+    // save is under way. Raises RasterError when there is no memory for the copy.
+    void Save(const TBitmap& picture, const QString& file, const TSaveSettings& settings = {});
 
 signals:
     // The file is written (error empty) or could not be (error says why; an earlier file of that

@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/panel/parameters_page.h"
 #include "app/startup/auxiliary_windows.h"
 #include "app/window/header_bar.h"
 #include "app/window/image_viewer.h"
 #include "app/window/main_form.h"
-#include "app/panel/parameters_page.h"
 #include "app/window/picture_area.h"
 #include "app/window/status_note.h"
 #include "dialogs/batch_form.h"
@@ -68,7 +68,7 @@ private slots:
     // "Batch processing..." in the File menu opens the dialog, which sees the side panel's
     // effect, sliders and brushes as they are when it asks.
     void batchProcessingSeesTheSidePanel() {
-        QVERIFY(form_->FileMenu()->actions().contains(Action("BatchMenuItem")));
+        QVERIFY(FileMenu(*form_)->actions().contains(Action("BatchMenuItem")));
         QCOMPARE(Action("BatchMenuItem")->text().remove(QLatin1Char('&')),
                  QStringLiteral("Batch processing..."));
         Action("BatchMenuItem")->trigger();
@@ -76,15 +76,15 @@ private slots:
         QVERIFY(windows_->BatchForm()->EffectLabel()->text().contains(QLatin1String("Choose")));
 
         form_->EffectThumbnailClick(EffectId::Painting2);
-        form_->ParametersPage()->BrushButton(TBrushSet::Watercolor)->setChecked(true);
+        ParametersPage(*form_)->BrushButton(TBrushSet::Watercolor)->setChecked(true);
         TPanelChoice choice = windows_->PanelChoice();
         QCOMPARE(choice.Recipe.Effect, EffectId::Painting2);
-        QCOMPARE(choice.Recipe.Panel.Sliders, form_->SliderValues());
+        QCOMPARE(choice.Recipe.Panel.Sliders, form_->View().SliderValues());
         QCOMPARE(choice.Recipe.Panel.Brushes, TBrushSet::Watercolor);
         QVERIFY(choice.Recipe.Panel.StartFromBlankCanvas);
         QVERIFY(!choice.CustomBrushes);
 
-        form_->ParametersPage()->BrushButton(TBrushSet::Custom)->setChecked(true);
+        ParametersPage(*form_)->BrushButton(TBrushSet::Custom)->setChecked(true);
         choice = windows_->PanelChoice();
         QVERIFY(choice.CustomBrushes);
         QCOMPARE(choice.CustomBrushes->Width(), repository_->Brushes().Width());
@@ -103,13 +103,14 @@ private slots:
         dialog.Timer1Timer(); // the first tick, as the dialog opens
         dialog.WidthTrackbar()->setValue(400);
         dialog.ResizeButtonClick();
-        QCOMPARE(form_->ResultPicture().Width(), 400);
-        QCOMPARE(form_->ResultPicture().Height(), 347); // 811 x 400 / 936, to the nearest
-        QCOMPARE(form_->SourcePicture().Width(), 400);
-        QCOMPARE(form_->SourcePicture().Height(), 347);
-        QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
-        QCOMPARE(form_->SourceImage()->BitmapScale(), 1.0);
-        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->Document().ResultPicture().Width(), 400);
+        QCOMPARE(form_->Document().ResultPicture().Height(),
+                 347); // 811 x 400 / 936, to the nearest
+        QCOMPARE(form_->Document().SourcePicture().Width(), 400);
+        QCOMPARE(form_->Document().SourcePicture().Height(), 347);
+        QCOMPARE(DestImage(*form_)->BitmapScale(), 1.0);
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), 1.0);
+        QCOMPARE(form_->Document().History().Length(), 1);
     }
 
     // While a full run draws from the source, resizing, cropping and turning are refused with a
@@ -117,7 +118,7 @@ private slots:
     // the old way up beside a source of the new one. They work again once the run is over.
     void resizeCropAndTurnWaitForAFullRun() {
         form_->EffectThumbnailClick(EffectId::Painting2);
-        form_->UpdatePreviewTimer().stop();
+        UpdatePreviewTimer(*form_).stop();
         QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
         form_->DrawButtonClick();
         QVERIFY(form_->Filters().FullRunActive());
@@ -133,25 +134,27 @@ private slots:
         closer.start(100);
         Action("ResizeMenuItem")->trigger();
         QVERIFY(!dialogOpened);
-        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("resized")));
-        THeaderButton* crop = form_->HeaderToolBar()->CropButton();
+        QVERIFY(StatusNote(*form_)->text().contains(QLatin1String("resized")));
+        THeaderButton* crop = HeaderToolBar(*form_)->CropButton();
         emit crop->Clicked();
-        QVERIFY(!form_->SourceImageContainer()->Cropping);
-        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("cropped")));
-        const int width = form_->SourcePicture().Width();
+        QVERIFY(!SourceImageContainer(*form_)->Cropping);
+        QVERIFY(StatusNote(*form_)->text().contains(QLatin1String("cropped")));
+        const int width = form_->Document().SourcePicture().Width();
         Action("RotateRightMenuItem")->trigger();
-        QCOMPARE(form_->SourcePicture().Width(), width);
-        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("turned")));
+        QCOMPARE(form_->Document().SourcePicture().Width(), width);
+        QVERIFY(StatusNote(*form_)->text().contains(QLatin1String("turned")));
 
         form_->Filters().Cancel = true;
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
-        QCOMPARE(form_->ResultPicture().Width(), form_->SourcePicture().Width());
-        QCOMPARE(form_->ResultPicture().Height(), form_->SourcePicture().Height());
+        QCOMPARE(form_->Document().ResultPicture().Width(),
+                 form_->Document().SourcePicture().Width());
+        QCOMPARE(form_->Document().ResultPicture().Height(),
+                 form_->Document().SourcePicture().Height());
         emit crop->Clicked();
-        QVERIFY(form_->SourceImageContainer()->Cropping);
+        QVERIFY(SourceImageContainer(*form_)->Cropping);
         emit crop->Clicked();
         Action("RotateRightMenuItem")->trigger();
-        QCOMPARE(form_->SourcePicture().Height(), width);
+        QCOMPARE(form_->Document().SourcePicture().Height(), width);
     }
 
     // At a scale of 2 the content lays itself out in half the window and shows twice as large;
@@ -180,8 +183,8 @@ private slots:
                 }
         });
         closer.start(50);
-        QTest::mousePress(form_->CoffeeButton(), Qt::LeftButton);
-        QTest::mouseRelease(form_->CoffeeButton(), Qt::LeftButton);
+        QTest::mousePress(CoffeeButton(*form_), Qt::LeftButton);
+        QTest::mouseRelease(CoffeeButton(*form_), Qt::LeftButton);
         QTRY_VERIFY(opened);
     }
 };

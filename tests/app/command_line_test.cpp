@@ -10,6 +10,7 @@
 #include "app/window/image_viewer.h"
 #include "app/window/main_form.h"
 #include "dialogs/splash_form.h"
+#include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;
@@ -77,12 +78,13 @@ private slots:
         form.ReportError = [&errors](const QString& message) { errors << message; };
         ConnectHandOver(splash, form);
         OpenAfterHandOver(splash, form, file);
-        QCOMPARE(form.SourcePicture().Width(), 936); // not before the hand-over
+        QCOMPARE(form.Document().SourcePicture().Width(), 936); // not before the hand-over
         splash.Timer1.start(1);
         QTRY_VERIFY(form.isVisible());
-        QTRY_VERIFY(form.History().Length() == 2 || !errors.isEmpty()); // opened or refused
-        QCOMPARE(form.SourcePicture().Width(), readable ? 320 : 936);
-        QCOMPARE(form.History().Length(), readable ? 2 : 1);
+        QTRY_VERIFY(form.Document().History().Length() == 2 ||
+                    !errors.isEmpty()); // opened or refused
+        QCOMPARE(form.Document().SourcePicture().Width(), readable ? 320 : 936);
+        QCOMPARE(form.Document().History().Length(), readable ? 2 : 1);
         QCOMPARE(errors.size(), readable ? 0 : 1);
         if (!readable)
             QVERIFY(errors.first().contains(file));

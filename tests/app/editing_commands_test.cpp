@@ -45,8 +45,9 @@ private:
 
     // A drawing different from the source, as a finished run leaves it.
     void ShowDrawing() {
-        form_->DestImage()->Bitmap() = MakeGradient(300, 200);
-        form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
+        DestImage(*form_)->Bitmap() = MakeGradient(300, 200);
+        form_->View().PushHistory(form_->Document().SourcePicture(),
+                                  form_->Document().ResultPicture());
     }
     void Trigger(const char* action) {
         QAction* found = form_->findChild<QAction*>(QLatin1String(action));
@@ -106,9 +107,9 @@ private slots:
         QAction* action = named.first();
         QCOMPARE(action->shortcut(), key);
         QVERIFY(action->isEnabled());
-        QVERIFY(MenuTitled(form_->MenuBar1(), menu));
-        QVERIFY(MenuTitled(form_->MenuBar1(), menu)->actions().contains(action));
-        QCOMPARE(form_->PopupMenu1()->actions().contains(action), popup);
+        QVERIFY(MenuTitled(MenuBar1(*form_), menu));
+        QVERIFY(MenuTitled(MenuBar1(*form_), menu)->actions().contains(action));
+        QCOMPARE(PopupMenu1(*form_)->actions().contains(action), popup);
         if (key.isEmpty())
             return;
         form_->activateWindow();
@@ -121,14 +122,15 @@ private slots:
 
     void copyThenPasteMakesTheDrawingTheSource() {
         ShowDrawing();
-        const int pairs = form_->History().Length();
-        form_->ClipboardCommands()->CopyDrawing();
-        QVERIFY(form_->ClipboardCommands()->PasteImage());
-        QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(300, 200)));
-        QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
-        QCOMPARE(form_->History().Length(), pairs + 1);
-        QCOMPARE(form_->History().UndoIndex, pairs); // the new pair is the one on display
-        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        const int pairs = form_->Document().History().Length();
+        ClipboardCommands(*form_)->CopyDrawing();
+        QVERIFY(ClipboardCommands(*form_)->PasteImage());
+        QVERIFY(SamePixels(form_->Document().SourcePicture(), MakeGradient(300, 200)));
+        QVERIFY(SamePixels(form_->Document().ResultPicture(), MakeGradient(300, 200)));
+        QCOMPARE(form_->Document().History().Length(), pairs + 1);
+        QCOMPARE(form_->Document().History().UndoIndex,
+                 pairs); // the new pair is the one on display
+        QVERIFY(UpdatePreviewTimer(*form_).isActive());
         QVERIFY(errors_.isEmpty());
     }
 
@@ -136,9 +138,9 @@ private slots:
         QImage wide(10000, 50, QImage::Format_RGB32);
         wide.fill(Qt::darkGreen);
         QGuiApplication::clipboard()->setImage(wide);
-        QVERIFY(form_->ClipboardCommands()->PasteImage());
-        QCOMPARE(form_->SourcePicture().Width(), 8192);
-        QCOMPARE(form_->SourcePicture().Height(), 40);
+        QVERIFY(ClipboardCommands(*form_)->PasteImage());
+        QCOMPARE(form_->Document().SourcePicture().Width(), 8192);
+        QCOMPARE(form_->Document().SourcePicture().Height(), 40);
     }
 
     // Nothing to paste: the user is told, and the pictures and the history stay.
@@ -153,11 +155,11 @@ private slots:
             QGuiApplication::clipboard()->clear();
         else
             QGuiApplication::clipboard()->setText(text);
-        QVERIFY(!form_->ClipboardCommands()->PasteImage());
+        QVERIFY(!ClipboardCommands(*form_)->PasteImage());
         QCOMPARE(errors_.size(), 1);
         QVERIFY(errors_.first().contains(QLatin1String("no image")));
-        QCOMPARE(form_->History().Length(), 1);
-        QCOMPARE(form_->SourcePicture().Width(), 936);
+        QCOMPARE(form_->Document().History().Length(), 1);
+        QCOMPARE(form_->Document().SourcePicture().Width(), 936);
     }
 
     void aCopiedPictureFileIsOpened() {
@@ -167,25 +169,25 @@ private slots:
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file)});
         QGuiApplication::clipboard()->setMimeData(data);
-        QVERIFY(form_->ClipboardCommands()->PasteImage());
-        QCOMPARE(form_->SourcePicture().Width(), 120);
-        QCOMPARE(form_->PhotoFile(), file);
+        QVERIFY(ClipboardCommands(*form_)->PasteImage());
+        QCOMPARE(form_->Document().SourcePicture().Width(), 120);
+        QCOMPARE(form_->Document().PhotoFile(), file);
     }
 
     void theDrawingAsSourceStacksAndUndoReturns() {
         ShowDrawing();
         Trigger("DrawingAsSourceMenuItem");
-        QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(300, 200)));
-        QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
-        QCOMPARE(form_->History().Length(), 3);
+        QVERIFY(SamePixels(form_->Document().SourcePicture(), MakeGradient(300, 200)));
+        QVERIFY(SamePixels(form_->Document().ResultPicture(), MakeGradient(300, 200)));
+        QCOMPARE(form_->Document().History().Length(), 3);
 
         // Undo shows the sample with its drawing again (through JPEG snapshots).
         Trigger("UndoMenuItem");
-        QCOMPARE(form_->SourcePicture().Width(), 936);
-        QCOMPARE(form_->ResultPicture().Width(), 300);
-        QCOMPARE(form_->History().UndoIndex, 1);
+        QCOMPARE(form_->Document().SourcePicture().Width(), 936);
+        QCOMPARE(form_->Document().ResultPicture().Width(), 300);
+        QCOMPARE(form_->Document().History().UndoIndex, 1);
         Trigger("RedoMenuItem");
-        QCOMPARE(form_->SourcePicture().Width(), 300);
+        QCOMPARE(form_->Document().SourcePicture().Width(), 300);
     }
 
     // The menu's Undo and Redo are the buttons' own, also at the history's ends.
@@ -201,56 +203,56 @@ private slots:
                      {QKeySequence("Ctrl+Shift+Z"), 2, 300}, {QKeySequence("Ctrl+Z"), 1, 300}};
         for (const auto& step : steps) {
             QTest::keyClick(form_.get(), step.key[0].key(), step.key[0].keyboardModifiers());
-            QCOMPARE(form_->History().UndoIndex, step.undoIndex);
-            QCOMPARE(form_->ResultPicture().Width(), step.width);
+            QCOMPARE(form_->Document().History().UndoIndex, step.undoIndex);
+            QCOMPARE(form_->Document().ResultPicture().Width(), step.width);
         }
     }
 
     void quarterTurnsAreExactAndAddNoHistory() {
         ShowDrawing();
-        form_->SourcePicture() = MakeGradient(200, 300);
+        form_->Document().SourcePicture() = MakeGradient(200, 300);
         using Turns = QStringList;
         for (const Turns& turns : {Turns{"RotateRightMenuItem", "RotateRightMenuItem",
                                          "RotateRightMenuItem", "RotateRightMenuItem"},
                                    Turns{"RotateRightMenuItem", "RotateLeftMenuItem"}}) {
             Trigger(qPrintable(turns.first()));
-            QCOMPARE(form_->ResultPicture().Width(), 200);
-            QCOMPARE(form_->SourcePicture().Width(), 300);
+            QCOMPARE(form_->Document().ResultPicture().Width(), 200);
+            QCOMPARE(form_->Document().SourcePicture().Width(), 300);
             for (const QString& turn : turns.mid(1))
                 Trigger(qPrintable(turn));
-            QVERIFY(SamePixels(form_->ResultPicture(), MakeGradient(300, 200)));
-            QVERIFY(SamePixels(form_->SourcePicture(), MakeGradient(200, 300)));
+            QVERIFY(SamePixels(form_->Document().ResultPicture(), MakeGradient(300, 200)));
+            QVERIFY(SamePixels(form_->Document().SourcePicture(), MakeGradient(200, 300)));
         }
-        QCOMPARE(form_->History().Length(), 2);
+        QCOMPARE(form_->Document().History().Length(), 2);
         QVERIFY(errors_.isEmpty());
     }
 
     // A turned picture is fitted afresh: a 2000 x 600 picture in a 900 x 600 area fits at 0.45;
     // turned, it is 600 x 2000 and fits at 0.3.
     void aTurnFitsThePicturesAfresh() {
-        form_->SourceImageContainer()->resize(900, 600);
-        form_->DestImage()->Bitmap() = MakeGradient(2000, 600);
-        form_->SourcePicture() = MakeGradient(2000, 600);
+        SourceImageContainer(*form_)->resize(900, 600);
+        DestImage(*form_)->Bitmap() = MakeGradient(2000, 600);
+        form_->Document().SourcePicture() = MakeGradient(2000, 600);
         Trigger("RotateLeftMenuItem");
-        QCOMPARE(form_->DestImage()->BitmapScale(), double(0.3f));
-        QCOMPARE(form_->SourceImage()->BitmapScale(), double(0.3f));
+        QCOMPARE(DestImage(*form_)->BitmapScale(), double(0.3f));
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), double(0.3f));
     }
 
     void zoomKeysMoveTheSlider() {
-        form_->SourceImageContainer()->resize(900, 600);
-        form_->DestImage()->Bitmap() = MakeGradient(1800, 600);
-        form_->SourcePicture() = MakeGradient(1800, 600);
-        THeaderBar* header = form_->HeaderToolBar();
+        SourceImageContainer(*form_)->resize(900, 600);
+        DestImage(*form_)->Bitmap() = MakeGradient(1800, 600);
+        form_->Document().SourcePicture() = MakeGradient(1800, 600);
+        THeaderBar* header = HeaderToolBar(*form_);
         Trigger("ActualSizeMenuItem");
-        QCOMPARE(form_->DestImage()->BitmapScale(), 1.0);
+        QCOMPARE(DestImage(*form_)->BitmapScale(), 1.0);
         Trigger("ZoomInMenuItem");
         QCOMPARE(header->ZoomValue(), double(1.25f));
-        QCOMPARE(form_->SourceImage()->BitmapScale(), double(1.25f));
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), double(1.25f));
         Trigger("ZoomOutMenuItem");
         Trigger("ZoomOutMenuItem");
         QVERIFY(std::abs(header->ZoomValue() - 0.8) < 1e-6); // through the slider's hundredths
         Trigger("FitToWindowMenuItem");
-        QCOMPARE(form_->DestImage()->BitmapScale(), 0.5);
+        QCOMPARE(DestImage(*form_)->BitmapScale(), 0.5);
     }
 
     void savingSaysWhereTheFileWent() {
@@ -258,8 +260,8 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("drawing.png"));
         form_->AskSaveFileName = [&file] { return file; };
         form_->SavePicture();
-        QTRY_VERIFY(form_->StatusNote()->text().contains(QDir::toNativeSeparators(file)));
-        QVERIFY(form_->StatusNote()->isVisible());
+        QTRY_VERIFY(StatusNote(*form_)->text().contains(QDir::toNativeSeparators(file)));
+        QVERIFY(StatusNote(*form_)->isVisible());
     }
 
     void theSaveDialogProposesANameBesideThePhoto_data() {

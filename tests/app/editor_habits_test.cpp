@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/startup/desktop_identity.h"
 #include "app/languages/interface_language.h"
+#include "app/startup/desktop_identity.h"
+#include "app/startup/program_settings.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_area.h"
 #include "app/window/picture_dialogs.h"
-#include "app/startup/program_settings.h"
 #include "app/window/recent_pictures.h"
 #include "dialogs/about_form.h"
 #include "support/window_fixtures.h"
@@ -44,7 +44,10 @@ private:
     QTemporaryDir dir_;
 
     // What a finished Draw leaves: a new result pair on display.
-    void Draw() { form_->PushHistory(form_->SourcePicture(), form_->ResultPicture()); }
+    void Draw() {
+        form_->View().PushHistory(form_->Document().SourcePicture(),
+                                  form_->Document().ResultPicture());
+    }
 
 private slots:
     void initTestCase() { repository_ = new TRepository(); }
@@ -96,7 +99,7 @@ private slots:
             form_->SavePicture();
             form_->WaitForSave(); // the file is written on a worker
         }
-        QCOMPARE(form_->DrawingUnsaved(), drawn && !savedFirst);
+        QCOMPARE(form_->Document().DrawingUnsaved(), drawn && !savedFirst);
         form_->findChild<QAction*>("QuitMenuItem")->trigger();
         QCOMPARE(asked, questions);
         QCOMPARE(!form_->isVisible(), closed);
@@ -127,7 +130,7 @@ private slots:
         for (const QString& file : files)
             form_->OpenNewPicture(file);
         form_->OpenNewPicture(files[3]);
-        TRecentPictures* recent = form_->RecentPictures();
+        TRecentPictures* recent = RecentPictures(*form_);
         QCOMPARE(recent->Files().size(), 10);
         QCOMPARE(recent->Files().first(), files[3]);
         QVERIFY(!recent->Files().contains(files[0]));
@@ -143,7 +146,7 @@ private slots:
 
         recent->actions()[recent->Files().indexOf(files[8])]->trigger();
         QTRY_COMPARE(recent->Files().first(), files[8]);
-        QCOMPARE(form_->PhotoFile(), files[8]);
+        QCOMPARE(form_->Document().PhotoFile(), files[8]);
 
         recent->findChild<QAction*>("ClearRecentMenuItem")->trigger();
         QTRY_VERIFY(recent->Files().isEmpty());
@@ -162,7 +165,7 @@ private slots:
             form_->ReportError = [&errors](const QString& message) { errors << message; };
             form_->OpenNewPicture(file);
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-            QCOMPARE(form_->SourcePicture().Width(), 64);
+            QCOMPARE(form_->Document().SourcePicture().Width(), 64);
         }
     }
 

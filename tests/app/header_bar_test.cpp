@@ -40,7 +40,7 @@ private:
     TRepository* repository_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 
-    THeaderBar* Header() const { return form_->HeaderToolBar(); }
+    THeaderBar* Header() const { return HeaderToolBar(*form_); }
     TFloatSlider* Slider() const { return Header()->TrackBar1(); }
 
 private slots:
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(Slider()->isVisible());
         if (menuBar) {
             QEnterEvent enter(QPointF(300, 20), QPointF(300, 20), QPointF(300, 20));
-            QApplication::sendEvent(form_->MenuBar1(), &enter);
+            QApplication::sendEvent(MenuBar1(*form_), &enter);
         } else {
             SendMouseMove(Header(), QPoint(Header()->width() / 2, 5), Qt::NoButton);
         }
@@ -119,12 +119,12 @@ private slots:
     void theCropButtonStaysLitWhileCropping() {
         THeaderButton* crop = Header()->CropButton();
         QTest::mouseClick(crop, Qt::LeftButton);
-        QVERIFY(form_->SourceImageContainer()->Cropping);
+        QVERIFY(SourceImageContainer(*form_)->Cropping);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(crop, &leave);
         QVERIFY(crop->Highlighted());
         QTest::mouseClick(crop, Qt::LeftButton); // the tool ends
-        QVERIFY(!form_->SourceImageContainer()->Cropping);
+        QVERIFY(!SourceImageContainer(*form_)->Cropping);
         QApplication::sendEvent(crop, &leave);
         QVERIFY(!crop->Highlighted());
     }
@@ -133,14 +133,14 @@ private slots:
     void leavingBeforeAfterWhilePressedShowsTheResult() {
         THeaderButton* button = Header()->BeforeAfterButton();
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 16));
-        QVERIFY(form_->SourceImage()->isVisible());
-        QVERIFY(!form_->DestImage()->isVisible());
+        QVERIFY(SourceImage(*form_)->isVisible());
+        QVERIFY(!DestImage(*form_)->isVisible());
         SendMouseMove(button, QPoint(30, 100), Qt::LeftButton);
-        QVERIFY(!form_->SourceImage()->isVisible());
-        QVERIFY(form_->DestImage()->isVisible());
+        QVERIFY(!SourceImage(*form_)->isVisible());
+        QVERIFY(DestImage(*form_)->isVisible());
         QVERIFY(!button->Highlighted());
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 100));
-        QVERIFY(form_->DestImage()->isVisible());
+        QVERIFY(DestImage(*form_)->isVisible());
     }
 
     // A menu or a modal dialog that opens while the pointer is over a button takes the leave
@@ -164,8 +164,8 @@ private slots:
         QWidget* over = nullptr;
         QDialog dialog(form_.get());
         if (menu) {
-            form_->FileMenu()->popup(onButton);
-            over = form_->FileMenu();
+            FileMenu(*form_)->popup(onButton);
+            over = FileMenu(*form_);
         } else {
             dialog.resize(300, 200);
             dialog.open();

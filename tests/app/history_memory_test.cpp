@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "session/edit_history.h"
 #include "app/window/main_form.h"
 #include "raster/picture_file.h"
+#include "session/edit_history.h"
 #include "support/scenes.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
@@ -46,8 +46,8 @@ private slots:
         SavePicture(testing::MakeScene(2000, 1333), photo);
         form_->OpenNewPicture(photo);
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
-        form_->UpdatePreviewTimer().stop();
-        const TEditHistory& history = form_->History();
+        UpdatePreviewTimer(*form_).stop();
+        const TEditHistory& history = form_->Document().History();
         const int pairsBefore = history.Length();
         const int snapshotsBefore = history.Snapshots().Count();
 
@@ -61,8 +61,8 @@ private slots:
         QCOMPARE(history.Snapshots().MemoryBytes(), afterOne);
 
         // Every pair still shows its pictures: the first Draw's pair and the opened photograph's.
-        const auto drawn = form_->History().Pair(pairsBefore);
-        const auto last = form_->History().Pair(pairsBefore + 9);
+        const auto drawn = form_->Document().History().Pair(pairsBefore);
+        const auto last = form_->Document().History().Pair(pairsBefore + 9);
         QCOMPARE(drawn.second.Width(), last.second.Width());
         QCOMPARE(last.first.Width(), 2000);
         QCOMPARE(last.first.Height(), 1333);

@@ -7,12 +7,13 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/panel/gallery_page.h"
 #include "app/languages/interface_language.h"
 #include "app/languages/language_menu.h"
-#include "app/window/main_form.h"
 #include "app/languages/table_translator.h"
+#include "app/panel/gallery_page.h"
 #include "app/panel/thumbnail.h"
+#include "app/window/main_form.h"
+#include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;
@@ -21,7 +22,7 @@ namespace {
 
 QStringList SectionCaptions(const TMainForm& form) {
     QStringList captions;
-    for (const QLabel* bar : form.Gallery()->findChildren<QLabel*>("SectionBar"))
+    for (const QLabel* bar : Gallery(form)->findChildren<QLabel*>("SectionBar"))
         captions << bar->text();
     return captions;
 }
@@ -87,7 +88,7 @@ private slots:
         QFETCH(bool, rightToLeft);
         TInterfaceLanguage language{QLocale(locale)};
         TMainForm form(*repository_);
-        QCOMPARE(form.FileMenu()->title(), file);
+        QCOMPARE(FileMenu(form)->title(), file);
         QVERIFY(SectionCaptions(form).contains(pencilSection));
         QVERIFY(SectionCaptions(form).contains(paintingSection));
         form.EffectThumbnailClick(EffectId::PencilSketch1);
@@ -106,7 +107,7 @@ private slots:
         TInterfaceLanguage language{QLocale(QStringLiteral("ga_IE"))}; // Irish
         QCOMPARE(QLatin1String(language.Current().Code), QLatin1String("en"));
         TMainForm form(*repository_);
-        QCOMPARE(form.FileMenu()->title(), QStringLiteral("&File"));
+        QCOMPARE(FileMenu(form)->title(), QStringLiteral("&File"));
         QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
     }
 
@@ -124,16 +125,16 @@ private slots:
             form.EffectThumbnailClick(EffectId::PencilSketch1);
 
             menu->findChild<QAction*>("Language_ja")->trigger();
-            QCOMPARE(form.FileMenu()->title(), QStringLiteral("ファイル"));
+            QCOMPARE(FileMenu(form)->title(), QStringLiteral("ファイル"));
             QVERIFY(SectionCaptions(form).contains(QStringLiteral("鉛筆スケッチ効果")));
             QCOMPARE(ParamLabel1(form), QStringLiteral("エッジのしきい値"));
-            QCOMPARE(form.Gallery()->Thumbnail(EffectId::PencilSketch1)->toolTip(),
+            QCOMPARE(Gallery(form)->Thumbnail(EffectId::PencilSketch1)->toolTip(),
                      QStringLiteral("鉛筆スケッチ 1"));
             QCOMPARE(menu->title(), QStringLiteral("言語の変更…"));
             QCOMPARE(menu->findChild<QAction*>("Language_ja")->text(), QStringLiteral("日本語"));
 
             menu->findChild<QAction*>("Language_ar")->trigger(); // one language to another
-            QCOMPARE(form.FileMenu()->title(), QStringLiteral("ملف"));
+            QCOMPARE(FileMenu(form)->title(), QStringLiteral("ملف"));
             QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
             menu->findChild<QAction*>("Language_ja")->trigger();
         }
@@ -141,7 +142,7 @@ private slots:
         TInterfaceLanguage language{QLocale(QStringLiteral("fr_FR"))};
         QCOMPARE(QLatin1String(language.Current().Code), QLatin1String("ja"));
         language.Choose(*FindLanguage(QStringLiteral("en")));
-        QCOMPARE(form.FileMenu()->title(), QStringLiteral("&File"));
+        QCOMPARE(FileMenu(form)->title(), QStringLiteral("&File"));
         QCOMPARE(ParamLabel1(form), QStringLiteral("Edge threshold"));
         QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
     }

@@ -10,6 +10,7 @@
 
 #include "app/window/picture_area.h"
 #include "app/window/zoom_control.h"
+#include "session/picture_document.h"
 #include "support/window_test_main.h"
 
 using namespace pictomill;
@@ -32,7 +33,8 @@ private:
 private slots:
     void aRightPressAsksForTheMenuBesideThePointer() {
         TRecordingZoom zoom;
-        TPictureArea area(zoom);
+        TPictureDocument document;
+        TPictureArea area(document, zoom);
         area.resize(400, 300);
         QSignalSpy wanted(&area, &TPictureArea::PopupMenuWanted);
         QTest::mousePress(&area, Qt::RightButton, {}, QPoint(100, 60));
@@ -59,7 +61,8 @@ private slots:
         QFETCH(bool, remote);
         QFETCH(QString, opened);
         TRecordingZoom zoom;
-        TPictureArea area(zoom);
+        TPictureDocument document;
+        TPictureArea area(document, zoom);
         QList<QUrl> urls;
         for (const QString& name : names)
             urls << (remote ? QUrl(QStringLiteral("https://example.org/") + name)

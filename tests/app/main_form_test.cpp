@@ -13,14 +13,14 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "session/edit_history.h"
 #include "app/panel/gallery_page.h"
-#include "app/window/image_viewer.h"
-#include "app/window/main_form.h"
 #include "app/panel/parameters_page.h"
 #include "app/panel/side_panel.h"
 #include "app/panel/thumbnail.h"
+#include "app/window/image_viewer.h"
+#include "app/window/main_form.h"
 #include "raster/picture_file.h"
+#include "session/edit_history.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/edge_scroll_area.h"
@@ -73,21 +73,21 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void startsWithTheSampleAndOneHistoryPair() {
-        QCOMPARE(form_->History().Length(), 1);
-        QCOMPARE(form_->History().UndoIndex, 1);
-        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
-        QCOMPARE(form_->SourceImage()->Bitmap().Height(), 811);
-        QVERIFY(!form_->SourceImage()->isVisible());
-        QVERIFY(form_->DestImage()->isVisible());
+        QCOMPARE(form_->Document().History().Length(), 1);
+        QCOMPARE(form_->Document().History().UndoIndex, 1);
+        QCOMPARE(DestImage(*form_)->Bitmap().Width(), 936);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Height(), 811);
+        QVERIFY(!SourceImage(*form_)->isVisible());
+        QVERIFY(DestImage(*form_)->isVisible());
         QCOMPARE(form_->Filters().CurrentEffect, EffectId::None);
         const QStringList labels = {"9%", "41%", "61%", "5%", "86%"};
         for (int k = 0; k < 5; ++k)
-            QCOMPARE(form_->ParametersPage()->ParamValue(k)->text(), labels[k]);
-        QVERIFY(!form_->ProgressLabel()->isVisible());
+            QCOMPARE(ParametersPage(*form_)->ParamValue(k)->text(), labels[k]);
+        QVERIFY(!ProgressLabel(*form_)->isVisible());
         // The sample's preview is scheduled as the window is made. Seen on a window not yet
         // shown: showing one runs the event loop, and on a busy machine the timer may fire.
         TMainForm fresh(*repository_);
-        QVERIFY(fresh.UpdatePreviewTimer().isActive());
+        QVERIFY(UpdatePreviewTimer(fresh).isActive());
     }
 
     void choosingAnEffectLoadsItsLabelsAndOptions_data() {
@@ -111,9 +111,9 @@ private slots:
         QFETCH(double, thirdValue);
         QFETCH(bool, blankCanvas);
         QFETCH(bool, brushes);
-        form_->UpdatePreviewTimer().stop();
-        QTest::mouseClick(form_->Gallery()->Thumbnail(EffectId(effect)), Qt::LeftButton);
-        TParametersPage* page = form_->ParametersPage();
+        UpdatePreviewTimer(*form_).stop();
+        QTest::mouseClick(Gallery(*form_)->Thumbnail(EffectId(effect)), Qt::LeftButton);
+        TParametersPage* page = ParametersPage(*form_);
         QCOMPARE(form_->Filters().CurrentEffect, EffectId(effect));
         QCOMPARE(page->EffectNameLabel()->text(),
                  QLatin1String(FindEffect(EffectId(effect))->Title));
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(page->Parameters(2)->Value(), thirdValue);
         QCOMPARE(page->CheckBox1()->isVisibleTo(page), blankCanvas);
         QCOMPARE(page->BrushesGroupBox()->isVisibleTo(page), brushes);
-        QVERIFY(form_->UpdatePreviewTimer().isActive());
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+        QVERIFY(UpdatePreviewTimer(*form_).isActive());
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(page));
     }
 
     void valueLabelsShowPerCentHalvesToEven_data() {
@@ -137,18 +137,18 @@ private slots:
     void valueLabelsShowPerCentHalvesToEven() {
         QFETCH(double, value);
         QFETCH(QString, text);
-        TFloatSlider* slider = form_->ParametersPage()->Parameters(0);
+        TFloatSlider* slider = ParametersPage(*form_)->Parameters(0);
         slider->SetValue(value == slider->Value() ? value + 1 : value);
         slider->SetValue(value);
-        QCOMPARE(form_->ParametersPage()->ParamValue(0)->text(), text);
+        QCOMPARE(ParametersPage(*form_)->ParamValue(0)->text(), text);
     }
 
     void drawWithNoEffectShowsTheResultOnly() {
-        form_->DestImage()->hide();
-        QTest::mouseClick(form_->ParametersPage()->DrawButton(), Qt::LeftButton);
-        QVERIFY(form_->DestImage()->isVisible());
+        DestImage(*form_)->hide();
+        QTest::mouseClick(ParametersPage(*form_)->DrawButton(), Qt::LeftButton);
+        QVERIFY(DestImage(*form_)->isVisible());
         QVERIFY(!form_->Filters().FullRunActive());
-        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(form_->Document().History().Length(), 1);
     }
 
     void drawRunsTheEffectAndUndoReturnsToTheSample() {
@@ -156,17 +156,17 @@ private slots:
         form_->DrawButtonClick();
         form_->DrawButtonClick(); // a second Draw while the run works is ignored
         WaitForRun();
-        QCOMPARE(form_->History().Length(), 2);
-        QCOMPARE(form_->History().UndoIndex, 1);
-        QCOMPARE(form_->UndoButton()->Glow(), QColor(Qt::white));
-        QCOMPARE(form_->RedoButton()->Glow(), QColor(0x80, 0x80, 0x80));
-        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
-        QVERIFY(!form_->ProgressLabel()->isVisible());
+        QCOMPARE(form_->Document().History().Length(), 2);
+        QCOMPARE(form_->Document().History().UndoIndex, 1);
+        QCOMPARE(UndoButton(*form_)->Glow(), QColor(Qt::white));
+        QCOMPARE(RedoButton(*form_)->Glow(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(DestImage(*form_)->Bitmap().Width(), 936);
+        QVERIFY(!ProgressLabel(*form_)->isVisible());
 
-        QTest::mouseClick(form_->UndoButton(), Qt::LeftButton);
-        QCOMPARE(form_->History().UndoIndex, 0);
+        QTest::mouseClick(UndoButton(*form_), Qt::LeftButton);
+        QCOMPARE(form_->Document().History().UndoIndex, 0);
         const TBitmap sample = LoadPicture(QLatin1String(SamplePicturePath));
-        QVERIFY(std::abs(RedAt(form_->DestImage()->Bitmap()) - RedAt(sample)) <= 3);
+        QVERIFY(std::abs(RedAt(DestImage(*form_)->Bitmap()) - RedAt(sample)) <= 3);
     }
 
     // A pair that cannot be stored (here an empty result, which JPEG cannot hold; in use, memory
@@ -174,14 +174,15 @@ private slots:
     void aSnapshotThatFailsIsReportedAndTheHistoryStays() {
         QStringList errors;
         form_->ReportError = [&errors](const QString& message) { errors << message; };
-        form_->DestImage()->Bitmap() = TBitmap();
-        form_->PushHistory(form_->SourcePicture(), form_->ResultPicture());
+        DestImage(*form_)->Bitmap() = TBitmap();
+        form_->View().PushHistory(form_->Document().SourcePicture(),
+                                  form_->Document().ResultPicture());
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().contains(QLatin1String("history")));
-        QCOMPARE(form_->History().Length(), 1);
-        QCOMPARE(form_->History().UndoIndex, 1);
-        QCOMPARE(form_->SourcePicture().Width(), 936);
-        QCOMPARE(form_->UndoButton()->Glow(), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(form_->Document().History().Length(), 1);
+        QCOMPARE(form_->Document().History().UndoIndex, 1);
+        QCOMPARE(form_->Document().SourcePicture().Width(), 936);
+        QCOMPARE(UndoButton(*form_)->Glow(), QColor(0x80, 0x80, 0x80));
     }
 
     // A Draw while a full run works is ignored whole: the result viewer stays as it was.
@@ -193,13 +194,13 @@ private slots:
     void drawDuringAFullRunChangesNothing() {
         QFETCH(int, effect);
         form_->EffectThumbnailClick(EffectId(effect));
-        form_->UpdatePreviewTimer().stop();
+        UpdatePreviewTimer(*form_).stop();
         QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
         form_->DrawButtonClick();
         QVERIFY(form_->Filters().FullRunActive());
-        form_->DestImage()->hide(); // as if the user now held before/after
+        DestImage(*form_)->hide(); // as if the user now held before/after
         form_->DrawButtonClick();
-        QVERIFY(!form_->DestImage()->isVisible());
+        QVERIFY(!DestImage(*form_)->isVisible());
         QVERIFY(form_->Filters().FullRunActive());
         form_->Filters().Cancel = true; // the run itself is not what this test is about
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
@@ -210,8 +211,8 @@ private slots:
         QTest::keyClick(form_.get(), Qt::Key_Escape);
         QVERIFY(form_->Filters().Cancel);
         QTest::keyClick(form_.get(), Qt::Key_X, Qt::AltModifier);
-        QTRY_VERIFY(form_->FileMenu()->isVisible());
-        form_->FileMenu()->close();
+        QTRY_VERIFY(FileMenu(*form_)->isVisible());
+        FileMenu(*form_)->close();
     }
 
     // An open menu keeps its keys: Escape closes it instead of going to the window.
@@ -224,7 +225,7 @@ private slots:
         QFETCH(bool, popup);
         form_->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), form_.get());
-        QMenu* menu = popup ? form_->PopupMenu1() : form_->FileMenu();
+        QMenu* menu = popup ? PopupMenu1(*form_) : FileMenu(*form_);
         menu->popup(form_->mapToGlobal(QPoint(100, 100)));
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -249,8 +250,8 @@ private slots:
         QCOMPARE(named.size(), 1);
         QCOMPARE(named.first()->shortcut(), shortcut);
         QVERIFY(named.first()->isEnabled());
-        QVERIFY(form_->FileMenu()->actions().contains(named.first()));
-        QVERIFY(form_->PopupMenu1()->actions().contains(named.first()));
+        QVERIFY(FileMenu(*form_)->actions().contains(named.first()));
+        QVERIFY(PopupMenu1(*form_)->actions().contains(named.first()));
     }
 
     // Both pages show their scroll bar only while the pointer is within 50 of their right edge.
@@ -271,9 +272,9 @@ private slots:
         form_->resize(1000, 600); // too low for either page to show whole
         if (parameters)
             form_->EffectThumbnailClick(EffectId::Painting2);
-        QTRY_COMPARE(form_->TabControl1()->width(), PanelWidth);
-        QScrollArea* box = parameters ? form_->ParametersPage()->PresentedScrollBox2()
-                                      : form_->Gallery()->PresentedScrollBox1();
+        QTRY_COMPARE(TabControl1(*form_)->width(), PanelWidth);
+        QScrollArea* box = parameters ? ParametersPage(*form_)->PresentedScrollBox2()
+                                      : Gallery(*form_)->PresentedScrollBox1();
         QTRY_VERIFY(box->isVisible());
         QWidget* content = box->widget();
         const QPoint at(box->width() - fromRight, 20);
@@ -285,8 +286,8 @@ private slots:
 
     // A page opens at its top, however far it was scrolled before.
     void pagesOpenAtTheirTop() {
-        QTRY_COMPARE(form_->TabControl1()->width(), PanelWidth);
-        QScrollArea* box = form_->ParametersPage()->PresentedScrollBox2();
+        QTRY_COMPARE(TabControl1(*form_)->width(), PanelWidth);
+        QScrollArea* box = ParametersPage(*form_)->PresentedScrollBox2();
         form_->EffectThumbnailClick(EffectId::Painting2);
         QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
@@ -305,7 +306,7 @@ private slots:
     void theOptionsIndicatorsAreVisibleOnThePanel() {
         QFETCH(QString, name);
         form_->EffectThumbnailClick(EffectId::Painting2);
-        auto* button = form_->ParametersPage()->findChild<QAbstractButton*>(name);
+        auto* button = ParametersPage(*form_)->findChild<QAbstractButton*>(name);
         QVERIFY(button);
         QStyleOptionButton option;
         option.initFrom(button);
@@ -325,7 +326,7 @@ private slots:
 
     void draggingThePreviewStopsAtThePicturesEdge() {
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
-        TParametersPage* page = form_->ParametersPage();
+        TParametersPage* page = ParametersPage(*form_);
         QWidget* content = page->Content();
         page->PreviewAnchor = QPointF(600, 20);
         const QPoint inside(240, 180); // inside the square at (5, 40)
@@ -340,11 +341,11 @@ private slots:
         QCOMPARE(page->PreviewAnchor.y(), 25.0);
         // The square shows the source from the new corner at once.
         for (const QPoint at : {QPoint(0, 0), QPoint(279, 140)})
-            QCOMPARE(PixelAt(form_->PreviewBitmap(), at.x(), at.y()),
-                     PixelAt(form_->SourcePicture(), 656 + at.x(), 25 + at.y()));
+            QCOMPARE(PixelAt(form_->Document().PreviewBitmap(), at.x(), at.y()),
+                     PixelAt(form_->Document().SourcePicture(), 656 + at.x(), 25 + at.y()));
         QTest::mouseRelease(content, Qt::LeftButton, {}, inside);
         QVERIFY(!page->CanDrag);
-        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QVERIFY(UpdatePreviewTimer(*form_).isActive());
     }
 };
 

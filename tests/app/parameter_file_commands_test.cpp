@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app/commands/parameter_file_commands.h"
-#include "app/window/main_form.h"
 #include "app/panel/parameters_page.h"
+#include "app/window/main_form.h"
 #include "effects/effect_catalogue.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
@@ -37,8 +37,8 @@ private:
     QStringList errors_;
     QString nextFile_;
 
-    TParametersPage* Page() const { return form_->ParametersPage(); }
-    TParameterFileCommands* Commands() const { return form_->ParameterFileCommands(); }
+    TParametersPage* Page() const { return ParametersPage(*form_); }
+    TParameterFileCommands* Commands() const { return ParameterFileCommands(*form_); }
     QString File(const QString& name, const QByteArray& text) const {
         const QString path = dir_.filePath(name);
         QFile file(path);
@@ -55,9 +55,9 @@ private:
     }
     void ExpectPainting2() {
         QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
-        QCOMPARE(form_->SliderValues(), Moved);
-        QCOMPARE(form_->CheckedBrushSet(), TBrushSet::Watercolor);
-        QVERIFY(!form_->StartFromBlankCanvas());
+        QCOMPARE(form_->View().SliderValues(), Moved);
+        QCOMPARE(form_->View().CheckedBrushSet(), TBrushSet::Watercolor);
+        QVERIFY(!form_->View().StartFromBlankCanvas());
         QCOMPARE(Page()->EffectNameLabel()->text(), QStringLiteral("Painting 2"));
         QVERIFY(Page()->BrushesGroupBox()->isVisibleTo(Page()));
     }
@@ -85,12 +85,12 @@ private slots:
         form_->EffectThumbnailClick(EffectId::PencilSketch1);
         Page()->CheckBox1()->setChecked(true);
         Page()->BrushButton(TBrushSet::OilPastel)->setChecked(true);
-        form_->UpdatePreviewTimer().stop();
+        UpdatePreviewTimer(*form_).stop();
 
         QTest::mouseClick(Page()->LoadParametersButton(), Qt::LeftButton);
         ExpectPainting2();
         QCOMPARE(Page()->ParamValue(1)->text(), QStringLiteral("78%")); // the labels follow
-        QVERIFY(form_->UpdatePreviewTimer().isActive());
+        QVERIFY(UpdatePreviewTimer(*form_).isActive());
         QVERIFY(errors_.isEmpty());
     }
 
@@ -114,14 +114,14 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, reason);
         SetUpPainting2();
-        form_->UpdatePreviewTimer().stop();
+        UpdatePreviewTimer(*form_).stop();
         nextFile_ = File(QStringLiteral("broken.pmx"), text);
         QVERIFY(!Commands()->LoadParameters());
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_.first().contains(nextFile_) && errors_.first().contains(reason),
                  qPrintable(errors_.first()));
         ExpectPainting2();
-        QVERIFY(!form_->UpdatePreviewTimer().isActive());
+        QVERIFY(!UpdatePreviewTimer(*form_).isActive());
     }
 
     void aFileThatCannotBeWrittenIsReported() {
@@ -136,9 +136,9 @@ private slots:
         SetUpPainting2();
         QTest::mouseClick(Page()->ResetParametersButton(), Qt::LeftButton);
         const TSliderValues defaults = FindEffect(EffectId::Painting2)->Defaults;
-        QCOMPARE(form_->SliderValues(), defaults);
-        QCOMPARE(form_->CheckedBrushSet(), TBrushSet::OilPainting);
-        QVERIFY(form_->StartFromBlankCanvas());
+        QCOMPARE(form_->View().SliderValues(), defaults);
+        QCOMPARE(form_->View().CheckedBrushSet(), TBrushSet::OilPainting);
+        QVERIFY(form_->View().StartFromBlankCanvas());
         QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
     }
 

@@ -44,12 +44,12 @@ private:
 
     // Both viewers 900 x 600, as if the picture area had that size.
     void ViewersOf900By600() {
-        form_->SourceImageContainer()->resize(900, 600);
-        QCOMPARE(form_->DestImage()->size(), QSize(900, 600));
+        SourceImageContainer(*form_)->resize(900, 600);
+        QCOMPARE(DestImage(*form_)->size(), QSize(900, 600));
     }
 
-    QString PCLabel() const { return form_->HeaderToolBar()->PCLabel()->text(); }
-    TPictureArea* Area() const { return form_->SourceImageContainer(); }
+    QString PCLabel() const { return HeaderToolBar(*form_)->PCLabel()->text(); }
+    TPictureArea* Area() const { return SourceImageContainer(*form_); }
 
 private slots:
     void initTestCase() { repository_ = new TRepository(); }
@@ -68,16 +68,17 @@ private slots:
         ViewersOf900By600();
         form_->OpenNewPicture(Picture(QStringLiteral("wide.png"), 2000, 1000));
         QCOMPARE(PCLabel(), QStringLiteral("100%")); // set to 1 while opening
-        form_->DestImage()->repaint();
-        QCOMPARE(form_->DestImage()->BitmapScale(), double(float(0.45)));
-        QCOMPARE(form_->SourceImage()->BitmapScale(), double(float(0.45)));
+        DestImage(*form_)->repaint();
+        QCOMPARE(DestImage(*form_)->BitmapScale(), double(float(0.45)));
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), double(float(0.45)));
         QCOMPARE(PCLabel(), QStringLiteral("44%"));
-        QCOMPARE(form_->History().Length(), 2);
-        QCOMPARE(form_->History().UndoIndex, 1); // opening leaves the position where it was
-        QVERIFY(!form_->SourceImage()->isVisible());
+        QCOMPARE(form_->Document().History().Length(), 2);
+        QCOMPARE(form_->Document().History().UndoIndex,
+                 1); // opening leaves the position where it was
+        QVERIFY(!SourceImage(*form_)->isVisible());
 
         form_->OpenNewPicture(Picture(QStringLiteral("huge.png"), 12000, 300));
-        form_->DestImage()->repaint();
+        DestImage(*form_)->repaint();
         QCOMPARE(PCLabel(), QStringLiteral("10%"));
     }
 
@@ -85,7 +86,7 @@ private slots:
         ViewersOf900By600();
         Area()->ZoomButton2Click();
         QCOMPARE(PCLabel(), QStringLiteral("100%"));
-        QWidget* area = form_->SourceImageContainer();
+        QWidget* area = SourceImageContainer(*form_);
         auto notch = [area](int delta) {
             QWheelEvent wheel(QPointF(100, 100), area->mapToGlobal(QPointF(100, 100)), QPoint(),
                               QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
@@ -105,18 +106,18 @@ private slots:
             shown << PCLabel();
         }
         QCOMPARE(shown, (QStringList{"95%", "91%", "87%"}));
-        QCOMPARE(form_->SourceImage()->BitmapScale(), form_->DestImage()->BitmapScale());
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), DestImage(*form_)->BitmapScale());
     }
 
     void theSourceViewerFollowsTheResultViewer() {
         ViewersOf900By600();
         form_->OpenNewPicture(Picture(QStringLiteral("big.png"), 3000, 2000));
-        form_->DestImage()->repaint(); // the slider takes the best fit, 0.3
-        form_->HeaderToolBar()->TrackBar1()->SetValue(1);
-        form_->DestImage()->ScrollBy(-300, -200);
-        form_->DestImage()->repaint();
-        QCOMPARE(form_->SourceImage()->BitmapScale(), 1.0);
-        QCOMPARE(form_->SourceImage()->ViewportPosition(), form_->DestImage()->ViewportPosition());
+        DestImage(*form_)->repaint(); // the slider takes the best fit, 0.3
+        HeaderToolBar(*form_)->TrackBar1()->SetValue(1);
+        DestImage(*form_)->ScrollBy(-300, -200);
+        DestImage(*form_)->repaint();
+        QCOMPARE(SourceImage(*form_)->BitmapScale(), 1.0);
+        QCOMPARE(SourceImage(*form_)->ViewportPosition(), DestImage(*form_)->ViewportPosition());
     }
 
     void cropPixelsAreClampedAndOrdered() {
@@ -132,15 +133,15 @@ private slots:
     void theCropToolCutsBothPictures() {
         ViewersOf900By600();
         form_->OpenNewPicture(Picture(QStringLiteral("crop.png"), 1000, 1400));
-        form_->HeaderToolBar()->TrackBar1()->SetValue(0.5);
-        form_->DestImage()->repaint();
+        HeaderToolBar(*form_)->TrackBar1()->SetValue(0.5);
+        DestImage(*form_)->repaint();
         Area()->CropButtonClick();
         QVERIFY(Area()->Cropping);
-        QWidget* viewer = form_->DestImage();
+        QWidget* viewer = DestImage(*form_);
         // A right press only opens the menu.
         QTest::mousePress(viewer, Qt::RightButton, {}, QPoint(100, 100));
-        QTRY_VERIFY(form_->PopupMenu1()->isVisible());
-        form_->PopupMenu1()->close();
+        QTRY_VERIFY(PopupMenu1(*form_)->isVisible());
+        PopupMenu1(*form_)->close();
         QVERIFY(!Area()->CropArea()->isVisible());
         // Content 500 wide in a 900-wide view: offset (500 - 900) / 2 = -200. Content 700 high
         // in a 600-high view, centred: the viewport stands at y = 50.
@@ -150,18 +151,18 @@ private slots:
         QVERIFY(!Area()->Cropping);
         QCOMPARE(Area()->CropStart, QPointF(100, 180));
         QCOMPARE(Area()->CropEnd, QPointF(200, 300));
-        QCOMPARE(form_->DestImage()->Bitmap().Width(), 100);
-        QCOMPARE(form_->DestImage()->Bitmap().Height(), 120);
-        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 100);
-        QCOMPARE(form_->History().Length(), 2); // a crop adds no history
+        QCOMPARE(DestImage(*form_)->Bitmap().Width(), 100);
+        QCOMPARE(DestImage(*form_)->Bitmap().Height(), 120);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 100);
+        QCOMPARE(form_->Document().History().Length(), 2); // a crop adds no history
     }
 
     void aCancelledDialogStillResetsTheResultAndRecordsIt() {
-        form_->DestImage()->Bitmap() = TBitmap(10, 10);
+        DestImage(*form_)->Bitmap() = TBitmap(10, 10);
         nextOpen_.clear();
         form_->OpenNewPicture(QString());
-        QCOMPARE(form_->DestImage()->Bitmap().Width(), 936);
-        QCOMPARE(form_->History().Length(), 2);
+        QCOMPARE(DestImage(*form_)->Bitmap().Width(), 936);
+        QCOMPARE(form_->Document().History().Length(), 2);
     }
 
     void anUndecodableFileIsNamedAndChangesNothing() {
@@ -174,14 +175,14 @@ private slots:
         QCOMPARE(errors_.size(), 1);
         QVERIFY(errors_.first().contains(notes));
         QVERIFY(!Area()->Busy);
-        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 936);
-        QCOMPARE(form_->History().Length(), 1);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 936);
+        QCOMPARE(form_->Document().History().Length(), 1);
     }
 
     void bigPicturesOpenAt8192() {
         form_->OpenNewPicture(Picture(QStringLiteral("10000x5000.jpg"), 10000, 5000, "JPEG"));
-        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 8192);
-        QCOMPARE(form_->SourceImage()->Bitmap().Height(), 4096);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 8192);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Height(), 4096);
     }
 
     void droppedNamesAreTestedByTheirEnding_data() {
@@ -205,7 +206,7 @@ private slots:
         const QString second = Picture(QStringLiteral("second.png"), 500, 400);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
-        QWidget* area = form_->SourceImageContainer();
+        QWidget* area = SourceImageContainer(*form_);
         QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(area, &enter);
@@ -215,8 +216,8 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), form_.get());
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
-        QCOMPARE(form_->SourceImage()->Bitmap().Width(), 300);
-        QCOMPARE(form_->History().Length(), 2);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 300);
+        QCOMPARE(form_->Document().History().Length(), 2);
         QVERIFY(form_->Filters().Cancel); // the drop stops a run, as Escape would
     }
 
@@ -240,11 +241,11 @@ private slots:
 
     void beforeAfterShowsTheSourceWhilePressed() {
         Area()->BeforeAfterButtonMouseDown();
-        QVERIFY(form_->SourceImage()->isVisible());
-        QVERIFY(!form_->DestImage()->isVisible());
+        QVERIFY(SourceImage(*form_)->isVisible());
+        QVERIFY(!DestImage(*form_)->isVisible());
         Area()->BeforeAfterButtonMouseUp();
-        QVERIFY(!form_->SourceImage()->isVisible());
-        QVERIFY(form_->DestImage()->isVisible());
+        QVERIFY(!SourceImage(*form_)->isVisible());
+        QVERIFY(DestImage(*form_)->isVisible());
     }
 };
 

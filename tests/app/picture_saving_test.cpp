@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // Saving the drawing from the window: the file is written on a worker, the window answering
-// meanwhile, and only a whole file replaces an earlier one of that name.
+// meanwhile, and only a whole file replaces an earlier one of that name; it keeps what the
+// photograph said of itself exactly as the renderer's file does.
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -15,6 +20,8 @@
 #include "app/window/status_note.h"
 #include "effects/media/repository.h"
 #include "raster/picture_file.h"
+#include "support/exif_fixtures.h"
+#include "support/scenes.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/busy_indicator.h"
@@ -33,6 +40,40 @@ TBitmap Noise(int width, int height) {
             line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
     }
     return PictureFromImage(std::move(image));
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A phone's photograph, taken on its side (orientation 6): camera, date, copyright and place.
+QByteArray PhonePhotograph() {
+    return testing::WithFields(Encoded(testing::MakeScene(72, 48).Image(), "jpeg"),
+                               {{"Exif.Image.Make", "Pictocam"},
+                                {"Exif.Image.Model", "Pictocam 3000"},
+                                {"Exif.Image.Copyright", "A. Photographer"},
+                                {"Exif.Photo.DateTimeOriginal", "2026:07:14 18:30:00"},
+                                {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+                                {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 24/1"},
+                                {"Exif.Image.Orientation", "6"}},
+                               true);
+}
+
+// A colour-managed PNG (Adobe RGB profile) with XMP.
+QByteArray ProfiledPng() {
+    QImage adobe = testing::MakeScene(64, 40).Image().convertToFormat(QImage::Format_RGB32);
+    adobe.setColorSpace(QColorSpace::AdobeRgb);
+    return testing::WithFields(Encoded(adobe, "png"), {{"Xmp.dc.creator", "A. Photographer"},
+                                                       {"Xmp.dc.rights", "All rights reserved"}});
 }
 
 } // namespace
@@ -65,7 +106,7 @@ private slots:
     // A 4000 x 3000 PNG takes seconds to encode: the window repaints and answers meanwhile, an
     // earlier file of the name stays whole until the new one is, and the history is untouched.
     void aLargePngIsWrittenWhileTheWindowAnswers() {
-        form_->ResultPicture() = Noise(4000, 3000);
+        form_->Document().ResultPicture() = Noise(4000, 3000);
         const QString file = folder_.filePath(QStringLiteral("large.png"));
         {
             QFile old(file);
@@ -73,7 +114,7 @@ private slots:
             old.write("an earlier file");
         }
         form_->AskSaveFileName = [&] { return file; };
-        const int history = form_->History().Length();
+        const int history = form_->Document().History().Length();
 
         int ticks = 0;
         QTimer ticker;
@@ -82,14 +123,14 @@ private slots:
         form_->SavePicture();
         QVERIFY(form_->SavingPicture());
         QVERIFY(BusyShown());
-        QVERIFY(form_->ProgressBar()->isVisible());
+        QVERIFY(ProgressBar(*form_)->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!form_->SavingPicture(), 60000);
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QVERIFY(!BusyShown());
-        QVERIFY(!form_->ProgressBar()->isVisible());
+        QVERIFY(!ProgressBar(*form_)->isVisible());
         QVERIFY(errors_.isEmpty());
-        QVERIFY(form_->StatusNote()->text().contains(QDir::toNativeSeparators(file)));
-        QCOMPARE(form_->History().Length(), history);
+        QVERIFY(StatusNote(*form_)->text().contains(QDir::toNativeSeparators(file)));
+        QCOMPARE(form_->Document().History().Length(), history);
         const TBitmap saved = LoadPicture(file);
         QCOMPARE(QSize(saved.Width(), saved.Height()), QSize(4000, 3000));
         QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), QStringList{"large.png"});
@@ -98,7 +139,7 @@ private slots:
     // While the file is being written the earlier one is still there as it was, and a second
     // save waits its turn with a note.
     void theEarlierFileStaysUntilTheNewOneIsWhole() {
-        form_->ResultPicture() = Noise(3000, 2000);
+        form_->Document().ResultPicture() = Noise(3000, 2000);
         const QString file = folder_.filePath(QStringLiteral("kept.png"));
         {
             QFile old(file);
@@ -117,9 +158,81 @@ private slots:
         QCOMPARE(during.readAll(), QByteArray("an earlier file"));
         form_->SavePicture();
         QCOMPARE(asked, 1);
-        QVERIFY(form_->StatusNote()->text().contains(QLatin1String("still being saved")));
+        QVERIFY(StatusNote(*form_)->text().contains(QLatin1String("still being saved")));
         QTRY_VERIFY_WITH_TIMEOUT(!form_->SavingPicture(), 60000);
         QCOMPARE(LoadPicture(file).Width(), 3000);
+    }
+
+    // The window opens a photograph, draws Pencil Sketch 1 and saves: the file is the renderer's
+    // to the byte, metadata and all, for a JPEG turned by its EXIF and a PNG with a colour
+    // profile and XMP.
+    void theSavedDrawingIsTheRenderersFile_data() {
+        QTest::addColumn<QByteArray>("photograph");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("jpeg, orientation 6") << PhonePhotograph() << "jpg"
+                                             << "Exif.GPSInfo.GPSLatitude";
+        QTest::newRow("png, profile and xmp") << ProfiledPng() << "png"
+                                              << "Xmp.dc.rights";
+    }
+    void theSavedDrawingIsTheRenderersFile() {
+        QFETCH(QByteArray, photograph);
+        QFETCH(QString, suffix);
+        QFETCH(QString, kept);
+        const QString photo = folder_.filePath(QStringLiteral("photo.") + suffix);
+        {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(photograph);
+        }
+        const QString rendered = folder_.filePath(QStringLiteral("rendered.") + suffix);
+        QProcess renderer;
+        renderer.start(QStringLiteral(PICTOMILL_RENDER_PATH),
+                       {QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                        QStringLiteral("pencil1"), photo, rendered});
+        QVERIFY(renderer.waitForFinished(120000));
+        QVERIFY2(renderer.exitCode() == 0, renderer.readAllStandardError().constData());
+
+        form_->OpenNewPicture(photo);
+        QCOMPARE(form_->Document().PhotoFile(), photo);
+        QVERIFY(!form_->Document().Metadata().IsEmpty());
+        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->DrawButtonClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->Filters().FullRunActive(), 60000);
+        const QString saved = folder_.filePath(QStringLiteral("saved.") + suffix);
+        form_->AskSaveFileName = [&] { return saved; };
+        ActionNamed(*form_, "SaveMenuItem")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->SavingPicture(), 60000);
+        QVERIFY(errors_.isEmpty());
+
+        const QByteArray bytes = ReadAll(saved);
+        QVERIFY(testing::FieldsOf(bytes).count(kept.toStdString()) == 1);
+        QVERIFY(bytes == ReadAll(rendered));
+    }
+
+    // A pasted picture descends from no photograph: its drawing carries no metadata. The
+    // drawing used as the source still descends from the photograph and keeps its metadata.
+    void onlyAPictureFromAPhotographCarriesItsMetadata() {
+        const QString photo = folder_.filePath(QStringLiteral("phone.jpg"));
+        {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(PhonePhotograph());
+        }
+        form_->OpenNewPicture(photo);
+        const TPictureMetadata metadata = form_->Document().Metadata();
+        QVERIFY(!metadata.Exif.isEmpty());
+        ActionNamed(*form_, "DrawingAsSourceMenuItem")->trigger();
+        QCOMPARE(form_->Document().Metadata().Exif, metadata.Exif);
+        QCOMPARE(form_->Document().PhotoFile(), photo);
+
+        form_->View().UsePictureAsSource(testing::MakeScene(30, 20), QString());
+        QVERIFY(form_->Document().Metadata().IsEmpty());
+        QVERIFY(form_->Document().PhotoFile().isEmpty());
+        // Undo goes back to the photograph's pair, and with it to the photograph's metadata.
+        ActionNamed(*form_, "UndoMenuItem")->trigger();
+        QCOMPARE(form_->Document().Metadata().Exif, metadata.Exif);
+        QCOMPARE(form_->Document().PhotoFile(), photo);
     }
 
     // A file that cannot be written is reported by name; the window is as before.

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <memory>
 
-#include "app/startup/auxiliary_windows.h"
 #include "app/panel/drawer_handle.h"
 #include "app/panel/gallery_page.h"
-#include "app/window/main_form.h"
 #include "app/panel/parameters_page.h"
-#include "app/window/picture_area.h"
 #include "app/panel/thumbnail.h"
+#include "app/startup/auxiliary_windows.h"
+#include "app/window/main_form.h"
+#include "app/window/picture_area.h"
 #include "effects/media/repository.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
@@ -54,20 +54,19 @@ private:
     }
 
     void ChooseEffectByClick(EffectId id) {
-        TThumbnail* thumbnail = form_->Gallery()->Thumbnail(id);
-        form_->Gallery()
+        TThumbnail* thumbnail = Gallery(*form_)->Thumbnail(id);
+        Gallery(*form_)
             ->findChild<QScrollArea*>("PresentedScrollBox1")
             ->ensureWidgetVisible(thumbnail);
         ClickOnScreen(thumbnail);
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(),
-                     static_cast<QWidget*>(form_->ParametersPage()));
-        QCOMPARE(form_->CurrentEffect(), id);
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(),
+                     static_cast<QWidget*>(ParametersPage(*form_)));
+        QCOMPARE(form_->View().CurrentEffect(), id);
     }
 
     void GoBackByClick() {
-        ClickOnScreen(form_->ParametersPage()->findChild<QAbstractButton*>("Back_Button"));
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(),
-                     static_cast<QWidget*>(form_->Gallery()));
+        ClickOnScreen(ParametersPage(*form_)->findChild<QAbstractButton*>("Back_Button"));
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(Gallery(*form_)));
     }
 
 private slots:
@@ -111,13 +110,13 @@ private slots:
     void thePanelHidesAndReopensByClickWhenScaled() {
         QFETCH(double, scale);
         SetScale(scale);
-        ClickOnScreen(form_->Gallery()->findChild<TFadingButton*>("HideTabButton"));
-        QTRY_VERIFY(form_->PanelSlider()->Width() <= 2);
+        ClickOnScreen(Gallery(*form_)->findChild<TFadingButton*>("HideTabButton"));
+        QTRY_VERIFY(PanelSlider(*form_)->Width() <= 2);
         // Only the handle's left half shows, at the picture area's right edge.
-        TDrawerHandle* handle = form_->OpenDrawerCircle();
-        QTRY_COMPARE(handle->x(), form_->SourceImageContainer()->width() + 2 - 25);
+        TDrawerHandle* handle = OpenDrawerCircle(*form_);
+        QTRY_COMPARE(handle->x(), SourceImageContainer(*form_)->width() + 2 - 25);
         ClickOnScreen(handle, QPoint(handle->width() / 4, handle->height() / 2));
-        QTRY_COMPARE(form_->PanelSlider()->Width(), PanelWidth);
+        QTRY_COMPARE(PanelSlider(*form_)->Width(), PanelWidth);
     }
 };
 

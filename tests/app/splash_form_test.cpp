@@ -7,13 +7,14 @@
 #include <QThread>
 #include <QVariantAnimation>
 
+#include "app/panel/side_panel.h"
 #include "app/startup/hand_over.h"
 #include "app/window/image_viewer.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_area.h"
-#include "app/panel/side_panel.h"
 #include "dialogs/languages_form.h"
 #include "dialogs/splash_form.h"
+#include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/panel_slider.h"
 #include "widgets/ripple.h"
@@ -98,7 +99,7 @@ private slots:
             2);
         QVERIFY(!form.isVisible());
         QVERIFY(!form.MainLayout()->isVisibleTo(&form));
-        QCOMPARE(form.PanelSlider()->Width(), 0);
+        QCOMPARE(PanelSlider(form)->Width(), 0);
 
         splash.Timer1Timer();
         QVERIFY(!splash.isVisible());
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(form.normalGeometry(), desktop.adjusted(50, 50, -50, -50));
         QCOMPARE(form.minimumSize(), QSize(640, 480));
         QCOMPARE(languages.windowTitle(), QStringLiteral("25"));
-        QTRY_COMPARE_WITH_TIMEOUT(form.TabControl1()->width(), PanelWidth, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(TabControl1(form)->width(), PanelWidth, 8000);
     }
 
     // A start that holds the thread before the splash shows (a loaded machine) starts the
@@ -162,12 +163,12 @@ private slots:
         TMainForm form(*repository_);
         ConnectHandOver(splash, form);
         splash.Timer1Timer();
-        QTRY_VERIFY(form.DestImage()->BitmapScale() < 1); // the offscreen desktop is small
-        form.resize(1700, 1200);                          // the maximised size arrives
-        QTRY_COMPARE(form.DestImage()->BitmapScale(), 1.0);
-        QCOMPARE(form.SourceImage()->BitmapScale(), 1.0);
-        form.SourceImageContainer()->FitToView();
-        QCOMPARE(form.DestImage()->BitmapScale(), 1.0);
+        QTRY_VERIFY(DestImage(form)->BitmapScale() < 1); // the offscreen desktop is small
+        form.resize(1700, 1200);                         // the maximised size arrives
+        QTRY_COMPARE(DestImage(form)->BitmapScale(), 1.0);
+        QCOMPARE(SourceImage(form)->BitmapScale(), 1.0);
+        SourceImageContainer(form)->FitToView();
+        QCOMPARE(DestImage(form)->BitmapScale(), 1.0);
     }
 };
 

@@ -10,15 +10,15 @@
 #include <QtMath>
 #include <cmath>
 
-#include "app/startup/app_style.h"
 #include "app/panel/drawer_handle.h"
 #include "app/panel/gallery_page.h"
+#include "app/panel/parameters_page.h"
+#include "app/startup/app_style.h"
+#include "app/startup/program_settings.h"
 #include "app/window/header_bar.h"
 #include "app/window/main_form.h"
 #include "app/window/menu_bar.h"
-#include "app/panel/parameters_page.h"
 #include "app/window/picture_area.h"
-#include "app/startup/program_settings.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/fading_button.h"
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<TMainForm> form_;
 
     void WaitForPanel(int width) {
-        QTRY_COMPARE_WITH_TIMEOUT(form_->TabControl1()->width(), width, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(TabControl1(*form_)->width(), width, 3000);
     }
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
     void theWindowHasItsCaptionAndNoPlatformFrame() {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Pictomill 4.00"));
         QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(form_->MenuBar1()->height(), 40);
+        QCOMPARE(MenuBar1(*form_)->height(), 40);
     }
 
     // Every item sits in its menu with its shortcut; the items whose windows are not wired yet
@@ -104,10 +104,10 @@ private slots:
         QCOMPARE(action->isEnabled(), enabled);
         if (menu.isEmpty()) {
             QVERIFY(!action->menu());
-            QVERIFY(form_->MenuBar1()->actions().contains(action)); // a top-level item
+            QVERIFY(MenuBar1(*form_)->actions().contains(action)); // a top-level item
         } else {
-            QVERIFY(MenuTitled(form_->MenuBar1(), menu));
-            QVERIFY(MenuTitled(form_->MenuBar1(), menu)->actions().contains(action));
+            QVERIFY(MenuTitled(MenuBar1(*form_), menu));
+            QVERIFY(MenuTitled(MenuBar1(*form_), menu)->actions().contains(action));
         }
         if (shortcut.isEmpty() || !enabled)
             return;
@@ -132,13 +132,13 @@ private slots:
         int runs = 0;
         auto command = [&runs] { ++runs; };
         if (item == QLatin1String("CoffeeButton")) {
-            form_->SetCoffeeCommand(command);
-            QTest::mousePress(form_->CoffeeButton(), Qt::LeftButton);
+            form_->Actions().SetCoffeeCommand(command);
+            QTest::mousePress(CoffeeButton(*form_), Qt::LeftButton);
             QCOMPARE(runs, 1);
             return;
         }
-        (item == QLatin1String("ResizeMenuItem") ? form_->SetResizeCommand(command)
-                                                 : form_->SetScalingCommand(command));
+        (item == QLatin1String("ResizeMenuItem") ? form_->Actions().SetResizeCommand(command)
+                                                 : form_->Actions().SetScalingCommand(command));
         auto* action = form_->findChild<QAction*>(item);
         QVERIFY(action->isEnabled());
         action->trigger();
@@ -161,18 +161,18 @@ private slots:
         QFETCH(QList<int>, buttons);
         QFETCH(QList<int>, circles);
         form_->resize(width, 600);
-        QTRY_COMPARE(form_->HeaderToolBar()->width(), width);
-        THeaderBar* header = form_->HeaderToolBar();
+        QTRY_COMPARE(HeaderToolBar(*form_)->width(), width);
+        THeaderBar* header = HeaderToolBar(*form_);
         QCOMPARE((QList<int>{header->ShareButton()->x(), header->CoffeeButton()->x(),
                              header->HelpButton()->x()}),
                  buttons);
-        TMenuBar* bar = form_->MenuBar1();
+        TMenuBar* bar = MenuBar1(*form_);
         QCOMPARE((QList<int>{bar->Circle3()->x(), bar->Circle2()->x(), bar->Circle1()->x()}),
                  circles);
         QCOMPARE(bar->findChild<QWidget*>("RedRectangle")->x(), circles[0]);
         QCOMPARE(bar->findChild<QWidget*>("GreyRectangle1")->x(), circles[2]);
-        QCOMPARE(form_->OpenDrawerCircle()->pos(),
-                 QPoint(width - 25, form_->TabControl1()->height() / 2 - 25));
+        QCOMPARE(OpenDrawerCircle(*form_)->pos(),
+                 QPoint(width - 25, TabControl1(*form_)->height() / 2 - 25));
     }
 
     // Where the header is too narrow for the right-hand buttons beside the others (the smallest
@@ -201,16 +201,16 @@ private slots:
         QTRY_COMPARE(form_->size(), size);
         form_->FormResize();
         const QList<THeaderButton*> buttons =
-            form_->HeaderToolBar()->findChildren<THeaderButton*>(Qt::FindDirectChildrenOnly);
+            HeaderToolBar(*form_)->findChildren<THeaderButton*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(buttons.size(), 9);
         QStringList hidden;
         for (THeaderButton* button : buttons) {
-            if (!button->isVisibleTo(form_->HeaderToolBar())) {
+            if (!button->isVisibleTo(HeaderToolBar(*form_))) {
                 hidden << button->objectName();
                 continue;
             }
             for (THeaderButton* other : buttons)
-                QVERIFY2(other == button || !other->isVisibleTo(form_->HeaderToolBar()) ||
+                QVERIFY2(other == button || !other->isVisibleTo(HeaderToolBar(*form_)) ||
                              !button->geometry().intersects(other->geometry()),
                          qPrintable(button->objectName() + " covers " + other->objectName()));
         }
@@ -222,13 +222,13 @@ private slots:
         QTRY_COMPARE(form_->size(), QSize(1200, 800));
         form_->FormResize(); // as a change of scale runs it
         for (THeaderButton* button : buttons)
-            QVERIFY(button->isVisibleTo(form_->HeaderToolBar()));
+            QVERIFY(button->isVisibleTo(HeaderToolBar(*form_)));
     }
 
     // The drawer handle's edge stands out from the dark area behind it, even at the faintest
     // point of its pulse.
     void theDrawerHandleStandsOutFromTheBackground() {
-        TDrawerHandle* handle = form_->OpenDrawerCircle();
+        TDrawerHandle* handle = OpenDrawerCircle(*form_);
         handle->SetPulsing(false);
         handle->SetOpacity(0.4);
         QImage shown(handle->size(), QImage::Format_RGB32);
@@ -266,8 +266,8 @@ private slots:
         form_->resize(size);
         QTRY_COMPARE(form_->size(), size);
         form_->EffectThumbnailClick(EffectId::Painting2);
-        TParametersPage* page = form_->ParametersPage();
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+        TParametersPage* page = ParametersPage(*form_);
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(page));
         QTRY_COMPARE(page->ButtonsPinned(), pinned);
         for (QPushButton* button : {page->DrawButton(), page->BackButton()}) {
             QVERIFY(button->isVisible());
@@ -285,8 +285,7 @@ private slots:
         QCOMPARE(page->DrawButton()->parentWidget(), page->Content());
         QCOMPARE(page->DrawButton()->geometry(), QRect(80, 592, 140, 57));
         QTest::mouseClick(page->BackButton(), Qt::LeftButton);
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(),
-                     static_cast<QWidget*>(form_->Gallery()));
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(Gallery(*form_)));
     }
 
     // With the program's look, a button reached with Tab shows a ring that it does not show
@@ -296,8 +295,8 @@ private slots:
         const QPalette palette = qApp->palette();
         ApplyAppStyle(*qApp);
         form_->EffectThumbnailClick(EffectId::Painting2);
-        TParametersPage* page = form_->ParametersPage();
-        QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
+        TParametersPage* page = ParametersPage(*form_);
+        QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(page));
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         for (QPushButton* button : page->findChildren<QPushButton*>()) {
@@ -346,23 +345,23 @@ private slots:
         QFETCH(bool, byOpeningAPicture);
         if (fromParameters)
             form_->EffectThumbnailClick(EffectId::PencilSketch1);
-        TFadingButton* hide = fromParameters ? form_->ParametersPage()->HideParamTab()
-                                             : form_->Gallery()->HideTabButton();
+        TFadingButton* hide = fromParameters ? ParametersPage(*form_)->HideParamTab()
+                                             : Gallery(*form_)->HideTabButton();
         QTRY_VERIFY(hide->isVisible());
         QTest::mouseClick(hide, Qt::LeftButton);
         WaitForPanel(TPanelSlider::CollapsedWidth);
-        QCOMPARE(form_->SourceImageContainer()->width(), 1200 - 2);
-        QTRY_COMPARE(form_->OpenDrawerCircle()->x(), 1200 - 25);
-        QVERIFY(form_->OpenDrawerCircle()->isVisible());
+        QCOMPARE(SourceImageContainer(*form_)->width(), 1200 - 2);
+        QTRY_COMPARE(OpenDrawerCircle(*form_)->x(), 1200 - 25);
+        QVERIFY(OpenDrawerCircle(*form_)->isVisible());
 
         if (byOpeningAPicture) {
             form_->AskOpenFileName = [] { return QString(); };
             form_->OpenNewPicture(QString());
         } else {
-            QTest::mouseClick(form_->OpenDrawerCircle(), Qt::LeftButton, {}, QPoint(10, 25));
+            QTest::mouseClick(OpenDrawerCircle(*form_), Qt::LeftButton, {}, QPoint(10, 25));
         }
         WaitForPanel(PanelWidth);
-        QCOMPARE(form_->SourceImageContainer()->width(), 1200 - PanelWidth);
+        QCOMPARE(SourceImageContainer(*form_)->width(), 1200 - PanelWidth);
     }
 
     void eachCircleShowsItsHighlightUnderThePointer_data() {
@@ -375,7 +374,7 @@ private slots:
     void eachCircleShowsItsHighlightUnderThePointer() {
         QFETCH(int, circle);
         QFETCH(QString, highlight);
-        TMenuBar* bar = form_->MenuBar1();
+        TMenuBar* bar = MenuBar1(*form_);
         TWindowCircle* c = circle == 1   ? bar->Circle1()
                            : circle == 2 ? bar->Circle2()
                                          : bar->Circle3();
@@ -401,9 +400,9 @@ private slots:
         QFETCH(bool, byDoubleClick);
         auto toggle = [&] {
             if (byDoubleClick)
-                QTest::mouseDClick(form_->MenuBar1(), Qt::LeftButton, {}, QPoint(600, 20));
+                QTest::mouseDClick(MenuBar1(*form_), Qt::LeftButton, {}, QPoint(600, 20));
             else
-                QTest::mouseClick(form_->MenuBar1()->Circle2(), Qt::LeftButton);
+                QTest::mouseClick(MenuBar1(*form_)->Circle2(), Qt::LeftButton);
         };
         QVERIFY(!form_->isMaximized());
         toggle();
@@ -426,7 +425,7 @@ private slots:
         if (fromMenu)
             form_->findChild<QAction*>("HelpMenuItem")->trigger();
         else
-            QTest::mouseClick(form_->HelpButton(), Qt::LeftButton);
+            QTest::mouseClick(HelpButton(*form_), Qt::LeftButton);
         QCOMPARE(shown.size(), 1);
         const TProgramSettings settings = TProgramSettings::Load();
         QCOMPARE(shown.first().split(QStringLiteral("\r\n")),
