@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "app/window/remembered_folders.h"
+#include "session/picture_formats.h"
 
 namespace pictomill {
 
@@ -16,20 +17,26 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("TMainForm", text);
 }
 
+QString ImagesFilter(const QStringList& suffixes) {
+    QStringList patterns;
+    for (const QString& suffix : suffixes)
+        patterns << QStringLiteral("*.") + suffix;
+    return Tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 } // namespace
 
 const QStringList& PictureSuffixes() {
-    static const QStringList suffixes = {
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
-        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
+    static const QStringList suffixes = ReadableExtensions();
     return suffixes;
 }
 
 QString PictureFileFilter() {
-    QStringList patterns;
-    for (const QString& suffix : PictureSuffixes())
-        patterns << QStringLiteral("*.") + suffix;
-    return Tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return ImagesFilter(PictureSuffixes());
+}
+
+QString SavePictureFileFilter() {
+    return ImagesFilter(WritableExtensions());
 }
 
 QString AskPictureToOpen(QWidget* parent) {
@@ -42,7 +49,7 @@ QString AskPictureToOpen(QWidget* parent) {
 QString AskPictureSaveName(QWidget* parent, const QString& photo) {
     QFileDialog dialog(parent, Tr("Save image as"),
                        ProposedSaveName(photo, RememberedFolder(TFolderKind::Pictures)),
-                       PictureFileFilter());
+                       SavePictureFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jpg"));
     if (dialog.exec() != QDialog::Accepted)
@@ -56,11 +63,10 @@ QString ProposedSaveName(const QString& photo, const QString& folder) {
     if (photo.isEmpty())
         return QDir(folder).filePath(QStringLiteral("drawing.jpg"));
     const QFileInfo info(photo);
-    const QString suffix = info.suffix().toLower();
-    const bool stamped = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
-                         suffix == QLatin1String("png");
+    const TPictureFormat* format = WrittenFormatOfFile(photo);
+    const bool offered = format != nullptr && format->Output.has_value();
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(" drawing.") +
-                               (stamped ? info.suffix() : QStringLiteral("jpg")));
+                               (offered ? info.suffix() : QStringLiteral("jpg")));
 }
 
 } // namespace pictomill

@@ -11,11 +11,14 @@ class QWidget;
 
 namespace pictomill {
 
-// The endings of the picture files the program opens, lower case: jpg, jpeg, png, bmp, tif, tiff
-// and webp. The open dialog, drops and pasted file names all go by them.
+// The endings of the picture files the program opens, lower case, from the table of picture
+// formats: jpg, jpeg, png, webp, tif, tiff and bmp. The open dialog, drops and pasted file names
+// all go by them.
 const QStringList& PictureSuffixes();
-// The open and save dialogs' filter: "Images (*.jpg *.jpeg ... *.webp)".
+// The open dialog's filter: "Images (*.jpg *.jpeg ... *.bmp)".
 QString PictureFileFilter();
+// The save dialog's: the formats a drawing is offered in, "Images (*.jpg *.png *.webp *.tif)".
+QString SavePictureFileFilter();
 
 // A picture to open; empty when cancelled.
 QString AskPictureToOpen(QWidget* parent);
@@ -24,7 +27,7 @@ QString AskPictureToOpen(QWidget* parent);
 QString AskPictureSaveName(QWidget* parent, const QString& photo);
 
 // The file proposed for the drawing of `photo`: beside it, named after it, in its format when
-// the program writes that with a resolution stamp, else as JPEG. Never the photo itself, which
+// the program offers that for drawings (one that keeps the photograph's metadata), else as JPEG. Never the photo itself, which
 // a hasty Enter would overwrite. "drawing.jpg" in `folder` when there is no photo.
 QString ProposedSaveName(const QString& photo, const QString& folder);
 

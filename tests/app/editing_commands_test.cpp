@@ -272,7 +272,11 @@ private slots:
         QTest::newRow("png photo") << "/photos/Coffee.PNG"
                                    << "/photos/Coffee drawing.PNG";
         QTest::newRow("tiff photo") << "/photos/scan.tiff"
-                                    << "/photos/scan drawing.jpg";
+                                    << "/photos/scan drawing.tiff";
+        QTest::newRow("webp photo") << "/photos/leaf.webp"
+                                    << "/photos/leaf drawing.webp";
+        QTest::newRow("bmp photo, not offered") << "/photos/old.bmp"
+                                                << "/photos/old drawing.jpg";
         QTest::newRow("no photo") << ""
                                   << "/last/drawing.jpg";
     }
@@ -283,8 +287,13 @@ private slots:
     }
 
     void theFiltersListEveryExtensionThatWorks() {
-        for (const char* extension : {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.tif", "*.tiff"})
+        for (const char* extension :
+             {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.tif", "*.tiff", "*.webp"})
             QVERIFY(PictureFileFilter().contains(QLatin1String(extension)));
+        // A drawing is offered in the four formats that keep the photograph's metadata.
+        for (const char* extension : {"*.jpg", "*.png", "*.webp", "*.tif"})
+            QVERIFY(SavePictureFileFilter().contains(QLatin1String(extension)));
+        QVERIFY(!SavePictureFileFilter().contains(QLatin1String("*.bmp")));
     }
 };
 
