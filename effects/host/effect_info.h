@@ -2,12 +2,15 @@
 #pragma once
 // What the program knows of an effect: number, title, renderer name, slider labels and defaults,
 // how the five slider values (floats, 0..255) become the integer parameters T1..T5 of the
-// effect's pixel routine, the effect's preview and full run, the memory a full run holds, and
-// where the gallery shows it with which thumbnail. Each effect declares its entry beside its
+// effect's pixel routine, the effect's preview and full run with the facts in which its run
+// frame differs (run_frame.h), the memory a full run holds, and where the gallery shows it with
+// which thumbnail. Each effect declares its entry beside its
 // code; effect_catalogue.h lists them.
 
 #include <array>
 #include <cstdint>
+
+#include "effects/host/run_frame.h"
 
 namespace pictomill {
 
@@ -26,8 +29,7 @@ enum class EffectId : int {
     Cartoon = 8,
 };
 
-using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
-using TEffectParameters = std::array<int, 5>; // T1..T5
+using TSliderValues = std::array<double, 5>; // P1..P5, 0..255, fractions allowed
 
 // The peak memory of a full run, for a batch to tell how many pictures fit side by side: the
 // whole-picture bitmaps it holds at once (the decoded source, the result, the worker's copies
@@ -78,10 +80,13 @@ struct TEffectInfo {
     // T1..T5 for the slider values. Products and quotients are taken in double precision
     // before Floor; integer division comes after Floor.
     TEffectParameters (*Parameters)(const TSliderValues& p) = nullptr;
-    // The two modes, started by the host on the user-interface thread once it has marked the
-    // run's start. A full run may return before it ends, leaving a worker.
+    // A preview, started by the host on the user-interface thread: it refreshes the preview
+    // square and paints it there, or starts a preview worker (TRunFrame::PreviewOnWorker).
     void (*Preview)(TEffectHost& host, const TEffectParameters& T) = nullptr;
-    void (*FullRun)(TEffectHost& host, const TEffectParameters& T) = nullptr;
+    // A full run's work: the picture for the result viewer, made from what the host handed it,
+    // on the thread TRunFrame::Thread names. The frame around it is the host's.
+    TRunOutcome (*FullRun)(const TFullRunInput& input) = nullptr;
+    TRunFrame Frame;
     TRunMemory Memory;
     TGallerySlot Gallery;
     TThumbnailFraming Thumbnail;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <QSignalSpy>
+#include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "effects/effect_catalogue.h"
 #include "effects/host/effect_random.h"
@@ -129,6 +131,7 @@ TEST_F(EffectHost, PencilSketch1EscapeStopsTheRunAndKeepsTheSource) {
     EXPECT_EQ(std::count_if(view->barValues.begin(), view->barValues.end(),
                             [](double v) { return v > 0; }),
               1);
+    EXPECT_TRUE(filters->Cancel) << "no one answers this Escape: it stays until the next run";
 }
 
 TEST_F(EffectHost, PencilSketch1DrawDuringAFullRunIsIgnored) {
@@ -325,6 +328,66 @@ TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {
     EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFFFF0000u), view->source));
     EXPECT_TRUE(view->history.empty());
     EXPECT_TRUE(view->barValues.empty());
+}
+
+TEST_F(EffectHost, OnlyPencilSketch1HidesTheViewersBehindTheBusyIndicatorWhileItWorks) {
+    for (const TEffectInfo& effect : Effects()) {
+        if (effect.Frame.Thread != TRunThread::Worker)
+            continue;
+        SCOPED_TRACE(effect.Title);
+        Open(MakeGradient(90, 70), effect.Id);
+        view->sliders[0] = effect.Id == EffectId::Painting1 ? 2 : view->sliders[0]; // 300 drops
+        std::optional<std::array<bool, 3>> working; // busy, source and result viewer shown
+        view->onProgress = [&](double) {
+            if (!working && filters->FullRunActive())
+                working = {view->busy, view->sourceVisible, view->destVisible};
+        };
+        DrawAndWait();
+        ASSERT_TRUE(working.has_value()) << "a figure while the worker ran";
+        const bool hides = effect.Id == EffectId::PencilSketch1;
+        EXPECT_EQ(*working, (std::array<bool, 3>{hides, !hides, !hides}));
+        ExpectIdleDisplay();
+        ExpectOneHistoryEntryOnDisplay();
+    }
+}
+
+TEST_F(EffectHost, StylisedFullRunsShowTheirPictureAndOnEscapeKeepWhatWasShown) {
+    for (EffectId id : {EffectId::PencilSketch3, EffectId::OilPainting, EffectId::Cartoon}) {
+        SCOPED_TRACE(int(id));
+        Open(MakeGradient(90, 70), id);
+        DrawAndWait();
+        ExpectIdleDisplay();
+        ExpectOneHistoryEntryOnDisplay();
+        EXPECT_FALSE(SameBitmap(view->source, view->result));
+
+        Open(MakeGradient(90, 70), id);
+        view->result = MakeFilled(90, 70, Colors::White); // what the viewer held before Draw
+        view->onProgress = [this](double) {
+            if (filters->FullRunActive())
+                filters->Cancel = true;
+        };
+        DrawAndWait();
+        ExpectIdleDisplay();
+        EXPECT_TRUE(view->history.empty());
+        EXPECT_TRUE(SameBitmap(view->source, view->result)) << "the run started from the source";
+        EXPECT_FALSE(filters->Cancel) << "the run answered Escape";
+    }
+}
+
+TEST_F(EffectHost, Painting2ReadsTheBrushSetTickedNowForEveryBrush) {
+    // The same run twice, the second with the brush set changed at its first progress point:
+    // the strokes after it come from the other set.
+    Open(MakeGradient(90, 70), EffectId::Painting2);
+    DrawAndWait();
+    const TBitmap unchanged = std::move(view->result);
+
+    Open(MakeGradient(90, 70), EffectId::Painting2);
+    view->onProgress = [this](double) {
+        if (filters->FullRunActive())
+            view->brushSet = TBrushSet::Crosshatching;
+    };
+    DrawAndWait();
+    EXPECT_FALSE(SameBitmap(unchanged, view->result));
 }
 
 // --- Runs in the way of other work ----------------------------------------------------------
