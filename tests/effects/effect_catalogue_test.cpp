@@ -3,9 +3,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <set>
-#include <utility>
 #include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "effects/effect_catalogue.h"
 
@@ -73,32 +75,62 @@ TEST(EffectCatalogue, EveryEntryHasItsMemoryGallerySlotAndThumbnail) {
     }
 }
 
-// English text -> how many non-empty fields its line has, for the rows of a translation table.
-std::map<QString, int> TranslatedTexts(const QString& path) {
-    std::map<QString, int> texts;
+// A translation table's rows, by their English text with blanks and letter case set aside (as
+// the window looks texts up), each with how many of the table's columns it fills.
+struct TTranslationTable {
+    int Columns = 0; // the key and one column a language, as the header line names them
+    std::map<QString, int> Filled;
+};
+
+QString LookupKey(const QString& english) {
+    return english.trimmed().toCaseFolded();
+}
+
+TTranslationTable ReadTranslationTable(const QString& path) {
+    TTranslationTable table;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
+    table.Columns = int(lines.value(0).split(QLatin1Char('\t')).size());
+    for (const QString& line : lines.mid(1)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() < 2)
             continue;
-        texts[fields[1].trimmed()] = int(std::count_if(
+        table.Filled[LookupKey(fields[1])] = int(std::count_if(
             fields.begin(), fields.end(), [](const QString& f) { return !f.trimmed().isEmpty(); }));
     }
-    return texts;
+    return table;
 }
 
-TEST(EffectCatalogue, StylisedEffectsSliderLabelsAreTranslated) {
+// An effect's texts are looked up in the tables by their English wording, so an effect brings
+// its translations as rows of resources/effect_translations.tsv and nothing else. A row must
+// fill every language column; the first five effects' texts that the main table lacks (its rows
+// are fixed) stay English, every later effect's text has a row.
+TEST(EffectCatalogue, EveryTextOfAnEffectIsTranslatedIntoEveryLanguage) {
     const QString resources = QStringLiteral(PICTOMILL_RESOURCES_DIR);
-    std::map<QString, int> texts = TranslatedTexts(resources + "/translations.tsv");
-    texts.merge(TranslatedTexts(resources + "/effect_translations.tsv"));
-    for (const EffectId id : {EffectId::PencilSketch3, EffectId::OilPainting, EffectId::Cartoon})
-        for (const char* label : FindEffect(id)->ParamLabels) {
-            const auto text = texts.find(QLatin1String(label));
-            ASSERT_NE(text, texts.end()) << label;
-            EXPECT_EQ(text->second, 26) << label << ": a key and 25 languages";
+    const TTranslationTable tables[] = {
+        ReadTranslationTable(resources + "/translations.tsv"),
+        ReadTranslationTable(resources + "/effect_translations.tsv")};
+    ASSERT_EQ(tables[0].Columns, 26) << "a key and 25 languages";
+    ASSERT_EQ(tables[1].Columns, tables[0].Columns);
+    for (const TEffectInfo& effect : Effects()) {
+        std::vector<const char*> texts(effect.ParamLabels.begin(), effect.ParamLabels.end());
+        texts.push_back(effect.Title);
+        if (effect.Gallery.Hint)
+            texts.push_back(effect.Gallery.Hint);
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(effect.Title) + ": " + text);
+            bool found = false;
+            for (const TTranslationTable& table : tables) {
+                const auto row = table.Filled.find(LookupKey(QLatin1String(text)));
+                if (row == table.Filled.end())
+                    continue;
+                found = true;
+                EXPECT_EQ(row->second, table.Columns) << "every language filled";
+            }
+            EXPECT_TRUE(found || int(effect.Id) <= 5) << "a row in effect_translations.tsv";
         }
+    }
 }
 
 } // namespace
