@@ -18,7 +18,7 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
                    const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo CartoonEffect{
-    .Id = EffectId::Cartoon,
+    .Id = EffectId(8),
     .Title = "Cartoon",
     .ShortName = "cartoon",
     .ParamLabels = {"Level of abstraction", "Edge intensity", "Edge threshold", "Shading levels",

@@ -18,7 +18,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
                        double scale, const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo OilPaintingEffect{
-    .Id = EffectId::OilPainting,
+    .Id = EffectId(7),
     .Title = "Oil Painting",
     .ShortName = "oil",
     .ParamLabels = {"Size of paintbrush", "Stroke length", "Precision of paintbrush",

@@ -37,7 +37,7 @@ void Painting1Preview(TEffectHost& host, const TEffectParameters& P);
 TRunOutcome Painting1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo Painting1Effect{
-    .Id = EffectId::Painting1,
+    .Id = EffectId(2),
     .Title = "Painting 1",
     .ShortName = "painting1",
     .ParamLabels = {"Number of iterations", "Size of paintdrops", "Shape complexity",

@@ -63,7 +63,7 @@ void Painting2Preview(TEffectHost& host, const TEffectParameters& T);
 TRunOutcome Painting2FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo Painting2Effect{
-    .Id = EffectId::Painting2,
+    .Id = EffectId(5),
     .Title = "Painting 2",
     .ShortName = "painting2",
     .ParamLabels = {"Minimum size of brushstrokes", "Maximum size of brushstrokes",

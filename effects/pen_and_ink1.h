@@ -26,7 +26,7 @@ void PenAndInk1Preview(TEffectHost& host, const TEffectParameters& T);
 TRunOutcome PenAndInk1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PenAndInk1Effect{
-    .Id = EffectId::PenAndInk1,
+    .Id = EffectId(4),
     .Title = "Pen and Ink 1",
     .ShortName = "penink1",
     .ParamLabels = {"Level of details", "Darken/Lighten", "N/A", "N/A", "N/A"},

@@ -37,7 +37,7 @@ void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T);
 TRunOutcome PencilSketch1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PencilSketch1Effect{
-    .Id = EffectId::PencilSketch1,
+    .Id = EffectId(1),
     .Title = "Pencil Sketch 1",
     .ShortName = "pencil1",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Level of contrast",

@@ -31,7 +31,7 @@ void PencilSketch2Preview(TEffectHost& host, const TEffectParameters& T);
 TRunOutcome PencilSketch2FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PencilSketch2Effect{
-    .Id = EffectId::PencilSketch2,
+    .Id = EffectId(3),
     .Title = "Pencil Sketch 2",
     .ShortName = "pencil2",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Color intensity",

@@ -17,7 +17,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
                          double scale, const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo PencilSketch3Effect{
-    .Id = EffectId::PencilSketch3,
+    .Id = EffectId(6),
     .Title = "Pencil Sketch 3",
     .ShortName = "pencil3",
     .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Texture",

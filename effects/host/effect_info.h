@@ -16,18 +16,24 @@ namespace pictomill {
 
 class TEffectHost;
 
-enum class EffectId : int {
-    None = 0,
-    PencilSketch1 = 1,
-    Painting1 = 2,
-    PencilSketch2 = 3,
-    PenAndInk1 = 4,
-    Painting2 = 5,
-    // Effects of our own, beside the five.
-    PencilSketch3 = 6,
-    OilPainting = 7,
-    Cartoon = 8,
+// An effect's number. Parameter files and settings store it, so an effect keeps its number for
+// good and no number is given twice; each effect's header declares its own in its catalogue
+// entry. 0 (None) is no effect.
+class EffectId {
+public:
+    constexpr EffectId() = default;
+    constexpr explicit EffectId(int number)
+        : number_(number) {}
+    constexpr explicit operator int() const { return number_; }
+    friend constexpr bool operator==(EffectId, EffectId) = default;
+
+    static const EffectId None;
+
+private:
+    int number_ = 0;
 };
+
+inline constexpr EffectId EffectId::None{};
 
 using TSliderValues = std::array<double, 5>; // P1..P5, 0..255, fractions allowed
 

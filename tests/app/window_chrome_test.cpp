@@ -27,6 +27,8 @@
 #include "widgets/scaled_content.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
+#include "effects/painting2.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -265,7 +267,7 @@ private slots:
         form_->ScaledContent()->SetScale(scale);
         form_->resize(size);
         QTRY_COMPARE(form_->size(), size);
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         TParametersPage* page = form_->ParametersPage();
         QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
         QTRY_COMPARE(page->ButtonsPinned(), pinned);
@@ -295,7 +297,7 @@ private slots:
         const QString sheet = qApp->styleSheet();
         const QPalette palette = qApp->palette();
         ApplyAppStyle(*qApp);
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         TParametersPage* page = form_->ParametersPage();
         QTRY_COMPARE(form_->TabControl1()->currentWidget(), static_cast<QWidget*>(page));
         form_->activateWindow();
@@ -345,7 +347,7 @@ private slots:
         QFETCH(bool, fromParameters);
         QFETCH(bool, byOpeningAPicture);
         if (fromParameters)
-            form_->EffectThumbnailClick(EffectId::PencilSketch1);
+            form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         TFadingButton* hide = fromParameters ? form_->ParametersPage()->HideParamTab()
                                              : form_->Gallery()->HideTabButton();
         QTRY_VERIFY(hide->isVisible());
