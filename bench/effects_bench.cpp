@@ -16,6 +16,11 @@
 #include "raster/geometry.h"
 #include "raster/picture_file.h"
 #include "raster/rect.h"
+#include "effects/cartoon.h"
+#include "effects/oil_painting.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pencil_sketch3.h"
 
 namespace pictomill {
 namespace {
@@ -43,7 +48,7 @@ void BM_PencilSketchKernel(benchmark::State& state) {
     source.Rotate(30);
     TBitmap dest;
     const TEffectParameters T =
-        EffectParameters(EffectId::PencilSketch1, FindEffect(EffectId::PencilSketch1)->Defaults);
+        EffectParameters(PencilSketch1Effect.Id, FindEffect(PencilSketch1Effect.Id)->Defaults);
     for (auto _ : state)
         PencilSketchKernel(source, dest, T, Repository().PencilTexture(), TRunContext());
     state.SetItemsProcessed(state.iterations() * std::int64_t(source.Width()) * source.Height());
@@ -57,11 +62,11 @@ void BM_Preview(benchmark::State& state, EffectId id) {
     for (auto _ : state)
         filters.Process(true);
 }
-BENCHMARK_CAPTURE(BM_Preview, PencilSketch1, EffectId::PencilSketch1)
+BENCHMARK_CAPTURE(BM_Preview, PencilSketch1, PencilSketch1Effect.Id)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Preview, PencilSketch2, EffectId::PencilSketch2)
+BENCHMARK_CAPTURE(BM_Preview, PencilSketch2, PencilSketch2Effect.Id)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, EffectId::PenAndInk1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Preview, PenAndInk1, PenAndInk1Effect.Id)->Unit(benchmark::kMillisecond);
 
 // The stylised effects draw their marks at the scale of the whole picture: the preview of a
 // 12-megapixel photograph is their slowest.
@@ -72,11 +77,11 @@ void BM_StylisedPreview(benchmark::State& state, EffectId id) {
     for (auto _ : state)
         filters.Process(true);
 }
-BENCHMARK_CAPTURE(BM_StylisedPreview, PencilSketch3, EffectId::PencilSketch3)
+BENCHMARK_CAPTURE(BM_StylisedPreview, PencilSketch3, PencilSketch3Effect.Id)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StylisedPreview, OilPainting, EffectId::OilPainting)
+BENCHMARK_CAPTURE(BM_StylisedPreview, OilPainting, OilPaintingEffect.Id)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StylisedPreview, Cartoon, EffectId::Cartoon)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StylisedPreview, Cartoon, CartoonEffect.Id)->Unit(benchmark::kMillisecond);
 
 // Painting 1's preview paints on a worker: one iteration runs until it has finished.
 void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
@@ -90,7 +95,7 @@ void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
         loop.exec();
     }
 }
-BENCHMARK_CAPTURE(BM_PreviewOnWorker, Painting1, EffectId::Painting1)
+BENCHMARK_CAPTURE(BM_PreviewOnWorker, Painting1, Painting1Effect.Id)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -98,7 +103,7 @@ void BM_SobelFilterKernel(benchmark::State& state) {
     const TBitmap source = PhotoOfSize(2000, 1500);
     TBitmap dest(2000, 1500);
     const TEffectParameters T =
-        EffectParameters(EffectId::PencilSketch2, FindEffect(EffectId::PencilSketch2)->Defaults);
+        EffectParameters(PencilSketch2Effect.Id, FindEffect(PencilSketch2Effect.Id)->Defaults);
     for (auto _ : state)
         SobelFilterKernel(source, dest, T, TRunContext());
     state.SetItemsProcessed(state.iterations() * 2000 * 1500);
@@ -132,42 +137,42 @@ void BM_FullRun(benchmark::State& state, EffectId id) {
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
 }
-BENCHMARK_CAPTURE(BM_FullRun, PencilSketch1, EffectId::PencilSketch1)
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch1, PencilSketch1Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, Painting1, EffectId::Painting1)
+BENCHMARK_CAPTURE(BM_FullRun, Painting1, Painting1Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, Painting2, EffectId::Painting2)
+BENCHMARK_CAPTURE(BM_FullRun, Painting2, Painting2Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, PencilSketch2, EffectId::PencilSketch2)
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch2, PencilSketch2Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, PenAndInk1, EffectId::PenAndInk1)
+BENCHMARK_CAPTURE(BM_FullRun, PenAndInk1, PenAndInk1Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, PencilSketch3, EffectId::PencilSketch3)
+BENCHMARK_CAPTURE(BM_FullRun, PencilSketch3, PencilSketch3Effect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, OilPainting, EffectId::OilPainting)
+BENCHMARK_CAPTURE(BM_FullRun, OilPainting, OilPaintingEffect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullRun, Cartoon, EffectId::Cartoon)
+BENCHMARK_CAPTURE(BM_FullRun, Cartoon, CartoonEffect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)

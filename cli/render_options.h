@@ -23,11 +23,12 @@
 #include "effects/effect_catalogue.h"
 #include "effects/host/effect_view.h"
 #include "session/headless_run.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 
 struct TRenderOptions {
-    EffectId Effect = EffectId::PencilSketch1;
+    EffectId Effect = PencilSketch1Effect.Id;
     // "surface": the grey surface drawing of the picture instead of an effect.
     bool SurfaceDrawing = false;
     TSliderValues Sliders{};

@@ -3,10 +3,10 @@
 // Cartoon: flat colour regions with clean outlines, its catalogue entry and its kernel.
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
-#include "effects/media/repository.h"
 #include "effects/host/run_context.h"
+#include "effects/media/repository.h"
 #include "effects/stylised_run.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -18,7 +18,7 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
                    const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo CartoonEffect{
-    .Id = EffectId::Cartoon,
+    .Id = EffectId(8),
     .Title = "Cartoon",
     .ShortName = "cartoon",
     .ParamLabels = {"Level of abstraction", "Edge intensity", "Edge threshold", "Shading levels",
@@ -27,6 +27,7 @@ inline constexpr TEffectInfo CartoonEffect{
     .Parameters = &StylisedParameters,
     .Preview = &StylisedPreviewOf<&CartoonKernel>,
     .FullRun = &StylisedFullRunOf<&CartoonKernel>,
+    .Frame = StylisedFrame,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::Stylized, .Place = 0, .Hint = "Cartoon"},
     .Thumbnail = {.Rendered = {200, 60, 680, 540}, .Shown = {0, 0, 480, 480}},

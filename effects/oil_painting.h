@@ -4,10 +4,10 @@
 // catalogue entry and its kernel.
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
-#include "effects/media/repository.h"
 #include "effects/host/run_context.h"
+#include "effects/media/repository.h"
 #include "effects/stylised_run.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -18,7 +18,7 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
                        double scale, const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo OilPaintingEffect{
-    .Id = EffectId::OilPainting,
+    .Id = EffectId(7),
     .Title = "Oil Painting",
     .ShortName = "oil",
     .ParamLabels = {"Size of paintbrush", "Stroke length", "Precision of paintbrush",
@@ -27,6 +27,7 @@ inline constexpr TEffectInfo OilPaintingEffect{
     .Parameters = &StylisedParameters,
     .Preview = &StylisedPreviewOf<&OilPaintingKernel>,
     .FullRun = &StylisedFullRunOf<&OilPaintingKernel>,
+    .Frame = StylisedFrame,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::Painting, .Place = 2, .Hint = "Oil painting"},
     .Thumbnail = {.Rendered = {0, 0, 936, 811}, .Shown = {195, 60, 655, 520}},

@@ -27,8 +27,9 @@
 
 #include "effects/host/effect_host.h"
 #include "effects/host/effect_random.h"
-#include "effects/pencil_sketch2.h"
 #include "effects/host/preview_square.h"
+#include "effects/media/repository.h"
+#include "effects/pencil_sketch2.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/parallel_rows.h"
@@ -441,35 +442,16 @@ TEffectParameters Painting1Parameters(const TSliderValues& p) {
 
 namespace {
 
-// Paints source onto canvas on a worker. What the run reads from the window (the parameters,
-// the source, the canvas to paint over) is taken on the user-interface thread before it starts.
-// The pencil lines count as a pass of the user-interface thread, so its generator moves on by
-// the numbers they drew: later Pencil Sketch 2 strokes draw from where the lines left it.
-void StartPainting(TEffectHost& host, const TEffectParameters& P, int MaxLoop,
-                   std::shared_ptr<TBitmap> source, std::shared_ptr<TBitmap> canvas, TWorker kind) {
-    host.StartWorker(kind, [&host, P, MaxLoop, source, canvas](const TRunContext& run) {
-        std::int64_t draws = 0;
-        const bool finished = Painting1Kernel(*source, *canvas, P, MaxLoop,
-                                              host.Repository().PaperTable(), run, &draws);
-        if (run.Preview && !finished)
-            return; // superseded or stopped: the preview square belongs to whoever comes next
-        host.Synchronize([&] {
-            TEffectView& view = host.View();
-            EffectRandom::Skip(std::uint64_t(draws));
-            host.ReportProgress(101, 100);
-            if (run.Preview) {
-                view.PreviewBitmap() = std::move(*canvas);
-                view.RepaintPreview();
-                return;
-            }
-            view.ResultPicture() = std::move(*canvas);
-            view.RepaintResult();
-            if (finished)
-                view.PushHistory(view.SourcePicture(), view.ResultPicture());
-            else
-                host.CancelFlag() = false; // the run has answered Escape itself
-        });
-    });
+// Paints source onto canvas. The pencil lines count as a pass of the user-interface thread,
+// so the outcome hands their numbers back for its generator to move on by (the frame's
+// AdvancesGenerator): later Pencil Sketch 2 strokes draw from where the lines left it.
+TRunOutcome Paint(const TBitmap& source, TBitmap& canvas, const TEffectParameters& P, int MaxLoop,
+                  const TRepository& repository, const TRunContext& run) {
+    TRunOutcome outcome;
+    outcome.Finished =
+        Painting1Kernel(source, canvas, P, MaxLoop, repository.PaperTable(), run, &outcome.Draws);
+    outcome.Picture = std::move(canvas);
+    return outcome;
 }
 
 } // namespace
@@ -481,20 +463,18 @@ void Painting1Preview(TEffectHost& host, const TEffectParameters& P) {
         PreviewMaxLoop(P[0], picture.Width() * picture.Height(),
                        view.PreviewBitmap().Width() * view.PreviewBitmap().Height());
     host.RefreshPreviewSquare();
+    // What the preview reads of the window is taken here, before its worker starts.
     auto source = std::make_shared<TBitmap>();
     source->Assign(view.PreviewBitmap());
-    StartPainting(host, P, MaxLoop, source, std::make_shared<TBitmap>(), TWorker::Preview);
+    const TRepository& repository = host.Repository();
+    host.StartPreviewWorker([source, P, MaxLoop, &repository](const TRunContext& run) {
+        TBitmap canvas;
+        return Paint(*source, canvas, P, MaxLoop, repository, run);
+    });
 }
 
-void Painting1FullRun(TEffectHost& host, const TEffectParameters& P) {
-    TEffectView& view = host.View();
-    view.SetProgressLabel(true, QStringLiteral("0%"));
-    auto source = std::make_shared<TBitmap>();
-    auto canvas = std::make_shared<TBitmap>();
-    source->Assign(view.SourcePicture());
-    if (!view.StartFromBlankCanvas())
-        canvas->Assign(view.ResultPicture());
-    StartPainting(host, P, P[0], source, canvas, TWorker::FullRun);
+TRunOutcome Painting1FullRun(const TFullRunInput& input) {
+    return Paint(input.Source, input.Canvas, input.T, input.T[0], input.Repository, input.Run);
 }
 
 } // namespace pictomill

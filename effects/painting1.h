@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
 #include "effects/host/run_context.h"
 #include "effects/media/texture_table.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -34,10 +34,10 @@ int PreviewMaxLoop(int MaxLoop, int pictureArea, int previewArea);
 TEffectParameters Painting1Parameters(const TSliderValues& p);
 // Both modes paint on a worker: a preview on one of its own that a newer preview supersedes.
 void Painting1Preview(TEffectHost& host, const TEffectParameters& P);
-void Painting1FullRun(TEffectHost& host, const TEffectParameters& P);
+TRunOutcome Painting1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo Painting1Effect{
-    .Id = EffectId::Painting1,
+    .Id = EffectId(2),
     .Title = "Painting 1",
     .ShortName = "painting1",
     .ParamLabels = {"Number of iterations", "Size of paintdrops", "Shape complexity",
@@ -47,6 +47,12 @@ inline constexpr TEffectInfo Painting1Effect{
     .Parameters = &Painting1Parameters,
     .Preview = &Painting1Preview,
     .FullRun = &Painting1FullRun,
+    // Escape shows the drops laid so far, records nothing and is answered by the run.
+    .Frame = {.Canvas = TRunCanvas::ResultUnlessBlank,
+              .CancelShows = TCancelShows::PartialCanvas,
+              .AnswersCancel = true,
+              .AdvancesGenerator = true,
+              .PreviewOnWorker = true},
     .Memory = {.Pictures = 7}, // 5.5 measured
     .Gallery = {.Section = TGallerySection::Painting, .Place = 0, .Hint = "Painting 1"},
     .Thumbnail = {.Rendered = {216, 0, 936, 720}, .Shown = {420, 60, 660, 300}},

@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "effects/media/brush_sets.h"
 #include "effects/host/effect_host.h"
 #include "effects/host/effect_random.h"
 #include "effects/host/preview_square.h"
+#include "effects/media/brush_sets.h"
 #include "raster/canvas.h"
 #include "raster/numeric.h"
 #include "raster/rect.h"
@@ -375,43 +375,22 @@ void Painting2Preview(TEffectHost& host, const TEffectParameters&) {
     WritePreviewNotice(host.View().PreviewBitmap());
 }
 
-void Painting2FullRun(TEffectHost& host, const TEffectParameters& T) {
-    TEffectView& view = host.View();
-    view.SetProgressLabel(true, QStringLiteral("0%"));
-    view.SetProgressBar(true, 0);
-    host.ReportProgress(0, 100);
-    auto source = std::make_shared<TBitmap>();
-    auto canvas = std::make_shared<TBitmap>();
-    source->Assign(view.SourcePicture());
-    canvas->Assign(view.ResultPicture());
-
-    host.StartWorker(TWorker::FullRun, [&host, source, canvas, T](const TRunContext& run) {
-        host.Synchronize(
-            [&] { PrepareCanvas(*canvas, *source, host.View().StartFromBlankCanvas()); });
-        // The brush set is read for every brush, so a change during the run takes effect at
-        // the next one.
-        const TBrushSource takeBrush = [&host](const std::function<int(int)>& pick) {
-            TBitmap cell;
-            host.Synchronize([&] {
-                const TBrushAtlas brushes = BrushSetAtlas(
-                    host.Repository(), host.View().CheckedBrushSet(), host.CustomBrushCount());
-                cell = CopyBrushCell(brushes.Atlas, pick(brushes.Count));
-            });
-            return cell;
-        };
-        const bool finished = NewRandomStrokesKernel(*source, *canvas, T, takeBrush, run);
-        host.Synchronize([&] {
-            TEffectView& v = host.View();
-            if (finished)
-                v.ResultPicture() = std::move(*canvas);
-            else
-                host.CancelFlag() = false; // the run has answered Escape itself
-            host.ReportProgress(101, 100);
-            v.RepaintResult();
-            // Finished or cancelled, the history gets the painting on display.
-            v.PushHistory(v.SourcePicture(), v.ResultPicture());
+TRunOutcome Painting2FullRun(const TFullRunInput& input) {
+    TBitmap& canvas = input.Canvas;
+    PrepareCanvas(canvas, input.Source, input.BlankCanvas);
+    // The brush set is read for every brush, so a change during the run takes effect at the
+    // next one.
+    const TBrushSource takeBrush = [&input](const std::function<int(int)>& pick) {
+        TBitmap cell;
+        input.ReadCheckedBrushes([&](const TBrushAtlas& brushes) {
+            cell = CopyBrushCell(brushes.Atlas, pick(brushes.Count));
         });
-    });
+        return cell;
+    };
+    TRunOutcome outcome;
+    outcome.Finished = NewRandomStrokesKernel(input.Source, canvas, input.T, takeBrush, input.Run);
+    outcome.Picture = std::move(canvas);
+    return outcome;
 }
 
 } // namespace pictomill

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
 #include "effects/host/run_context.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -60,10 +60,10 @@ TStrokeSizes StrokeSizes(const TEffectParameters& T);
 TEffectParameters Painting2Parameters(const TSliderValues& p);
 // A preview writes a notice instead of painting; the full run paints on a worker.
 void Painting2Preview(TEffectHost& host, const TEffectParameters& T);
-void Painting2FullRun(TEffectHost& host, const TEffectParameters& T);
+TRunOutcome Painting2FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo Painting2Effect{
-    .Id = EffectId::Painting2,
+    .Id = EffectId(5),
     .Title = "Painting 2",
     .ShortName = "painting2",
     .ParamLabels = {"Minimum size of brushstrokes", "Maximum size of brushstrokes",
@@ -74,6 +74,14 @@ inline constexpr TEffectInfo Painting2Effect{
     .Parameters = &Painting2Parameters,
     .Preview = &Painting2Preview,
     .FullRun = &Painting2FullRun,
+    // Escape keeps the strokes laid so far, recorded in the history, and is answered by the run.
+    .Frame = {.Canvas = TRunCanvas::Result,
+              .ShowsProgressBar = true,
+              .ReportsStart = true,
+              .CancelShows = TCancelShows::PartialCanvas,
+              .AnswersCancel = true,
+              .HistoryOnCancel = true,
+              .ReadsBrushesLive = true},
     .Memory = {.Pictures = 6}, // 4 measured
     .Gallery = {.Section = TGallerySection::Painting, .Place = 1, .Hint = "Painting 2"},
     // Strokes this broad want a little more of the face's detail kept.

@@ -269,41 +269,15 @@ TEffectParameters PenAndInk1Parameters(const TSliderValues& p) {
     return {Floor(p[0]), Floor(p[1]), 0, 0, 0};
 }
 
-namespace {
-
-// The conversion, then its frame and the end of the progress display on the user-interface
-// thread, where the frame's canvas may be drawn.
-void BW(TEffectHost& host, TBitmap& SourceBmp, const TEffectParameters& T, const TRunContext& run) {
-    BWKernel(SourceBmp, T[0], T[1], run);
-    host.Synchronize([&] {
-        DrawInkFrame(SourceBmp);
-        host.ReportProgress(101, 100);
-    });
-}
-
-} // namespace
-
 void PenAndInk1Preview(TEffectHost& host, const TEffectParameters& T) {
     host.RefreshPreviewSquare();
-    BW(host, host.View().PreviewBitmap(), T, host.RunContext(true));
+    BWKernel(host.View().PreviewBitmap(), T[0], T[1], host.PreviewContext());
 }
 
-void PenAndInk1FullRun(TEffectHost& host, const TEffectParameters& T) {
-    TEffectView& view = host.View();
-    view.SetProgressLabel(true, QStringLiteral("0%"));
-    view.ResultPicture().Assign(view.SourcePicture());
-    auto picture = std::make_shared<TBitmap>();
-    picture->Assign(view.ResultPicture());
-    host.StartWorker(TWorker::FullRun, [&host, picture, T](const TRunContext& run) {
-        TBitmap s = std::move(*picture);
-        BW(host, s, T, run);
-        host.Synchronize([&] {
-            TEffectView& v = host.View();
-            v.ResultPicture() = std::move(s);
-            v.RepaintResult();
-            v.PushHistory(v.SourcePicture(), v.ResultPicture());
-        });
-    });
+TRunOutcome PenAndInk1FullRun(const TFullRunInput& input) {
+    TBitmap s = std::move(input.Canvas);
+    BWKernel(s, input.T[0], input.T[1], input.Run);
+    return TRunOutcome::Done(std::move(s));
 }
 
 } // namespace pictomill

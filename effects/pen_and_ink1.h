@@ -3,8 +3,8 @@
 // Pen and Ink 1: its catalogue entry and its conversion, BW.
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
 #include "effects/host/run_context.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -20,12 +20,13 @@ void DrawInkFrame(TBitmap& bitmap);
 
 // T1 and T2 as the sliders stand; the other sliders are unused.
 TEffectParameters PenAndInk1Parameters(const TSliderValues& p);
-// The preview square converted in place; the full run on a worker, shown as it goes.
+// The preview square converted in place; the full run on a worker, shown as it goes. The frame
+// is drawn by the host (TRunFrame::Finish).
 void PenAndInk1Preview(TEffectHost& host, const TEffectParameters& T);
-void PenAndInk1FullRun(TEffectHost& host, const TEffectParameters& T);
+TRunOutcome PenAndInk1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PenAndInk1Effect{
-    .Id = EffectId::PenAndInk1,
+    .Id = EffectId(4),
     .Title = "Pen and Ink 1",
     .ShortName = "penink1",
     .ParamLabels = {"Level of details", "Darken/Lighten", "N/A", "N/A", "N/A"},
@@ -33,6 +34,13 @@ inline constexpr TEffectInfo PenAndInk1Effect{
     .Parameters = &PenAndInk1Parameters,
     .Preview = &PenAndInk1Preview,
     .FullRun = &PenAndInk1FullRun,
+    // The frame is drawn on the user-interface thread, the conversion has no test point for
+    // Escape.
+    .Frame = {.ReadsSource = false,
+              .Canvas = TRunCanvas::Source,
+              .ResultStartsAsSource = true,
+              .Finish = &DrawInkFrame,
+              .PreviewEndsProgress = true},
     .Memory = {.Pictures = 7}, // 6 measured
     .Gallery = {.Section = TGallerySection::PenAndInk, .Place = 0},
     .Thumbnail = {.Rendered = {305, 140, 545, 380}, .Shown = {0, 0, 240, 240}},

@@ -26,6 +26,7 @@
 
 #include "effects/host/effect_host.h"
 #include "effects/host/effect_random.h"
+#include "effects/media/repository.h"
 #include "raster/canvas.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
@@ -351,23 +352,6 @@ TEffectParameters PencilSketch1Parameters(const TSliderValues& p) {
     return {Floor(p[0]), Floor(p[1]), Floor(p[2]), Floor(p[3]), Floor(p[4] / 2.56)};
 }
 
-namespace {
-
-// Sketches the turned picture in its own pixels; on cancel the result viewer shows what it held
-// before and the run's display ends. Returns whether the sketch was finished.
-bool PencilSketch(TEffectHost& host, TBitmap& picture, const TEffectParameters& T,
-                  const TRunContext& run) {
-    if (PencilSketchInPlace(picture, T, host.Repository().PencilTexture(), run))
-        return true;
-    host.Synchronize([&host] {
-        host.EndRunDisplay();
-        host.View().RepaintResult();
-    });
-    return false;
-}
-
-} // namespace
-
 void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T) {
     TEffectView& view = host.View();
     TBitmap& preview = view.PreviewBitmap();
@@ -378,8 +362,7 @@ void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T) {
 
     TBitmap sketch = std::move(preview);
     sketch.Rotate(TurnAngle);
-    PencilSketch(host, sketch, T, host.RunContext(true));
-    host.ReportProgress(101, 100);
+    PencilSketchInPlace(sketch, T, host.Repository().PencilTexture(), host.PreviewContext());
     sketch.Rotate(-TurnAngle);
 
     preview.SetSize(a, b);
@@ -392,42 +375,20 @@ void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T) {
     view.SetPreviewSquareVisible(true);
 }
 
-void PencilSketch1FullRun(TEffectHost& host, const TEffectParameters& T) {
-    TEffectView& view = host.View();
-    view.SetSourceImageVisible(false);
-    view.SetProgressLabel(true, QStringLiteral("0%"));
-    view.SetProgressBar(true, 0);
-    view.ResultPicture().Assign(view.SourcePicture());
-    view.SetDestImageVisible(false);
-    view.SetBusy(true);
-
-    // The worker's private copy of the picture, and the size its result is cropped back to.
-    auto picture = std::make_shared<TBitmap>();
-    picture->Assign(view.SourcePicture());
-    const QSizeF fitted = FitWithin(picture->Width(), picture->Height());
-
-    // Fitting and turning only touch the worker's private bitmaps, so they run there too and
-    // the window stays responsive for big pictures.
-    host.StartWorker(TWorker::FullRun, [&host, picture, fitted, T](const TRunContext& run) {
-        TBitmap SourceBmp = std::move(*picture);
-        // A picture that already fits would only be redrawn one to one, an exact copy.
-        if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))
-            ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
-        SourceBmp.Rotate(TurnAngle);
-        if (PencilSketch(host, SourceBmp, T, run)) {
-            TBitmap DestBmp = std::move(SourceBmp);
-            DestBmp.RotateKeepingCentre(-TurnAngle, fitted);
-            host.Synchronize([&] {
-                host.View().ResultPicture() = std::move(DestBmp);
-                host.EndRunDisplay();
-            });
-        }
-        // Finished or cancelled, the history gets the pair on display.
-        host.Synchronize([&host] {
-            TEffectView& v = host.View();
-            v.PushHistory(v.SourcePicture(), v.ResultPicture());
-        });
-    });
+TRunOutcome PencilSketch1FullRun(const TFullRunInput& input) {
+    // Fitting and turning only touch the run's private copy, so they happen on the worker too
+    // and the window stays responsive for big pictures.
+    TBitmap SourceBmp = std::move(input.Canvas);
+    const QSizeF fitted = FitWithin(SourceBmp.Width(), SourceBmp.Height());
+    // A picture that already fits would only be redrawn one to one, an exact copy.
+    if (fitted != QSizeF(SourceBmp.Width(), SourceBmp.Height()))
+        ResizeBitmapTo(SourceBmp, RectF(0, 0, fitted.width(), fitted.height()));
+    SourceBmp.Rotate(TurnAngle);
+    if (!PencilSketchInPlace(SourceBmp, input.T, input.Repository.PencilTexture(), input.Run))
+        return TRunOutcome::Stopped();
+    TBitmap DestBmp = std::move(SourceBmp);
+    DestBmp.RotateKeepingCentre(-TurnAngle, fitted);
+    return TRunOutcome::Done(std::move(DestBmp));
 }
 
 } // namespace pictomill

@@ -5,8 +5,8 @@
 #include <QSizeF>
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
 #include "effects/host/run_context.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -34,10 +34,10 @@ std::uint64_t PencilSketch1TurnedBytes(int width, int height);
 TEffectParameters PencilSketch1Parameters(const TSliderValues& p);
 // The preview square sketched in place; the full run on a worker, fitted, turned and back.
 void PencilSketch1Preview(TEffectHost& host, const TEffectParameters& T);
-void PencilSketch1FullRun(TEffectHost& host, const TEffectParameters& T);
+TRunOutcome PencilSketch1FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PencilSketch1Effect{
-    .Id = EffectId::PencilSketch1,
+    .Id = EffectId(1),
     .Title = "Pencil Sketch 1",
     .ShortName = "pencil1",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Level of contrast",
@@ -46,6 +46,15 @@ inline constexpr TEffectInfo PencilSketch1Effect{
     .Parameters = &PencilSketch1Parameters,
     .Preview = &PencilSketch1Preview,
     .FullRun = &PencilSketch1FullRun,
+    // Both viewers give way to the busy indicator while it works; Escape leaves the source on
+    // display, recorded in the history, and stays set until the next run.
+    .Frame = {.ReadsSource = false,
+              .Canvas = TRunCanvas::Source,
+              .ResultStartsAsSource = true,
+              .ShowsProgressBar = true,
+              .ShowsBusy = true,
+              .HistoryOnCancel = true,
+              .PreviewEndsProgress = true},
     // 2 pictures and 2 turned ones measured.
     .Memory = {.Pictures = 3, .ExtraBytes = &PencilSketch1TurnedBytes},
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 0, .Hint = "Pencil sketch 1"},

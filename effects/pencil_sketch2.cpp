@@ -277,22 +277,14 @@ void PencilSketch2Preview(TEffectHost& host, const TEffectParameters& T) {
     TBitmap SourceBmp;
     SourceBmp.Assign(view.PreviewBitmap());
     TBitmap DestBmp(SourceBmp.Width(), SourceBmp.Height());
-    SobelFilter(SourceBmp, DestBmp, T, host.RunContext(true));
+    SobelFilter(SourceBmp, DestBmp, T, host.PreviewContext());
     view.PreviewBitmap() = std::move(DestBmp);
 }
 
-void PencilSketch2FullRun(TEffectHost& host, const TEffectParameters& T) {
-    // The whole full run happens here, on the user-interface thread, and cannot be cancelled.
-    TEffectView& view = host.View();
-    view.SetProgressLabel(true, QStringLiteral("0%"));
-    view.ResultPicture().Assign(view.SourcePicture());
-    TBitmap DestBmp(view.SourcePicture().Width(), view.SourcePicture().Height());
-    TRunContext run = host.RunContext(false);
-    run.Cancel = nullptr; // Escape cannot reach this thread before the run has ended anyway
-    SobelFilter(view.SourcePicture(), DestBmp, T, run);
-    view.ResultPicture() = std::move(DestBmp);
-    view.RepaintResult();
-    view.PushHistory(view.SourcePicture(), view.ResultPicture());
+TRunOutcome PencilSketch2FullRun(const TFullRunInput& input) {
+    TBitmap DestBmp(input.Source.Width(), input.Source.Height());
+    SobelFilterKernel(input.Source, DestBmp, input.T, input.Run);
+    return TRunOutcome::Done(std::move(DestBmp));
 }
 
 } // namespace pictomill

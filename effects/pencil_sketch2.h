@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
 #include "effects/host/run_context.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -28,10 +28,10 @@ std::int64_t SobelFilter(const TBitmap& SourceBmp, TBitmap& DestBmp, const TEffe
 TEffectParameters PencilSketch2Parameters(const TSliderValues& p);
 // Both modes run on the user-interface thread; the full run cannot be cancelled.
 void PencilSketch2Preview(TEffectHost& host, const TEffectParameters& T);
-void PencilSketch2FullRun(TEffectHost& host, const TEffectParameters& T);
+TRunOutcome PencilSketch2FullRun(const TFullRunInput& input);
 
 inline constexpr TEffectInfo PencilSketch2Effect{
-    .Id = EffectId::PencilSketch2,
+    .Id = EffectId(3),
     .Title = "Pencil Sketch 2",
     .ShortName = "pencil2",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Color intensity",
@@ -40,6 +40,11 @@ inline constexpr TEffectInfo PencilSketch2Effect{
     .Parameters = &PencilSketch2Parameters,
     .Preview = &PencilSketch2Preview,
     .FullRun = &PencilSketch2FullRun,
+    // It continues the user-interface thread's generator, so it runs there, to its end. The
+    // start and end reports are SobelFilter's, made by the host around the kernel.
+    .Frame = {.Thread = TRunThread::UserInterface,
+              .ResultStartsAsSource = true,
+              .ReportsStart = true},
     .Memory = {.Pictures = 5}, // 3.5 measured
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 1, .Hint = "Pencil sketch 2"},
     .Thumbnail = {.Rendered = {180, 120, 380, 320}, .Shown = {0, 0, 200, 200}},

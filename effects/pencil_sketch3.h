@@ -3,10 +3,10 @@
 // Pencil Sketch 3: a graphite drawing, its catalogue entry and its kernel.
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
-#include "effects/media/repository.h"
 #include "effects/host/run_context.h"
+#include "effects/media/repository.h"
 #include "effects/stylised_run.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -17,7 +17,7 @@ bool PencilSketch3Kernel(const TBitmap& source, TBitmap& dest, const TEffectPara
                          double scale, const TRepository& repository, const TRunContext& run);
 
 inline constexpr TEffectInfo PencilSketch3Effect{
-    .Id = EffectId::PencilSketch3,
+    .Id = EffectId(6),
     .Title = "Pencil Sketch 3",
     .ShortName = "pencil3",
     .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Texture",
@@ -26,6 +26,7 @@ inline constexpr TEffectInfo PencilSketch3Effect{
     .Parameters = &StylisedParameters,
     .Preview = &StylisedPreviewOf<&PencilSketch3Kernel>,
     .FullRun = &StylisedFullRunOf<&PencilSketch3Kernel>,
+    .Frame = StylisedFrame,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::PencilSketch, .Place = 2, .Hint = "Pencil sketch 3"},
     .Thumbnail = {.Rendered = {195, 60, 455, 320}, .Shown = {10, 10, 250, 250}},

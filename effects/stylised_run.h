@@ -5,9 +5,9 @@
 // user-interface thread, or on the whole picture on a worker with progress and Escape.
 
 #include "effects/host/effect_info.h"
-#include "raster/bitmap.h"
-#include "effects/media/repository.h"
 #include "effects/host/run_context.h"
+#include "effects/media/repository.h"
+#include "raster/bitmap.h"
 
 namespace pictomill {
 
@@ -23,18 +23,21 @@ TEffectParameters StylisedParameters(const TSliderValues& p);
 // The preview square refreshed from the source, then replaced by the kernel's picture of it,
 // at the scale of the whole source picture.
 void StylisedPreview(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
-// The whole source on a worker. A finished run puts its picture in the result viewer and the
-// history; a cancelled one leaves the result viewer as it was and answers Escape.
-void StylisedFullRun(TEffectHost& host, const TEffectParameters& T, TStyleKernel kernel);
+// The whole source, on a worker.
+TRunOutcome StylisedFullRun(const TFullRunInput& input, TStyleKernel kernel);
 
 // The two above for one kernel, as a catalogue entry points at them.
 template <TStyleKernel Kernel>
 void StylisedPreviewOf(TEffectHost& host, const TEffectParameters& T) {
     StylisedPreview(host, T, Kernel);
 }
-template <TStyleKernel Kernel>
-void StylisedFullRunOf(TEffectHost& host, const TEffectParameters& T) {
-    StylisedFullRun(host, T, Kernel);
+template <TStyleKernel Kernel> TRunOutcome StylisedFullRunOf(const TFullRunInput& input) {
+    return StylisedFullRun(input, Kernel);
 }
+
+// Their frame: the result viewer shows the source until the picture is done; Escape leaves it
+// so, records nothing and is answered by the run.
+inline constexpr TRunFrame StylisedFrame{
+    .ResultStartsAsSource = true, .AnswersCancel = true, .PreviewEndsProgress = true};
 
 } // namespace pictomill

@@ -17,12 +17,13 @@
 #include "effects/host/effect_info.h"
 #include "effects/host/filters.h"
 #include "session/headless_view.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 
 // What a headless run needs besides the picture: the effect and what the side panel would hold.
 struct TRunRecipe {
-    EffectId Effect = EffectId::PencilSketch1;
+    EffectId Effect = PencilSketch1Effect.Id;
     // The grey surface drawing of the picture instead of an effect.
     bool SurfaceDrawing = false;
     // Only the 280 x 280 preview square at Panel.Anchor.

@@ -12,6 +12,7 @@
 #include "app/panel/thumbnail.h"
 #include "widgets/edge_scroll_area.h"
 #include "widgets/fading_button.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 
@@ -104,7 +105,7 @@ TGalleryPage::TGalleryPage(std::span<const TEffectInfo> effects, QWidget* parent
     }
     connect(hidden_[0], &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
     connect(hidden_[2], &TThumbnail::Clicked, this,
-            [this] { emit EffectChosen(EffectId::PencilSketch1); });
+            [this] { emit EffectChosen(PencilSketch1Effect.Id); });
 }
 
 int TGalleryPage::PlaceThumbnails(QWidget* content, std::span<const TEffectInfo> effects) {

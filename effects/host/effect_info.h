@@ -2,32 +2,40 @@
 #pragma once
 // What the program knows of an effect: number, title, renderer name, slider labels and defaults,
 // how the five slider values (floats, 0..255) become the integer parameters T1..T5 of the
-// effect's pixel routine, the effect's preview and full run, the memory a full run holds, and
-// where the gallery shows it with which thumbnail. Each effect declares its entry beside its
+// effect's pixel routine, the effect's preview and full run with the facts in which its run
+// frame differs (run_frame.h), the memory a full run holds, and where the gallery shows it with
+// which thumbnail. Each effect declares its entry beside its
 // code; effect_catalogue.h lists them.
 
 #include <array>
 #include <cstdint>
 
+#include "effects/host/run_frame.h"
+
 namespace pictomill {
 
 class TEffectHost;
 
-enum class EffectId : int {
-    None = 0,
-    PencilSketch1 = 1,
-    Painting1 = 2,
-    PencilSketch2 = 3,
-    PenAndInk1 = 4,
-    Painting2 = 5,
-    // Effects of our own, beside the five.
-    PencilSketch3 = 6,
-    OilPainting = 7,
-    Cartoon = 8,
+// An effect's number. Parameter files and settings store it, so an effect keeps its number for
+// good and no number is given twice; each effect's header declares its own in its catalogue
+// entry. 0 (None) is no effect.
+class EffectId {
+public:
+    constexpr EffectId() = default;
+    constexpr explicit EffectId(int number)
+        : number_(number) {}
+    constexpr explicit operator int() const { return number_; }
+    friend constexpr bool operator==(EffectId, EffectId) = default;
+
+    static const EffectId None;
+
+private:
+    int number_ = 0;
 };
 
-using TSliderValues = std::array<double, 5>;  // P1..P5, 0..255, fractions allowed
-using TEffectParameters = std::array<int, 5>; // T1..T5
+inline constexpr EffectId EffectId::None{};
+
+using TSliderValues = std::array<double, 5>; // P1..P5, 0..255, fractions allowed
 
 // The peak memory of a full run, for a batch to tell how many pictures fit side by side: the
 // whole-picture bitmaps it holds at once (the decoded source, the result, the worker's copies
@@ -78,10 +86,13 @@ struct TEffectInfo {
     // T1..T5 for the slider values. Products and quotients are taken in double precision
     // before Floor; integer division comes after Floor.
     TEffectParameters (*Parameters)(const TSliderValues& p) = nullptr;
-    // The two modes, started by the host on the user-interface thread once it has marked the
-    // run's start. A full run may return before it ends, leaving a worker.
+    // A preview, started by the host on the user-interface thread: it refreshes the preview
+    // square and paints it there, or starts a preview worker (TRunFrame::PreviewOnWorker).
     void (*Preview)(TEffectHost& host, const TEffectParameters& T) = nullptr;
-    void (*FullRun)(TEffectHost& host, const TEffectParameters& T) = nullptr;
+    // A full run's work: the picture for the result viewer, made from what the host handed it,
+    // on the thread TRunFrame::Thread names. The frame around it is the host's.
+    TRunOutcome (*FullRun)(const TFullRunInput& input) = nullptr;
+    TRunFrame Frame;
     TRunMemory Memory;
     TGallerySlot Gallery;
     TThumbnailFraming Thumbnail;

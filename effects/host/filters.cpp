@@ -12,11 +12,13 @@
 #include <new>
 
 #include "effects/effect_catalogue.h"
+#include "effects/host/effect_random.h"
 #include "effects/host/happens_before.h"
 #include "effects/host/painting_thread.h"
 #include "effects/host/preview_square.h"
-#include "raster/parallel_rows.h"
+#include "effects/media/brush_sets.h"
 #include "effects/surface_drawing.h"
+#include "raster/parallel_rows.h"
 
 namespace pictomill {
 
@@ -117,10 +119,131 @@ void TFilters::Run(EffectId id, bool Preview) {
         Cancel = false;
     try {
         const TEffectParameters T = effect->Parameters(view_.SliderValues());
-        (Preview ? effect->Preview : effect->FullRun)(*this, T);
+        if (Preview)
+            RunPreview(*effect, T);
+        else
+            StartFullRun(*effect, T);
     } catch (...) {
         ShowRunFailed(FailureText(std::current_exception()));
     }
+}
+
+void TFilters::RunPreview(const TEffectInfo& effect, const TEffectParameters& T) {
+    previewFrame_ = effect.Frame;
+    effect.Preview(*this, T);
+    if (effect.Frame.PreviewOnWorker)
+        return; // its end comes with its worker's outcome
+    if (effect.Frame.Finish)
+        effect.Frame.Finish(view_.PreviewBitmap());
+    if (effect.Frame.PreviewEndsProgress)
+        ReportProgress(101, 100);
+}
+
+void TFilters::StartFullRun(const TEffectInfo& effect, const TEffectParameters& T) {
+    const TRunFrame& frame = effect.Frame;
+    BeginRunDisplay(frame);
+    const bool blank = view_.StartFromBlankCanvas();
+    auto canvas = std::make_shared<TBitmap>(StartingCanvas(frame, blank));
+    if (frame.Thread == TRunThread::UserInterface) {
+        TRunContext run = RunContext(false);
+        run.Cancel = nullptr; // Escape cannot reach this thread before the run has ended anyway
+        TRunOutcome outcome = effect.FullRun({.T = T,
+                                              .Source = view_.SourcePicture(),
+                                              .Canvas = *canvas,
+                                              .BlankCanvas = blank,
+                                              .Repository = repository_,
+                                              .Run = run,
+                                              .ReadCheckedBrushes = BrushReader(frame)});
+        CompleteFullRun(frame, outcome);
+        return;
+    }
+    auto source = std::make_shared<TBitmap>();
+    if (frame.ReadsSource)
+        source->Assign(view_.SourcePicture());
+    StartWorker(
+        TWorker::FullRun, [this, &effect, T, source, canvas, blank](const TRunContext& run) {
+            TRunOutcome outcome = effect.FullRun({.T = T,
+                                                  .Source = *source,
+                                                  .Canvas = *canvas,
+                                                  .BlankCanvas = blank,
+                                                  .Repository = repository_,
+                                                  .Run = run,
+                                                  .ReadCheckedBrushes = BrushReader(effect.Frame)});
+            Synchronize([&] { CompleteFullRun(effect.Frame, outcome); });
+        });
+}
+
+void TFilters::BeginRunDisplay(const TRunFrame& frame) {
+    if (frame.ShowsBusy)
+        view_.SetSourceImageVisible(false);
+    view_.SetProgressLabel(true, QStringLiteral("0%"));
+    if (frame.ShowsProgressBar)
+        view_.SetProgressBar(true, 0);
+    if (frame.ReportsStart)
+        ReportProgress(0, 100);
+    if (frame.ResultStartsAsSource)
+        view_.ResultPicture().Assign(view_.SourcePicture());
+    if (frame.ShowsBusy) {
+        view_.SetDestImageVisible(false);
+        view_.SetBusy(true);
+    }
+}
+
+TBitmap TFilters::StartingCanvas(const TRunFrame& frame, bool blank) {
+    TBitmap canvas;
+    switch (frame.Canvas) {
+    case TRunCanvas::None:
+        break;
+    case TRunCanvas::Source:
+        canvas.Assign(view_.SourcePicture());
+        break;
+    case TRunCanvas::ResultUnlessBlank:
+        if (blank)
+            break;
+        [[fallthrough]];
+    case TRunCanvas::Result:
+        canvas.Assign(view_.ResultPicture());
+        break;
+    }
+    return canvas;
+}
+
+std::function<void(const std::function<void(const TBrushAtlas&)>&)>
+TFilters::BrushReader(const TRunFrame& frame) {
+    if (!frame.ReadsBrushesLive)
+        return {};
+    // The custom set can be replaced on the user-interface thread while the run works, so the
+    // atlas is only ever read there.
+    return [this](const std::function<void(const TBrushAtlas&)>& read) {
+        Synchronize([&] {
+            read(BrushSetAtlas(repository_, view_.CheckedBrushSet(), NumberOfCustomBrushes));
+        });
+    };
+}
+
+void TFilters::CompleteFullRun(const TRunFrame& frame, TRunOutcome& outcome) {
+    if (frame.AdvancesGenerator)
+        EffectRandom::Skip(std::uint64_t(outcome.Draws));
+    if (outcome.Finished && frame.Finish)
+        frame.Finish(outcome.Picture);
+    EndRunDisplay(frame.ShowsBusy);
+    if (outcome.Finished || frame.CancelShows == TCancelShows::PartialCanvas)
+        view_.ResultPicture() = std::move(outcome.Picture);
+    view_.RepaintResult();
+    if (!outcome.Finished && frame.AnswersCancel)
+        Cancel = false;
+    if (outcome.Finished || frame.HistoryOnCancel)
+        view_.PushHistory(view_.SourcePicture(), view_.ResultPicture());
+}
+
+void TFilters::CompletePreview(const TRunFrame& frame, TRunOutcome& outcome) {
+    if (frame.AdvancesGenerator)
+        EffectRandom::Skip(std::uint64_t(outcome.Draws));
+    if (frame.Finish)
+        frame.Finish(outcome.Picture);
+    ReportProgress(101, 100);
+    view_.PreviewBitmap() = std::move(outcome.Picture);
+    view_.RepaintPreview();
 }
 
 void TFilters::SurfaceDrawing() {
@@ -208,6 +331,16 @@ void TFilters::customEvent(QEvent* event) {
     handOver.Done.notify_one();
 }
 
+void TFilters::StartPreviewWorker(std::function<TRunOutcome(const TRunContext&)> work) {
+    StartWorker(TWorker::Preview, [this, frame = previewFrame_,
+                                   work = std::move(work)](const TRunContext& run) {
+        TRunOutcome outcome = work(run);
+        if (!outcome.Finished)
+            return; // superseded or stopped: the preview square belongs to whoever comes next
+        Synchronize([&] { CompletePreview(frame, outcome); });
+    });
+}
+
 void TFilters::StartWorker(TWorker kind, std::function<void(const TRunContext&)> body) {
     TRunContext run = RunContext(kind == TWorker::Preview);
     std::shared_ptr<std::atomic<bool>> superseded;
@@ -277,14 +410,16 @@ void TFilters::ShowRunCanvas(const TBitmap& canvas, const QRect& changed) {
     view_.RepaintResult();
 }
 
-void TFilters::EndRunDisplay() {
+void TFilters::EndRunDisplay(bool busy) {
     ReportProgress(101, 100);
-    view_.SetBusy(false);
-    view_.SetDestImageVisible(true);
+    if (busy) {
+        view_.SetBusy(false);
+        view_.SetDestImageVisible(true);
+    }
 }
 
 void TFilters::ShowRunFailed(const QString& message) {
-    EndRunDisplay();
+    EndRunDisplay(true);
     view_.ShowRunError(message);
 }
 

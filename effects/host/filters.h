@@ -2,16 +2,19 @@
 #pragma once
 // TFilters: the effect host. It holds the little state a run needs and runs the effects of the
 // catalogue in their two modes, preview and full, through the window's TEffectView. What is
-// particular to an effect lives in the effect's own unit (its catalogue entry names its preview
-// and full run); the host keeps what every effect shares: workers, hand-overs, progress, cancel,
-// the run's start and end display, showing a run's canvas and refreshing the preview square.
+// particular to an effect lives in the effect's own unit: its catalogue entry names its preview
+// and its full run's work, and declares the facts in which its run frame differs (TRunFrame).
+// The host keeps the frame every effect shares: workers, hand-overs, the private copies a run
+// works from, progress, busy, the run's start and end display, showing a run's canvas, the
+// result, the history push, the answer to Escape and refreshing the preview square.
 //
 // Thread contract
 // - The host lives on the user-interface thread: its entry points, ReportProgress and every
 //   TEffectView call run there.
 // - A preview runs to its end on the user-interface thread inside the entry point's call, unless
 //   its effect starts a preview worker (Painting 1).
-// - A full run either runs inside the entry point's call (Pencil Sketch 2) or starts one worker
+// - A full run either runs inside the entry point's call (TRunThread::UserInterface) or starts one
+// worker
 //   of its own and returns at once. A worker works only on private copies of the pictures and
 //   the read-only built-in textures; whatever must reach the window (progress, results,
 //   completion, cancel, history) is a step handed to the user-interface thread with Synchronize,
@@ -59,22 +62,21 @@ public:
     void RefreshPreviewSquare() override;
 
     // Status-bar progress; (101, 100) marks a run as finished. User-interface thread only.
-    void ReportProgress(int done, int total) override;
+    void ReportProgress(int done, int total);
 
     bool FullRunActive() const { return fullRunWorker_ != nullptr; }
     // A full run or a preview is working on a thread of its own.
     bool WorkersActive() const { return fullRunWorker_ != nullptr || !previewWorkers_.empty(); }
 
-    // TEffectHost: what the effect units use (see effect_host.h).
+    // TEffectHost: what the effects' previews use (see effect_host.h).
     TEffectView& View() override { return view_; }
     const TRepository& Repository() const override { return repository_; }
-    int CustomBrushCount() const override { return NumberOfCustomBrushes; }
-    std::atomic<bool>& CancelFlag() override { return Cancel; }
-    TRunContext RunContext(bool Preview) override;
-    void Synchronize(const std::function<void()>& step) override;
-    void StartWorker(TWorker kind, std::function<void(const TRunContext&)> body) override;
-    void EndRunDisplay() override;
-    void ShowRunCanvas(const TBitmap& canvas, const QRect& changed) override;
+    TRunContext PreviewContext() override { return RunContext(true); }
+    void StartPreviewWorker(std::function<TRunOutcome(const TRunContext&)> work) override;
+
+    // Runs step on the user-interface thread and waits for it; inline when already there. An
+    // exception thrown by step is raised again in the caller. Any thread.
+    void Synchronize(const std::function<void()>& step);
 
 signals:
     // A full run has returned to Idle: finished, cancelled or failed.
@@ -95,8 +97,29 @@ private:
         std::shared_ptr<std::atomic<bool>> Superseded;
     };
 
+    enum class TWorker { FullRun, Preview };
+
     // Marks the start of a run and runs the effect's mode; a failure ends the run with a message.
     void Run(EffectId id, bool Preview);
+    void RunPreview(const TEffectInfo& effect, const TEffectParameters& T);
+    void StartFullRun(const TEffectInfo& effect, const TEffectParameters& T);
+    // The display of a full run's start, as its frame says.
+    void BeginRunDisplay(const TRunFrame& frame);
+    // The copy of the result picture a run paints over, as its frame says.
+    TBitmap StartingCanvas(const TRunFrame& frame, bool blank);
+    std::function<void(const std::function<void(const TBrushAtlas&)>&)>
+    BrushReader(const TRunFrame& frame);
+    // A full run's end on the user-interface thread: display, result, Escape, history.
+    void CompleteFullRun(const TRunFrame& frame, TRunOutcome& outcome);
+    void CompletePreview(const TRunFrame& frame, TRunOutcome& outcome);
+    // Ends the progress display and, for a frame that showed it, the busy one.
+    void EndRunDisplay(bool busy);
+    // Shows a full run's canvas in the result viewer: only `changed` is copied when the result
+    // picture still holds what the run showed last (it started as the picture the run works
+    // on); anything else (a picture opened, an undo, a crop meanwhile) gets the whole canvas.
+    void ShowRunCanvas(const TBitmap& canvas, const QRect& changed);
+    TRunContext RunContext(bool Preview);
+    void StartWorker(TWorker kind, std::function<void(const TRunContext&)> body);
     void ShowRunFailed(const QString& message);
     void WorkerEnded(const TWorkerEnd* worker, TWorker kind);
 
@@ -104,6 +127,8 @@ private:
     const TRepository& repository_;
     std::shared_ptr<TWorkerEnd> fullRunWorker_;
     std::vector<TPreviewWorker> previewWorkers_;
+    // The frame of the preview being started, for the end of its worker.
+    TRunFrame previewFrame_;
     // The result picture's stamp after the full run last wrote it.
     std::uint64_t shownResultStamp_ = 0;
 };

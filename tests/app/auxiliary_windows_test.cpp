@@ -28,6 +28,7 @@
 #include "support/window_test_main.h"
 #include "widgets/header_button.h"
 #include "widgets/scaled_content.h"
+#include "effects/painting2.h"
 
 namespace pictomill {
 
@@ -75,10 +76,10 @@ private slots:
         QVERIFY(windows_->BatchForm() && windows_->BatchForm()->isVisible());
         QVERIFY(windows_->BatchForm()->EffectLabel()->text().contains(QLatin1String("Choose")));
 
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         ParametersPage(*form_)->BrushButton(TBrushSet::Watercolor)->setChecked(true);
         TPanelChoice choice = windows_->PanelChoice();
-        QCOMPARE(choice.Recipe.Effect, EffectId::Painting2);
+        QCOMPARE(choice.Recipe.Effect, Painting2Effect.Id);
         QCOMPARE(choice.Recipe.Panel.Sliders, form_->View().SliderValues());
         QCOMPARE(choice.Recipe.Panel.Brushes, TBrushSet::Watercolor);
         QVERIFY(choice.Recipe.Panel.StartFromBlankCanvas);
@@ -117,7 +118,7 @@ private slots:
     // note in the status bar: the run's result would otherwise come back at the old size or
     // the old way up beside a source of the new one. They work again once the run is over.
     void resizeCropAndTurnWaitForAFullRun() {
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         UpdatePreviewTimer(*form_).stop();
         QSignalSpy finished(&form_->Filters(), &TFilters::RunFinished);
         form_->DrawButtonClick();

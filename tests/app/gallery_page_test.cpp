@@ -11,6 +11,11 @@
 #include "app/panel/thumbnail.h"
 #include "effects/effect_catalogue.h"
 #include "support/window_test_main.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
+#include "effects/pencil_sketch2.h"
 
 using namespace pictomill;
 
@@ -53,12 +58,12 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QString>("hint");
         QTest::newRow("Pencil Sketch 1")
-            << int(EffectId::PencilSketch1) << QPoint(15, 48) << "Pencil sketch 1";
+            << int(PencilSketch1Effect.Id) << QPoint(15, 48) << "Pencil sketch 1";
         QTest::newRow("Pencil Sketch 2")
-            << int(EffectId::PencilSketch2) << QPoint(155, 48) << "Pencil sketch 2";
-        QTest::newRow("Pen and Ink 1") << int(EffectId::PenAndInk1) << QPoint(15, 240) << "";
-        QTest::newRow("Painting 1") << int(EffectId::Painting1) << QPoint(15, 430) << "Painting 1";
-        QTest::newRow("Painting 2") << int(EffectId::Painting2) << QPoint(155, 430) << "Painting 2";
+            << int(PencilSketch2Effect.Id) << QPoint(155, 48) << "Pencil sketch 2";
+        QTest::newRow("Pen and Ink 1") << int(PenAndInk1Effect.Id) << QPoint(15, 240) << "";
+        QTest::newRow("Painting 1") << int(Painting1Effect.Id) << QPoint(15, 430) << "Painting 1";
+        QTest::newRow("Painting 2") << int(Painting2Effect.Id) << QPoint(155, 430) << "Painting 2";
     }
     void theFiveKeepTheirPlaces() {
         QFETCH(int, effect);

@@ -12,6 +12,7 @@
 #include "support/scenes.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -45,7 +46,7 @@ private slots:
         const QString photo = dir.filePath(QStringLiteral("photo.png"));
         SavePicture(testing::MakeScene(2000, 1333), photo);
         form_->OpenNewPicture(photo);
-        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         UpdatePreviewTimer(*form_).stop();
         const TEditHistory& history = form_->Document().History();
         const int pairsBefore = history.Length();

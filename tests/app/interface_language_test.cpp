@@ -15,6 +15,7 @@
 #include "app/window/main_form.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(FileMenu(form)->title(), file);
         QVERIFY(SectionCaptions(form).contains(pencilSection));
         QVERIFY(SectionCaptions(form).contains(paintingSection));
-        form.EffectThumbnailClick(EffectId::PencilSketch1);
+        form.EffectThumbnailClick(PencilSketch1Effect.Id);
         QCOMPARE(ParamLabel1(form), edgeThreshold);
         QCOMPARE(form.layoutDirection() == Qt::RightToLeft, rightToLeft);
     }
@@ -122,13 +123,13 @@ private slots:
             QCOMPARE(menu->actions().size(), 25);
             QVERIFY(menu->findChild<QAction*>("Language_en")->isChecked());
             QCOMPARE(menu->findChild<QAction*>("Language_ja")->text(), QStringLiteral("日本語"));
-            form.EffectThumbnailClick(EffectId::PencilSketch1);
+            form.EffectThumbnailClick(PencilSketch1Effect.Id);
 
             menu->findChild<QAction*>("Language_ja")->trigger();
             QCOMPARE(FileMenu(form)->title(), QStringLiteral("ファイル"));
             QVERIFY(SectionCaptions(form).contains(QStringLiteral("鉛筆スケッチ効果")));
             QCOMPARE(ParamLabel1(form), QStringLiteral("エッジのしきい値"));
-            QCOMPARE(Gallery(form)->Thumbnail(EffectId::PencilSketch1)->toolTip(),
+            QCOMPARE(Gallery(form)->Thumbnail(PencilSketch1Effect.Id)->toolTip(),
                      QStringLiteral("鉛筆スケッチ 1"));
             QCOMPARE(menu->title(), QStringLiteral("言語の変更…"));
             QCOMPARE(menu->findChild<QAction*>("Language_ja")->text(), QStringLiteral("日本語"));

@@ -27,6 +27,10 @@
 #include "widgets/float_slider.h"
 #include "widgets/header_button.h"
 #include "widgets/sliding_stack.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -97,13 +101,13 @@ private slots:
         QTest::addColumn<bool>("blankCanvas");
         QTest::addColumn<bool>("brushes");
         QTest::newRow("pencil sketch 1")
-            << int(EffectId::PencilSketch1) << "Darken/Lighten" << 140.0 << false << false;
+            << int(PencilSketch1Effect.Id) << "Darken/Lighten" << 140.0 << false << false;
         QTest::newRow("pen and ink 1")
-            << int(EffectId::PenAndInk1) << "N/A" << 0.0 << false << false;
+            << int(PenAndInk1Effect.Id) << "N/A" << 0.0 << false << false;
         QTest::newRow("painting 1")
-            << int(EffectId::Painting1) << "Shape complexity" << 64.0 << true << false;
+            << int(Painting1Effect.Id) << "Shape complexity" << 64.0 << true << false;
         QTest::newRow("painting 2")
-            << int(EffectId::Painting2) << "Number of brushstrokes" << 25.0 << true << true;
+            << int(Painting2Effect.Id) << "Number of brushstrokes" << 25.0 << true << true;
     }
     void choosingAnEffectLoadsItsLabelsAndOptions() {
         QFETCH(int, effect);
@@ -152,7 +156,7 @@ private slots:
     }
 
     void drawRunsTheEffectAndUndoReturnsToTheSample() {
-        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         form_->DrawButtonClick();
         form_->DrawButtonClick(); // a second Draw while the run works is ignored
         WaitForRun();
@@ -188,8 +192,8 @@ private slots:
     // A Draw while a full run works is ignored whole: the result viewer stays as it was.
     void drawDuringAFullRunChangesNothing_data() {
         QTest::addColumn<int>("effect");
-        QTest::newRow("painting 2") << int(EffectId::Painting2);
-        QTest::newRow("pen and ink 1") << int(EffectId::PenAndInk1);
+        QTest::newRow("painting 2") << int(Painting2Effect.Id);
+        QTest::newRow("pen and ink 1") << int(PenAndInk1Effect.Id);
     }
     void drawDuringAFullRunChangesNothing() {
         QFETCH(int, effect);
@@ -271,7 +275,7 @@ private slots:
         QFETCH(bool, shown);
         form_->resize(1000, 600); // too low for either page to show whole
         if (parameters)
-            form_->EffectThumbnailClick(EffectId::Painting2);
+            form_->EffectThumbnailClick(Painting2Effect.Id);
         QTRY_COMPARE(TabControl1(*form_)->width(), PanelWidth);
         QScrollArea* box = parameters ? ParametersPage(*form_)->PresentedScrollBox2()
                                       : Gallery(*form_)->PresentedScrollBox1();
@@ -288,11 +292,11 @@ private slots:
     void pagesOpenAtTheirTop() {
         QTRY_COMPARE(TabControl1(*form_)->width(), PanelWidth);
         QScrollArea* box = ParametersPage(*form_)->PresentedScrollBox2();
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
         form_->Back_ButtonClick();
-        form_->EffectThumbnailClick(EffectId::Painting1);
+        form_->EffectThumbnailClick(Painting1Effect.Id);
         QCOMPARE(box->verticalScrollBar()->value(), 0);
     }
 
@@ -305,7 +309,7 @@ private slots:
     }
     void theOptionsIndicatorsAreVisibleOnThePanel() {
         QFETCH(QString, name);
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         auto* button = ParametersPage(*form_)->findChild<QAbstractButton*>(name);
         QVERIFY(button);
         QStyleOptionButton option;
@@ -325,7 +329,7 @@ private slots:
     }
 
     void draggingThePreviewStopsAtThePicturesEdge() {
-        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         TParametersPage* page = ParametersPage(*form_);
         QWidget* content = page->Content();
         page->PreviewAnchor = QPointF(600, 20);

@@ -17,6 +17,9 @@
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/float_slider.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -48,13 +51,13 @@ private:
     }
     // Painting 2, watercolour brushes, painting over the result, the sliders moved.
     void SetUpPainting2() {
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         Page()->SetSliderValues(Moved);
         Page()->BrushButton(TBrushSet::Watercolor)->setChecked(true);
         Page()->CheckBox1()->setChecked(false);
     }
     void ExpectPainting2() {
-        QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
+        QCOMPARE(form_->Filters().CurrentEffect, Painting2Effect.Id);
         QCOMPARE(form_->View().SliderValues(), Moved);
         QCOMPARE(form_->View().CheckedBrushSet(), TBrushSet::Watercolor);
         QVERIFY(!form_->View().StartFromBlankCanvas());
@@ -82,7 +85,7 @@ private slots:
         QVERIFY(errors_.isEmpty());
 
         // Another effect, other values and options, as a later session might have them.
-        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         Page()->CheckBox1()->setChecked(true);
         Page()->BrushButton(TBrushSet::OilPastel)->setChecked(true);
         UpdatePreviewTimer(*form_).stop();
@@ -135,20 +138,20 @@ private slots:
     void resetRestoresTheEffectsDefaults() {
         SetUpPainting2();
         QTest::mouseClick(Page()->ResetParametersButton(), Qt::LeftButton);
-        const TSliderValues defaults = FindEffect(EffectId::Painting2)->Defaults;
+        const TSliderValues defaults = FindEffect(Painting2Effect.Id)->Defaults;
         QCOMPARE(form_->View().SliderValues(), defaults);
         QCOMPARE(form_->View().CheckedBrushSet(), TBrushSet::OilPainting);
         QVERIFY(form_->View().StartFromBlankCanvas());
-        QCOMPARE(form_->Filters().CurrentEffect, EffectId::Painting2);
+        QCOMPARE(form_->Filters().CurrentEffect, Painting2Effect.Id);
     }
 
     // The buttons stand under the lowest option the effect shows, and the page ends below them.
     void theButtonsFollowTheOptionsOnShow_data() {
         QTest::addColumn<int>("effect");
         QTest::addColumn<QString>("above");
-        QTest::newRow("pencil sketch 1") << int(EffectId::PencilSketch1) << "Back_Button";
-        QTest::newRow("painting 1") << int(EffectId::Painting1) << "CheckBox1";
-        QTest::newRow("painting 2") << int(EffectId::Painting2) << "BrushesGroupBox";
+        QTest::newRow("pencil sketch 1") << int(PencilSketch1Effect.Id) << "Back_Button";
+        QTest::newRow("painting 1") << int(Painting1Effect.Id) << "CheckBox1";
+        QTest::newRow("painting 2") << int(Painting2Effect.Id) << "BrushesGroupBox";
     }
     void theButtonsFollowTheOptionsOnShow() {
         QFETCH(int, effect);

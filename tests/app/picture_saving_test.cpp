@@ -25,6 +25,7 @@
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/busy_indicator.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 
@@ -196,7 +197,7 @@ private slots:
         form_->OpenNewPicture(photo);
         QCOMPARE(form_->Document().PhotoFile(), photo);
         QVERIFY(!form_->Document().Metadata().IsEmpty());
-        form_->EffectThumbnailClick(EffectId::PencilSketch1);
+        form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         form_->DrawButtonClick();
         QTRY_VERIFY_WITH_TIMEOUT(!form_->Filters().FullRunActive(), 60000);
         const QString saved = folder_.filePath(QStringLiteral("saved.") + suffix);

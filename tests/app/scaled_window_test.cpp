@@ -22,6 +22,9 @@
 #include "widgets/panel_slider.h"
 #include "widgets/scaled_content.h"
 #include "widgets/sliding_stack.h"
+#include "effects/painting1.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch2.h"
 
 namespace pictomill {
 
@@ -92,12 +95,12 @@ private slots:
     void aThumbnailOpensItsPageAtEveryScale() {
         QFETCH(double, scale);
         SetScale(scale);
-        ChooseEffectByClick(EffectId::Painting1);
+        ChooseEffectByClick(Painting1Effect.Id);
         GoBackByClick();
-        ChooseEffectByClick(EffectId::PencilSketch2);
+        ChooseEffectByClick(PencilSketch2Effect.Id);
         GoBackByClick();
         SetScale(1);
-        ChooseEffectByClick(EffectId::PenAndInk1);
+        ChooseEffectByClick(PenAndInk1Effect.Id);
     }
 
     void thePanelHidesAndReopensByClickWhenScaled_data() {

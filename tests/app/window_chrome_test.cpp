@@ -27,6 +27,8 @@
 #include "widgets/scaled_content.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
+#include "effects/painting2.h"
+#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -265,7 +267,7 @@ private slots:
         form_->ScaledContent()->SetScale(scale);
         form_->resize(size);
         QTRY_COMPARE(form_->size(), size);
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         TParametersPage* page = ParametersPage(*form_);
         QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(page));
         QTRY_COMPARE(page->ButtonsPinned(), pinned);
@@ -294,7 +296,7 @@ private slots:
         const QString sheet = qApp->styleSheet();
         const QPalette palette = qApp->palette();
         ApplyAppStyle(*qApp);
-        form_->EffectThumbnailClick(EffectId::Painting2);
+        form_->EffectThumbnailClick(Painting2Effect.Id);
         TParametersPage* page = ParametersPage(*form_);
         QTRY_COMPARE(TabControl1(*form_)->currentWidget(), static_cast<QWidget*>(page));
         form_->activateWindow();
@@ -344,7 +346,7 @@ private slots:
         QFETCH(bool, fromParameters);
         QFETCH(bool, byOpeningAPicture);
         if (fromParameters)
-            form_->EffectThumbnailClick(EffectId::PencilSketch1);
+            form_->EffectThumbnailClick(PencilSketch1Effect.Id);
         TFadingButton* hide = fromParameters ? ParametersPage(*form_)->HideParamTab()
                                              : Gallery(*form_)->HideTabButton();
         QTRY_VERIFY(hide->isVisible());

@@ -5,6 +5,8 @@
 #include "cli/render_options.h"
 #include "session/parameter_file.h"
 #include "effects/media/repository.h"
+#include "effects/painting2.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 namespace {
@@ -17,7 +19,7 @@ TEST(RenderOptions, DefaultsComeFromTheEffect) {
     const TParseResult parsed = Parse(QStringLiteral("in.jpg out.png"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     const TRenderOptions& o = *parsed.Options;
-    EXPECT_EQ(o.Effect, EffectId::PencilSketch1);
+    EXPECT_EQ(o.Effect, PencilSketch1Effect.Id);
     EXPECT_EQ(o.Sliders, (TSliderValues{12, 100, 140, 12, 255}));
     EXPECT_FALSE(o.Preview);
     EXPECT_EQ(o.Anchor, QPointF(180, 20));
@@ -110,7 +112,7 @@ TEST(RenderOptions, OutputDirMakesEveryOtherArgumentAnInput) {
     EXPECT_EQ(o.Jobs, 3);
     EXPECT_TRUE(o.Overwrite);
     EXPECT_EQ(o.Format, TOutputFormat::Png);
-    EXPECT_EQ(o.Sliders, FindEffect(EffectId::Painting2)->Defaults);
+    EXPECT_EQ(o.Sliders, FindEffect(Painting2Effect.Id)->Defaults);
 
     parsed = Parse(QStringLiteral("--output-dir out one.jpg"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
@@ -181,7 +183,7 @@ TEST(RenderOptions, AParameterFileSetsTheRunAndLaterOptionsOverrideIt) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("set.pmx"));
     TParameterSet set;
-    set.Effect = EffectId::Painting2;
+    set.Effect = Painting2Effect.Id;
     set.Sliders = {1, 2, 3.5, 4, 5};
     set.Brushes = TBrushSet::Crosshatching;
     set.StartFromBlankCanvas = false;
@@ -192,7 +194,7 @@ TEST(RenderOptions, AParameterFileSetsTheRunAndLaterOptionsOverrideIt) {
                             QStringLiteral("--params"), file, QStringLiteral("--p2"),
                             QStringLiteral("20"), QStringLiteral("a"), QStringLiteral("b.jpg")});
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
-    EXPECT_EQ(parsed.Options->Effect, EffectId::Painting2);
+    EXPECT_EQ(parsed.Options->Effect, Painting2Effect.Id);
     EXPECT_EQ(parsed.Options->Sliders, (TSliderValues{1, 20, 3.5, 4, 5}));
     EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Crosshatching);
     EXPECT_FALSE(parsed.Options->StartFromBlankCanvas);

@@ -18,6 +18,7 @@
 #include "raster/version.h"
 #include "support/exif_fixtures.h"
 #include "support/gui_app.h"
+#include "effects/pen_and_ink1.h"
 
 namespace pictomill {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(RendererInScripts, DevicesAreWrittenIntoNeverReplacedNorGivenAnExtension)
 
 TEST_F(RendererInScripts, ParameterFilesGiveWhatTheSlidersWouldAndLaterOptionsOverride) {
     TParameterSet set;
-    set.Effect = EffectId::PenAndInk1;
+    set.Effect = PenAndInk1Effect.Id;
     set.Sliders = {100, 140, 0, 0, 0};
     SaveParameterFile(set, Path("ink.pmx"));
     const QStringList quiet = {QStringLiteral("--quiet")};

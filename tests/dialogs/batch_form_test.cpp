@@ -23,6 +23,7 @@
 #include "effects/media/repository.h"
 #include "raster/picture_file.h"
 #include "support/window_test_main.h"
+#include "effects/pen_and_ink1.h"
 
 using namespace pictomill;
 
@@ -31,7 +32,7 @@ namespace {
 // The side panel: an effect with its default sliders, or none.
 class TFakeBatchSource : public TBatchSource {
 public:
-    EffectId effect = EffectId::PenAndInk1;
+    EffectId effect = PenAndInk1Effect.Id;
 
     EffectId ChosenEffect() const override { return effect; }
     TPanelChoice PanelChoice() const override {
@@ -74,7 +75,7 @@ private:
 
 private slots:
     void init() {
-        source_.effect = EffectId::PenAndInk1;
+        source_.effect = PenAndInk1Effect.Id;
         form_ = std::make_unique<TBatchForm>(source_, &mainWindow_);
         problems_.clear();
         summary_.clear();

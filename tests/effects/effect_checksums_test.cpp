@@ -13,6 +13,14 @@
 #include "raster/picture_file.h"
 #include "support/gui_app.h"
 #include "support/recording_view.h"
+#include "effects/cartoon.h"
+#include "effects/oil_painting.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
+#include "effects/pencil_sketch2.h"
+#include "effects/pencil_sketch3.h"
 
 namespace pictomill {
 namespace {
@@ -85,41 +93,41 @@ TEST_P(EffectChecksums, DefaultSettingsOnTheSample) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, EffectChecksums,
-    ::testing::Values(TPinnedOutput{"PencilSketch1", EffectId::PencilSketch1, false,
+    ::testing::Values(TPinnedOutput{"PencilSketch1", PencilSketch1Effect.Id, false,
                                     TBrushSet::OilPainting, 0x356be286d9d6f6cfull},
-                      TPinnedOutput{"PencilSketch1Preview", EffectId::PencilSketch1, true,
+                      TPinnedOutput{"PencilSketch1Preview", PencilSketch1Effect.Id, true,
                                     TBrushSet::OilPainting, 0x66cf8799d269984bull},
-                      TPinnedOutput{"PencilSketch2", EffectId::PencilSketch2, false,
+                      TPinnedOutput{"PencilSketch2", PencilSketch2Effect.Id, false,
                                     TBrushSet::OilPainting, 0x1b8fe04ce65a1107ull},
-                      TPinnedOutput{"PencilSketch2Preview", EffectId::PencilSketch2, true,
+                      TPinnedOutput{"PencilSketch2Preview", PencilSketch2Effect.Id, true,
                                     TBrushSet::OilPainting, 0x7bf925c2dc95a75eull},
-                      TPinnedOutput{"PenAndInk1", EffectId::PenAndInk1, false,
+                      TPinnedOutput{"PenAndInk1", PenAndInk1Effect.Id, false,
                                     TBrushSet::OilPainting, 0x95940f777e9abe0aull},
-                      TPinnedOutput{"PenAndInk1Preview", EffectId::PenAndInk1, true,
+                      TPinnedOutput{"PenAndInk1Preview", PenAndInk1Effect.Id, true,
                                     TBrushSet::OilPainting, 0x2422fa6de996ae45ull},
-                      TPinnedOutput{"Painting1", EffectId::Painting1, false, TBrushSet::OilPainting,
+                      TPinnedOutput{"Painting1", Painting1Effect.Id, false, TBrushSet::OilPainting,
                                     0x3ec43b6c03f9aa4ull},
-                      TPinnedOutput{"Painting1Preview", EffectId::Painting1, true,
+                      TPinnedOutput{"Painting1Preview", Painting1Effect.Id, true,
                                     TBrushSet::OilPainting, 0x239c2cffb33fbc62ull},
-                      TPinnedOutput{"Painting2OilPainting", EffectId::Painting2, false,
+                      TPinnedOutput{"Painting2OilPainting", Painting2Effect.Id, false,
                                     TBrushSet::OilPainting, 0x4cfa07e809b55c9eull},
-                      TPinnedOutput{"Painting2Watercolor", EffectId::Painting2, false,
+                      TPinnedOutput{"Painting2Watercolor", Painting2Effect.Id, false,
                                     TBrushSet::Watercolor, 0x2b6987e70b45958dull},
-                      TPinnedOutput{"Painting2Crosshatching", EffectId::Painting2, false,
+                      TPinnedOutput{"Painting2Crosshatching", Painting2Effect.Id, false,
                                     TBrushSet::Crosshatching, 0x9dc9fd0c11412b4aull},
-                      TPinnedOutput{"Painting2OilPastel", EffectId::Painting2, false,
+                      TPinnedOutput{"Painting2OilPastel", Painting2Effect.Id, false,
                                     TBrushSet::OilPastel, 0xd2ca4cc4d11dae37ull},
-                      TPinnedOutput{"PencilSketch3", EffectId::PencilSketch3, false,
+                      TPinnedOutput{"PencilSketch3", PencilSketch3Effect.Id, false,
                                     TBrushSet::OilPainting, 0x4570395045dd3759ull},
-                      TPinnedOutput{"PencilSketch3Preview", EffectId::PencilSketch3, true,
+                      TPinnedOutput{"PencilSketch3Preview", PencilSketch3Effect.Id, true,
                                     TBrushSet::OilPainting, 0x738f600d1fbafc09ull},
-                      TPinnedOutput{"OilPainting", EffectId::OilPainting, false,
+                      TPinnedOutput{"OilPainting", OilPaintingEffect.Id, false,
                                     TBrushSet::OilPainting, 0x6567cee35f8ea252ull},
-                      TPinnedOutput{"OilPaintingPreview", EffectId::OilPainting, true,
+                      TPinnedOutput{"OilPaintingPreview", OilPaintingEffect.Id, true,
                                     TBrushSet::OilPainting, 0x76f392cc32eef588ull},
-                      TPinnedOutput{"Cartoon", EffectId::Cartoon, false, TBrushSet::OilPainting,
+                      TPinnedOutput{"Cartoon", CartoonEffect.Id, false, TBrushSet::OilPainting,
                                     0xc3488c42d71f907full},
-                      TPinnedOutput{"CartoonPreview", EffectId::Cartoon, true,
+                      TPinnedOutput{"CartoonPreview", CartoonEffect.Id, true,
                                     TBrushSet::OilPainting, 0x6096e49d41911113ull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <QSignalSpy>
+#include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "effects/effect_catalogue.h"
 #include "effects/host/effect_random.h"
@@ -9,6 +11,13 @@
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"
 #include "support/recording_view.h"
+#include "effects/cartoon.h"
+#include "effects/oil_painting.h"
+#include "effects/painting1.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
+#include "effects/pencil_sketch3.h"
 
 namespace pictomill {
 namespace {
@@ -35,7 +44,7 @@ protected:
         filters.reset();
     }
 
-    void Open(TBitmap picture, EffectId effect = EffectId::PencilSketch1) {
+    void Open(TBitmap picture, EffectId effect = PencilSketch1Effect.Id) {
         filters.reset(); // ends the previous picture's run before its view goes
         view = std::make_unique<RecordingView>(*repository, std::move(picture));
         view->sliders = FindEffect(effect)->Defaults;
@@ -129,6 +138,7 @@ TEST_F(EffectHost, PencilSketch1EscapeStopsTheRunAndKeepsTheSource) {
     EXPECT_EQ(std::count_if(view->barValues.begin(), view->barValues.end(),
                             [](double v) { return v > 0; }),
               1);
+    EXPECT_TRUE(filters->Cancel) << "no one answers this Escape: it stays until the next run";
 }
 
 TEST_F(EffectHost, PencilSketch1DrawDuringAFullRunIsIgnored) {
@@ -196,7 +206,7 @@ TEST_F(EffectHost, NoEffectSelectedDoesNothing) {
 }
 
 TEST_F(EffectHost, PencilSketch2RunsOnTheCallingThreadToTheEnd) {
-    Open(MakeGradient(200, 320), EffectId::PencilSketch2);
+    Open(MakeGradient(200, 320), PencilSketch2Effect.Id);
     filters->Process(false);
     EXPECT_FALSE(filters->FullRunActive()) << "no worker: the run is over when Draw returns";
     ExpectOneHistoryEntryOnDisplay();
@@ -207,7 +217,7 @@ TEST_F(EffectHost, PencilSketch2RunsOnTheCallingThreadToTheEnd) {
 }
 
 TEST_F(EffectHost, PencilSketch2PreviewFiltersTheSquare) {
-    Open(MakeGradient(600, 500), EffectId::PencilSketch2);
+    Open(MakeGradient(600, 500), PencilSketch2Effect.Id);
     filters->Process(true);
     ASSERT_EQ(view->preview.Width(), 280);
     EXPECT_TRUE(view->history.empty());
@@ -216,7 +226,7 @@ TEST_F(EffectHost, PencilSketch2PreviewFiltersTheSquare) {
 }
 
 TEST_F(EffectHost, PenAndInk1FullRunShowsItsPassesAndFramesTheResult) {
-    Open(MakeGradient(40, 700), EffectId::PenAndInk1);
+    Open(MakeGradient(40, 700), PenAndInk1Effect.Id);
     DrawAndWait();
     ExpectIdleDisplay();
     ExpectOneHistoryEntryOnDisplay();
@@ -234,7 +244,7 @@ TEST_F(EffectHost, PenAndInk1FullRunShowsItsPassesAndFramesTheResult) {
 }
 
 TEST_F(EffectHost, PenAndInk1PreviewWorksInPlaceWithItsFrame) {
-    Open(MakeFilled(500, 400, Colors::White), EffectId::PenAndInk1);
+    Open(MakeFilled(500, 400, Colors::White), PenAndInk1Effect.Id);
     filters->Process(true);
     EXPECT_EQ(PixelAt(view->preview, 0, 100), Colors::Black);
     EXPECT_EQ(PixelAt(view->preview, 279, 100), Colors::Black);
@@ -244,7 +254,7 @@ TEST_F(EffectHost, PenAndInk1PreviewWorksInPlaceWithItsFrame) {
 }
 
 TEST_F(EffectHost, Painting1FullRunPaintsAndPushesHistory) {
-    Open(MakeGradient(120, 90), EffectId::Painting1);
+    Open(MakeGradient(120, 90), Painting1Effect.Id);
     view->sliders[0] = 5; // 600 drops
     DrawAndWait();
     ExpectIdleDisplay();
@@ -256,7 +266,7 @@ TEST_F(EffectHost, Painting1FullRunPaintsAndPushesHistory) {
 }
 
 TEST_F(EffectHost, Painting1CancelShowsThePaintingSoFarWithoutHistory) {
-    Open(MakeGradient(120, 90), EffectId::Painting1);
+    Open(MakeGradient(120, 90), Painting1Effect.Id);
     view->onProgress = [this](double value) {
         if (value > 0)
             filters->Cancel = true;
@@ -269,7 +279,7 @@ TEST_F(EffectHost, Painting1CancelShowsThePaintingSoFarWithoutHistory) {
 }
 
 TEST_F(EffectHost, Painting1PreviewPaintsOnAWorkerOfItsOwn) {
-    Open(MakeGradient(600, 500), EffectId::Painting1);
+    Open(MakeGradient(600, 500), Painting1Effect.Id);
     QSignalSpy previewed(filters.get(), &TFilters::PreviewFinished);
     filters->Process(true);
     EXPECT_FALSE(filters->FullRunActive());
@@ -283,7 +293,7 @@ TEST_F(EffectHost, Painting1PreviewPaintsOnAWorkerOfItsOwn) {
 
 TEST_F(EffectHost, Painting2PaintsOverTheResultWhenAskedAndKeepsItsHistoryOnCancel) {
     // A freshly opened picture painted over with its own canvas: nothing can get closer.
-    Open(MakeGradient(90, 70), EffectId::Painting2);
+    Open(MakeGradient(90, 70), Painting2Effect.Id);
     view->blankCanvas = false;
     DrawAndWait();
     ExpectIdleDisplay();
@@ -291,7 +301,7 @@ TEST_F(EffectHost, Painting2PaintsOverTheResultWhenAskedAndKeepsItsHistoryOnCanc
     EXPECT_TRUE(SameBitmap(view->source, view->result));
 
     // Escape at the first progress point: the partial painting is shown and still recorded.
-    Open(MakeGradient(90, 70), EffectId::Painting2);
+    Open(MakeGradient(90, 70), Painting2Effect.Id);
     bool pressed = false;
     view->onProgress = [&](double) {
         if (!pressed && filters->FullRunActive())
@@ -304,7 +314,7 @@ TEST_F(EffectHost, Painting2PaintsOverTheResultWhenAskedAndKeepsItsHistoryOnCanc
 }
 
 TEST_F(EffectHost, Painting2PreviewWritesItsNoticeOverTheSquare) {
-    Open(MakeFilled(400, 400, Colors::White), EffectId::Painting2);
+    Open(MakeFilled(400, 400, Colors::White), Painting2Effect.Id);
     filters->Process(true);
     EXPECT_FALSE(filters->WorkersActive());
     for (int band = 0; band < 10; ++band) {
@@ -319,12 +329,72 @@ TEST_F(EffectHost, Painting2PreviewWritesItsNoticeOverTheSquare) {
 }
 
 TEST_F(EffectHost, SurfaceDrawingTurnsOnlyTheResultGrey) {
-    Open(MakeFilled(30, 20, 0xFFFF0000u), EffectId::PencilSketch1);
+    Open(MakeFilled(30, 20, 0xFFFF0000u), PencilSketch1Effect.Id);
     filters->SurfaceDrawing();
     EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFF4C4C4Cu), view->result));
     EXPECT_TRUE(SameBitmap(MakeFilled(30, 20, 0xFFFF0000u), view->source));
     EXPECT_TRUE(view->history.empty());
     EXPECT_TRUE(view->barValues.empty());
+}
+
+TEST_F(EffectHost, OnlyPencilSketch1HidesTheViewersBehindTheBusyIndicatorWhileItWorks) {
+    for (const TEffectInfo& effect : Effects()) {
+        if (effect.Frame.Thread != TRunThread::Worker)
+            continue;
+        SCOPED_TRACE(effect.Title);
+        Open(MakeGradient(90, 70), effect.Id);
+        view->sliders[0] = effect.Id == Painting1Effect.Id ? 2 : view->sliders[0]; // 300 drops
+        std::optional<std::array<bool, 3>> working; // busy, source and result viewer shown
+        view->onProgress = [&](double) {
+            if (!working && filters->FullRunActive())
+                working = {view->busy, view->sourceVisible, view->destVisible};
+        };
+        DrawAndWait();
+        ASSERT_TRUE(working.has_value()) << "a figure while the worker ran";
+        const bool hides = effect.Id == PencilSketch1Effect.Id;
+        EXPECT_EQ(*working, (std::array<bool, 3>{hides, !hides, !hides}));
+        ExpectIdleDisplay();
+        ExpectOneHistoryEntryOnDisplay();
+    }
+}
+
+TEST_F(EffectHost, StylisedFullRunsShowTheirPictureAndOnEscapeKeepWhatWasShown) {
+    for (EffectId id : {PencilSketch3Effect.Id, OilPaintingEffect.Id, CartoonEffect.Id}) {
+        SCOPED_TRACE(int(id));
+        Open(MakeGradient(90, 70), id);
+        DrawAndWait();
+        ExpectIdleDisplay();
+        ExpectOneHistoryEntryOnDisplay();
+        EXPECT_FALSE(SameBitmap(view->source, view->result));
+
+        Open(MakeGradient(90, 70), id);
+        view->result = MakeFilled(90, 70, Colors::White); // what the viewer held before Draw
+        view->onProgress = [this](double) {
+            if (filters->FullRunActive())
+                filters->Cancel = true;
+        };
+        DrawAndWait();
+        ExpectIdleDisplay();
+        EXPECT_TRUE(view->history.empty());
+        EXPECT_TRUE(SameBitmap(view->source, view->result)) << "the run started from the source";
+        EXPECT_FALSE(filters->Cancel) << "the run answered Escape";
+    }
+}
+
+TEST_F(EffectHost, Painting2ReadsTheBrushSetTickedNowForEveryBrush) {
+    // The same run twice, the second with the brush set changed at its first progress point:
+    // the strokes after it come from the other set.
+    Open(MakeGradient(90, 70), Painting2Effect.Id);
+    DrawAndWait();
+    const TBitmap unchanged = std::move(view->result);
+
+    Open(MakeGradient(90, 70), Painting2Effect.Id);
+    view->onProgress = [this](double) {
+        if (filters->FullRunActive())
+            view->brushSet = TBrushSet::Crosshatching;
+    };
+    DrawAndWait();
+    EXPECT_FALSE(SameBitmap(unchanged, view->result));
 }
 
 // --- Runs in the way of other work ----------------------------------------------------------
@@ -333,7 +403,7 @@ TEST_F(EffectHost, Painting2PaintsASourceSizedCanvasWhenTheResultHasAnotherSize)
     // The result of a sketch fitted within 5000 pixels is smaller than its source; blank or
     // painted over, the strokes are judged against the source on a canvas of its size.
     for (bool blank : {true, false}) {
-        Open(MakeGradient(90, 70), EffectId::Painting2);
+        Open(MakeGradient(90, 70), Painting2Effect.Id);
         view->result = MakeFilled(45, 35, Colors::White);
         view->blankCanvas = blank;
         DrawAndWait();
@@ -348,7 +418,7 @@ TEST_F(EffectHost, AResultPictureReplacedDuringARunIsShownWholeAtTheNextPoint) {
     // An undo at the first progress point puts another picture into the result viewer; the next
     // point must show the whole painting, not its changes over that picture.
     constexpr TAlphaColor Magenta = 0xFFFF00FFu; // never a colour of this painting
-    Open(MakeGradient(90, 70), EffectId::Painting2);
+    Open(MakeGradient(90, 70), Painting2Effect.Id);
     int points = 0;
     view->onProgress = [&](double) {
         if (!filters->FullRunActive())
@@ -369,7 +439,7 @@ TEST_F(EffectHost, AResultPictureReplacedDuringARunIsShownWholeAtTheNextPoint) {
 TEST_F(EffectHost, AFailingHandOverEndsTheRunWithAMessage) {
     // A history snapshot that cannot be encoded, in a worker's hand-over and on the calling
     // thread: the run returns to Idle and says why.
-    for (EffectId effect : {EffectId::PenAndInk1, EffectId::PencilSketch2}) {
+    for (EffectId effect : {PenAndInk1Effect.Id, PencilSketch2Effect.Id}) {
         Open(MakeGradient(60, 40), effect);
         view->historyFails = true;
         QSignalSpy finished(filters.get(), &TFilters::RunFinished);
@@ -388,7 +458,7 @@ TEST_F(EffectHost, AFailingHandOverEndsTheRunWithAMessage) {
 TEST_F(EffectHost, Painting1PreviewsStopWhenSupersededOrOnEscape) {
     // A finished preview reports three times: the pencil lines' start and end, then its own end.
     // An older preview that a newer one replaces stops among its drops and reports nothing.
-    Open(MakeGradient(600, 500), EffectId::Painting1);
+    Open(MakeGradient(600, 500), Painting1Effect.Id);
     QSignalSpy previewed(filters.get(), &TFilters::PreviewFinished);
     filters->Process(true);
     filters->Process(true);
@@ -398,7 +468,7 @@ TEST_F(EffectHost, Painting1PreviewsStopWhenSupersededOrOnEscape) {
     EXPECT_EQ(view->barValues.size(), 3u);
     const TBitmap finished = std::move(view->preview);
 
-    Open(MakeGradient(600, 500), EffectId::Painting1);
+    Open(MakeGradient(600, 500), Painting1Effect.Id);
     filters->Process(true);
     EXPECT_EQ(AlphaOf(PixelAt(view->preview, 140, 140)), 255) << "the square shows the source";
     filters->Cancel = true;
@@ -407,7 +477,7 @@ TEST_F(EffectHost, Painting1PreviewsStopWhenSupersededOrOnEscape) {
     EXPECT_FALSE(SameBitmap(finished, view->preview)) << "no finished painting after Escape";
 
     // On its own, the same preview paints the same square as the newer one above.
-    Open(MakeGradient(600, 500), EffectId::Painting1);
+    Open(MakeGradient(600, 500), Painting1Effect.Id);
     filters->Process(true);
     ASSERT_TRUE(QSignalSpy(filters.get(), &TFilters::PreviewFinished).wait(60000));
     EXPECT_TRUE(SameBitmap(finished, view->preview));
@@ -433,7 +503,7 @@ TEST_F(EffectHost, Painting1MovesTheCallingThreadsGeneratorOnByItsPencilLines) {
     const std::uint32_t expected = EffectRandom::RandomSeed();
     ASSERT_NE(expected, 0u);
 
-    Open(MakeGradient(80, 60), EffectId::Painting1);
+    Open(MakeGradient(80, 60), Painting1Effect.Id);
     view->sliders[0] = 1; // 200 drops
     EffectRandom::SetRandomSeed(0);
     DrawAndWait();

@@ -28,7 +28,7 @@ protected:
         return canvas;
     }
     static TEffectParameters Defaults() {
-        return EffectParameters(EffectId::Painting1, FindEffect(EffectId::Painting1)->Defaults);
+        return EffectParameters(Painting1Effect.Id, FindEffect(Painting1Effect.Id)->Defaults);
     }
 
     static inline TRepository* repository = nullptr;

@@ -30,6 +30,13 @@ forbid python "$window|#include \"cli/" "python/ includes the window or the rend
 forbid widgets '#include "(effects|session|cli|python|dialogs|app)/' "widgets/ includes a higher layer:"
 forbid dialogs '#include "(app|cli|python)/' "dialogs/ includes app/ or a front end:"
 forbid app '#include "(cli|python)/' "app/ includes another front end:"
+# The run frame is the host's (effects/host/): an effect's own files show no progress or busy
+# state, push no history and neither set nor clear Escape.
+found=$(grep -nE 'PushHistory|SetBusy|SetProgress(Label|Bar)|EndRunDisplay|CancelFlag|\bCancel(\(\))? *(= *(true|false)|\.store)' effects/*.h effects/*.cpp)
+if [ -n "$found" ]; then
+    printf 'an effect runs a frame of its own:\n%s\n' "$found" >&2
+    status=1
+fi
 found=$(grep -lwE 'TMainForm|main_form\.h' app/commands/*.h app/commands/*.cpp)
 if [ -n "$found" ]; then
     printf 'a command names the main window:\n%s\n' "$found" >&2

@@ -20,6 +20,8 @@
 #include "raster/picture_file.h"
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 namespace {
@@ -129,7 +131,7 @@ TEST_F(BatchRunner, ABrokenInputIsReportedAndTheOthersAreWritten) {
     inputs.insert(1, In("broken.jpg"));
     inputs << In("missing.png");
 
-    const auto reports = ByInput(RunBatch(Settings(inputs, EffectId::PenAndInk1)));
+    const auto reports = ByInput(RunBatch(Settings(inputs, PenAndInk1Effect.Id)));
     ASSERT_EQ(reports.size(), 5u);
     for (const char* name : {"broken.jpg", "missing.png"}) {
         const TPictureReport& report = reports.at(QLatin1String(name));
@@ -151,18 +153,18 @@ TEST_F(BatchRunner, AnExistingOutputIsReplacedOnlyWhenAsked) {
     existing.write(mine);
     existing.close();
 
-    auto reports = ByInput(RunBatch(Settings(inputs, EffectId::PencilSketch1)));
+    auto reports = ByInput(RunBatch(Settings(inputs, PencilSketch1Effect.Id)));
     EXPECT_EQ(reports.at(QStringLiteral("checks.jpg")).Outcome, TPictureOutcome::Skipped);
     EXPECT_TRUE(reports.at(QStringLiteral("checks.jpg")).Message.startsWith(Out("checks.jpg")));
     EXPECT_EQ(ReadAll(Out("checks.jpg")), mine);
     EXPECT_EQ(reports.at(QStringLiteral("oblong.jpg")).Outcome, TPictureOutcome::Written);
 
-    TBatchSettings settings = Settings(inputs, EffectId::PencilSketch1);
+    TBatchSettings settings = Settings(inputs, PencilSketch1Effect.Id);
     settings.Overwrite = true;
     reports = ByInput(RunBatch(std::move(settings)));
     EXPECT_EQ(reports.at(QStringLiteral("checks.jpg")).Outcome, TPictureOutcome::Written);
     EXPECT_EQ(ReadAll(Out("checks.jpg")),
-              SingleRun(In("checks.jpg"), Recipe(EffectId::PencilSketch1), In("single.jpg")));
+              SingleRun(In("checks.jpg"), Recipe(PencilSketch1Effect.Id), In("single.jpg")));
 }
 
 TEST_F(BatchRunner, NeverReplacesAPictureOfTheBatchOrAnEarlierResult) {
@@ -171,7 +173,7 @@ TEST_F(BatchRunner, NeverReplacesAPictureOfTheBatchOrAnEarlierResult) {
     const QByteArray photo = ReadAll(In("gradient.jpg"));
     TBatchSettings settings =
         Settings({In("checks.jpg"), In("gradient.png"), In("gradient.jpg"), In("oblong.jpg")},
-                 EffectId::PenAndInk1, 1);
+                 PenAndInk1Effect.Id, 1);
     settings.OutputFolder = dir.path(); // results beside the pictures, overwriting allowed
     settings.Overwrite = true;
     settings.Format = TOutputFormat::Png;
@@ -186,7 +188,7 @@ TEST_F(BatchRunner, NeverReplacesAPictureOfTheBatchOrAnEarlierResult) {
     EXPECT_NE(ReadAll(In("oblong.png")), oblongBefore);
 
     // As JPEG, gradient.png's result would replace the photograph gradient.jpg of the batch.
-    settings = Settings({In("gradient.png"), In("gradient.jpg")}, EffectId::PenAndInk1, 1);
+    settings = Settings({In("gradient.png"), In("gradient.jpg")}, PenAndInk1Effect.Id, 1);
     settings.OutputFolder = dir.path();
     settings.Overwrite = true;
     reports = ByInput(RunBatch(std::move(settings)));
@@ -200,7 +202,7 @@ TEST_F(BatchRunner, TwoInputsOfOneNameDoNotShareAResult) {
     WritePictures();
     SavePicture(MakeGradient(30, 30), In("gradient.jpg"));
     const auto reports = ByInput(
-        RunBatch(Settings({In("gradient.png"), In("gradient.jpg")}, EffectId::PenAndInk1, 2)));
+        RunBatch(Settings({In("gradient.png"), In("gradient.jpg")}, PenAndInk1Effect.Id, 2)));
     EXPECT_EQ(reports.at(QStringLiteral("gradient.png")).Outcome, TPictureOutcome::Written);
     EXPECT_EQ(reports.at(QStringLiteral("gradient.jpg")).Outcome, TPictureOutcome::Failed);
     EXPECT_TRUE(reports.at(QStringLiteral("gradient.jpg")).Message.contains(In("gradient.png")));
@@ -213,7 +215,7 @@ TEST_F(BatchRunner, ACancelLeavesOnlyWholeFinishedPictures) {
         SavePicture(MakeCheckerboard(900 + 10 * k, 700, 13, 0xFF804020, 0xFF20A0E0), name);
         inputs << name;
     }
-    TBatchRunner runner(Settings(inputs, EffectId::PencilSketch1, 2));
+    TBatchRunner runner(Settings(inputs, PencilSketch1Effect.Id, 2));
     QSignalSpy finished(&runner, &TBatchRunner::Finished);
     // Cancel as soon as the first picture is written, while the second is in flight.
     QObject::connect(&runner, &TBatchRunner::PictureFinished, &runner,
@@ -233,7 +235,7 @@ TEST_F(BatchRunner, ACancelLeavesOnlyWholeFinishedPictures) {
         if (report.Outcome != TPictureOutcome::Written)
             continue;
         EXPECT_EQ(ReadAll(report.Output),
-                  SingleRun(report.Input, Recipe(EffectId::PencilSketch1), In("single.jpg")));
+                  SingleRun(report.Input, Recipe(PencilSketch1Effect.Id), In("single.jpg")));
     }
 }
 
@@ -251,7 +253,7 @@ TEST_F(BatchRunner, TheJobsAreTheCoresTheBatchWorksOn) {
     };
     for (const TCase& c : {TCase{inputs, 1, 1}, TCase{{inputs[0]}, 2, std::min(2, cores)}}) {
         SCOPED_TRACE(c.jobs);
-        TBatchSettings settings = Settings(c.inputs, EffectId::PencilSketch1, c.jobs);
+        TBatchSettings settings = Settings(c.inputs, PencilSketch1Effect.Id, c.jobs);
         settings.Overwrite = true;
         TBatchRunner runner(std::move(settings));
         std::mutex mutex;
@@ -277,7 +279,7 @@ TEST_F(BatchRunner, TheJobsAreTheCoresTheBatchWorksOn) {
 }
 
 TEST_F(BatchRunner, AnEmptyBatchFinishesAtOnce) {
-    const TBatchSummary summary = RunBatch(Settings({}, EffectId::PencilSketch1));
+    const TBatchSummary summary = RunBatch(Settings({}, PencilSketch1Effect.Id));
     EXPECT_TRUE(summary.Pictures.empty());
     EXPECT_FALSE(summary.Cancelled);
 }

@@ -12,6 +12,7 @@
 #include "session/file_render.h"
 #include "support/bitmap_fixtures.h"
 #include "support/gui_app.h"
+#include "effects/pen_and_ink1.h"
 
 namespace pictomill {
 namespace {
@@ -29,8 +30,8 @@ protected:
         SavePicture(testing::MakeGradient(40, 30), Path("in.jpg"));
         photo = ReadAll(Path("in.jpg"));
         job.Input = Path("in.jpg");
-        job.Recipe.Effect = EffectId::PenAndInk1;
-        job.Recipe.Panel.Sliders = FindEffect(EffectId::PenAndInk1)->Defaults;
+        job.Recipe.Effect = PenAndInk1Effect.Id;
+        job.Recipe.Panel.Sliders = FindEffect(PenAndInk1Effect.Id)->Defaults;
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }

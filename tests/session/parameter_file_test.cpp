@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "session/parameter_file.h"
+#include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
+#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 namespace {
@@ -13,7 +16,7 @@ namespace {
 // numbers: single-precision values with long decimal expansions.
 TParameterSet Moved() {
     TParameterSet set;
-    set.Effect = EffectId::Painting2;
+    set.Effect = Painting2Effect.Id;
     set.Sliders = {double(3.14159f), 152, double(25.3f), double(64.0000076f), 231};
     set.Brushes = TBrushSet::Watercolor;
     set.StartFromBlankCanvas = false;
@@ -22,7 +25,7 @@ TParameterSet Moved() {
 
 TEST(ParameterFile, ASetReadsBackExactly) {
     TParameterSet pencil;
-    pencil.Effect = EffectId::PencilSketch1;
+    pencil.Effect = PencilSketch1Effect.Id;
     pencil.Sliders = {0, 255, double(1e-3f), double(254.99998f), 12};
     for (const TParameterSet& set : {Moved(), pencil})
         EXPECT_EQ(ParseParameterFile(FormatParameterFile(set)), set);
@@ -42,7 +45,7 @@ TEST(ParameterFile, AHandWrittenFileMayBeLooseInFormAndLeaveOutTheOptions) {
                             "parameter1=128\nparameter2 = 100.5\nparameter3 = 0\n\n"
                             "parameter4 = 0\nparameter5 = 0";
     const TParameterSet set = ParseParameterFile(text);
-    EXPECT_EQ(set.Effect, EffectId::PenAndInk1);
+    EXPECT_EQ(set.Effect, PenAndInk1Effect.Id);
     EXPECT_EQ(set.Sliders, (TSliderValues{128, 100.5, 0, 0, 0}));
     EXPECT_EQ(set.Brushes, TBrushSet::OilPainting);
     EXPECT_TRUE(set.StartFromBlankCanvas);

@@ -20,6 +20,7 @@
 #include "spread.h"
 #include "support/gui_app.h"
 #include "watercolor_paper.h"
+#include "effects/painting1.h"
 
 namespace pictomill::tools {
 namespace {
@@ -272,10 +273,10 @@ TEST(MediaGenerators, PaperGrainShowsInPainting1) {
     QImage grey(320, 240, QImage::Format_ARGB32);
     grey.fill(qRgb(128, 128, 128));
     THeadlessSettings settings;
-    settings.Sliders = FindEffect(EffectId::Painting1)->Defaults;
+    settings.Sliders = FindEffect(Painting1Effect.Id)->Defaults;
     THeadlessView view(repository, TBitmap(grey), settings);
     TRunRecipe recipe;
-    recipe.Effect = EffectId::Painting1;
+    recipe.Effect = Painting1Effect.Id;
     recipe.Panel = settings;
     THeadlessRun run(view, repository, recipe);
     run.Run();
