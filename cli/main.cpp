@@ -34,6 +34,7 @@
 #include "cli/interrupt_watch.h"
 #include "cli/json_report.h"
 #include "raster/bounded_read.h"
+#include "raster/decode_interrupt.h"
 #include "raster/picture_file.h"
 #include "cli/render_options.h"
 #include "cli/terminal_view.h"
@@ -266,6 +267,7 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
 
 int main(int argc, char** argv) {
     TInterruptWatch& interrupts = TInterruptWatch::Install();
+    SetDecodeInterrupt([&interrupts] { return interrupts.Interrupted(); });
     // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
     // other failed write, instead of the signal killing the renderer.
     std::signal(SIGXFSZ, SIG_IGN);
