@@ -2,6 +2,7 @@
 #include "raster/picture_metadata.h"
 
 #include <exiv2/exiv2.hpp>
+#include <zlib.h>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -198,23 +199,64 @@ QByteArray BytesOf(Exiv2::BasicIo& io) {
     return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
 }
 
-QByteArray Written(const QByteArray& picture, const TPictureMetadata& metadata) {
+QByteArray EncodedExif(const Exiv2::ExifData& exif) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
+// A PNG with an eXIf chunk of this EXIF right after its header (it must come before the
+// pixels). exiv2 would write a PNG's EXIF as hex text in a compressed chunk, which it cannot
+// read back once the EXIF passes about 64 KB (it refuses to inflate text beyond 128 KB); it
+// reads an eXIf chunk of any size.
+QByteArray WithPngExif(const QByteArray& png, const QByteArray& exif) {
+    constexpr qsizetype AfterHeader = 8 + 12 + 13; // signature, then IHDR's 13 bytes
+    if (png.size() < AfterHeader || png.mid(12, 4) != "IHDR")
+        return png;
+    const QByteArray typeAndData = "eXIf" + exif;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                      uInt(typeAndData.size())));
+    auto bigEndian = [](quint32 word) {
+        QByteArray bytes(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = char(word >> (24 - 8 * k));
+        return bytes;
+    };
+    return png.left(AfterHeader) + bigEndian(quint32(exif.size())) + typeAndData +
+           bigEndian(crc) + png.mid(AfterHeader);
+}
+
+QByteArray Written(const QByteArray& picture, const QByteArray& format,
+                   const TPictureMetadata& metadata) {
     const TOpenedFile file = OpenBytes(picture);
     Exiv2::Image* image = file.image.get();
+    Exiv2::ExifData exif;
     if (!metadata.Exif.isEmpty()) {
-        Exiv2::ExifData exif;
         Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(metadata.Exif.data()),
                                   uint32_t(metadata.Exif.size()));
         StampResolution(exif);
+    }
+    const bool exifAsChunk = format == "png";
+    bool toWrite = false;
+    if (!exif.empty() && !exifAsChunk) {
         image->setExifData(exif);
+        toWrite = true;
     }
     if (!metadata.Xmp.isEmpty() && XmpWithinBudget(metadata.Xmp.toStdString())) {
         Exiv2::XmpData xmp;
-        if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0)
+        if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0) {
             image->setXmpData(xmp);
+            toWrite = true;
+        }
     }
-    image->writeMetadata();
-    return BytesOf(image->io());
+    QByteArray written = picture;
+    if (toWrite) {
+        image->writeMetadata();
+        written = BytesOf(image->io());
+    }
+    if (!exif.empty() && exifAsChunk)
+        written = WithPngExif(written, EncodedExif(exif));
+    return written;
 }
 
 TOrientation OrientationOf(const Exiv2::ExifData& exif) {
@@ -270,7 +312,7 @@ QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
         if (attempt->Exif.isEmpty() && attempt->Xmp.isEmpty())
             continue;
         try {
-            return Written(picture, *attempt);
+            return Written(picture, format, *attempt);
         } catch (const std::exception&) {
         }
     }

@@ -169,18 +169,22 @@ bool CompressedWithinBudget(const char* data, std::size_t size) {
     return XmpWithinBudget(text);
 }
 
-// A PNG's compressed XMP chunks (iTXt "XML:com.adobe.xmp" with its compression flag set): the
-// keyword of one beyond the budget loses its last letter.
-bool RenameCostlyCompressedPackets(QByteArray& png) {
+// A PNG without its compressed XMP chunks (iTXt "XML:com.adobe.xmp" with its compression flag
+// set) that are beyond the budget. Dropped whole: exiv2 inflates every compressed text chunk it
+// meets, whatever its keyword, and gives up on the file's metadata when one is large.
+bool DropCostlyCompressedPackets(QByteArray& png) {
     static const QByteArrayView keyword("XML:com.adobe.xmp\0\1", 19);
-    bool renamed = false;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
+    QByteArray kept = png.left(8);
+    bool dropped = false;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
         const auto* p = reinterpret_cast<const unsigned char*>(png.constData() + at);
         const qsizetype length =
             qsizetype((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]);
-        if (length < 0 || length > png.size() - at - 12)
+        if (length > png.size() - at - 12)
             break;
         const qsizetype data = at + 8;
+        bool costly = false;
         if (std::memcmp(p + 4, "iTXt", 4) == 0 && length > keyword.size() &&
             QByteArrayView(png.constData() + data, keyword.size()) == keyword) {
             // After the compression method: a language tag and a translated keyword.
@@ -188,14 +192,17 @@ bool RenameCostlyCompressedPackets(QByteArray& png) {
             for (int field = 0; field < 2 && text < data + length; ++field)
                 while (text < data + length && png[text++] != '\0') {
                 }
-            if (!CompressedWithinBudget(png.constData() + text, std::size_t(data + length - text))) {
-                png[data + keyword.size() - 3] = '_';
-                renamed = true;
-            }
+            costly = !CompressedWithinBudget(png.constData() + text,
+                                             std::size_t(data + length - text));
         }
+        if (!costly)
+            kept.append(png.constData() + at, 12 + length);
+        dropped = dropped || costly;
         at += 12 + length;
     }
-    return renamed;
+    if (dropped)
+        png = kept + png.mid(at);
+    return dropped;
 }
 
 } // namespace
@@ -208,7 +215,7 @@ QByteArray WithoutCostlyXmp(const QByteArray& bytes, bool* leftOut) {
     QByteArray kept = bytes;
     bool removed = BlankCostlyTextPackets(kept);
     if (bytes.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8)))
-        removed = RenameCostlyCompressedPackets(kept) || removed;
+        removed = DropCostlyCompressedPackets(kept) || removed;
     if (leftOut)
         *leftOut = removed;
     return removed ? kept : bytes;

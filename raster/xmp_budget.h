@@ -21,11 +21,11 @@ inline constexpr long long MaxXmpSiblings = 1000;
 inline constexpr long long MaxXmpNodes = 20000;
 bool XmpWithinBudget(std::string_view packet);
 
-// A picture file's bytes with every XMP packet beyond the budget taken out: a packet stored
-// as text (JPEG, WebP, TIFF, PNG's plain iTXt) is overwritten with spaces, which keeps every
-// offset and length of the file; a PNG's compressed one has its chunk's keyword changed so that
-// no reader takes it for XMP. `bytes` itself when every packet is within the budget, and then
-// leftOut (when given) is false.
+// A picture file's bytes, for reading its metadata, with every XMP packet beyond the budget
+// taken out: a packet stored as text (JPEG, WebP, TIFF, PNG's plain iTXt) is overwritten with
+// spaces, which keeps every offset and length of the file; a PNG's compressed one loses its
+// chunk. `bytes` itself when every packet is within the budget, and then leftOut (when given)
+// is false.
 QByteArray WithoutCostlyXmp(const QByteArray& bytes, bool* leftOut = nullptr);
 
 } // namespace pictomill
