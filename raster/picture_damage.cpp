@@ -720,8 +720,7 @@ std::optional<TFileBound> PngBound(const TBytes& png) {
     if (!width || !height || !depth)
         return std::nullopt;
     const double raw = double(*height) * (1 + std::ceil(double(*width) * 4 * *depth / 8));
-    return ClaimBound(std::uint64_t(std::min(2 * raw, 1e18)) + MetadataAllowance, *width,
-                      *height);
+    return ClaimBound(std::uint64_t(std::min(2 * raw, 1e18)) + MetadataAllowance, *width, *height);
 }
 
 // The RIFF header gives the file's own length; a reader reads no further.

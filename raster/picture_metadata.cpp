@@ -2,11 +2,11 @@
 #include "raster/picture_metadata.h"
 
 #include <exiv2/exiv2.hpp>
-#include <zlib.h>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <zlib.h>
 
 #include "raster/xmp_budget.h"
 
@@ -48,10 +48,10 @@ TOpenedFile OpenBytes(const QByteArray& bytes) {
     SetUpExiv2();
     TOpenedFile file;
     file.bytes = WithoutCostlyXmp(bytes, &file.xmpLeftOut);
-    file.image.reset(Exiv2::ImageFactory::open(
-                         reinterpret_cast<const Exiv2::byte*>(file.bytes.constData()),
-                         long(file.bytes.size()))
-                         .release());
+    file.image.reset(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.bytes.constData()),
+                                  long(file.bytes.size()))
+            .release());
     file.image->readMetadata();
     return file;
 }
@@ -222,8 +222,8 @@ QByteArray WithPngExif(const QByteArray& png, const QByteArray& exif) {
             bytes[k] = char(word >> (24 - 8 * k));
         return bytes;
     };
-    return png.left(AfterHeader) + bigEndian(quint32(exif.size())) + typeAndData +
-           bigEndian(crc) + png.mid(AfterHeader);
+    return png.left(AfterHeader) + bigEndian(quint32(exif.size())) + typeAndData + bigEndian(crc) +
+           png.mid(AfterHeader);
 }
 
 QByteArray Written(const QByteArray& picture, const QByteArray& format,
@@ -308,7 +308,8 @@ QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
     TPictureMetadata exifOnly = metadata, xmpOnly = metadata;
     exifOnly.Xmp.clear();
     xmpOnly.Exif.clear();
-    for (const TPictureMetadata* attempt : {&metadata, &std::as_const(exifOnly), &std::as_const(xmpOnly)}) {
+    for (const TPictureMetadata* attempt :
+         {&metadata, &std::as_const(exifOnly), &std::as_const(xmpOnly)}) {
         if (attempt->Exif.isEmpty() && attempt->Xmp.isEmpty())
             continue;
         try {

@@ -192,8 +192,8 @@ bool DropCostlyCompressedPackets(QByteArray& png) {
             for (int field = 0; field < 2 && text < data + length; ++field)
                 while (text < data + length && png[text++] != '\0') {
                 }
-            costly = !CompressedWithinBudget(png.constData() + text,
-                                             std::size_t(data + length - text));
+            costly =
+                !CompressedWithinBudget(png.constData() + text, std::size_t(data + length - text));
         }
         if (!costly)
             kept.append(png.constData() + at, 12 + length);

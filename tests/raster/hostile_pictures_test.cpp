@@ -46,12 +46,10 @@ TEST(HostilePictures, ClaimsBeyondTheirDataAreJudgedFromTheStructureAlone) {
         QByteArray bytes;
         const char* claim;
     } cases[] = {
-        // A photograph's data with a frame grown to 65000 x 65000: 2 MB of Huffman-coded
+        // A photograph's data with a frame grown to 65000 x 65000: 2.3 MB of Huffman-coded
         // detail, which the old bound of one bit per MCU let through.
-        {"photo-claims-65000.jpg", testing::NoisyJpegClaiming(1200, 65000, 65000),
-         "65000 x 65000"},
-        {"photo-claims-16000.jpg", testing::NoisyJpegClaiming(320, 16000, 16000),
-         "16000 x 16000"},
+        {"photo-claims-65000.jpg", testing::NoisyJpegClaiming(1600, 65000, 65000), "65000 x 65000"},
+        {"photo-claims-16000.jpg", testing::NoisyJpegClaiming(320, 16000, 16000), "16000 x 16000"},
         {"canvas-16384.webp", testing::AnimatedWebP({16384, 16384}, {{0, 0, 16, 16}}),
          "16384 x 16384"},
         {"canvas-65536-by-4096.webp",
@@ -60,7 +58,8 @@ TEST(HostilePictures, ClaimsBeyondTheirDataAreJudgedFromTheStructureAlone) {
     };
     for (const auto& c : cases) {
         const QString damage = FindPictureDamage(c.bytes);
-        EXPECT_TRUE(damage.contains(QLatin1String(c.claim))) << c.name << ": " << damage.toStdString();
+        EXPECT_TRUE(damage.contains(QLatin1String(c.claim)))
+            << c.name << ": " << damage.toStdString();
         try {
             LoadPictureBytes(c.bytes, QLatin1String(c.name));
             ADD_FAILURE() << c.name << " was accepted";
@@ -143,8 +142,8 @@ TEST_F(OversizedFiles, AFileFarLongerThanItsHeaderClaimsIsRefusedFromItsHead) {
 }
 
 TEST_F(OversizedFiles, APictureWithAFewMegabytesBesideItStillOpens) {
-    const TBitmap picture = LoadPicture(Sparse("padded.jpg", testing::IntactPicture("jpeg"),
-                                               8 << 20));
+    const TBitmap picture =
+        LoadPicture(Sparse("padded.jpg", testing::IntactPicture("jpeg"), 8 << 20));
     EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(64, 48));
 }
 

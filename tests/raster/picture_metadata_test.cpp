@@ -13,8 +13,8 @@
 #include "raster/picture_file.h"
 #include "raster/picture_metadata.h"
 #include "raster/xmp_budget.h"
-#include "support/broken_pictures.h"
 #include "support/bitmap_fixtures.h"
+#include "support/broken_pictures.h"
 #include "support/exif_fixtures.h"
 
 namespace pictomill {
@@ -280,13 +280,15 @@ TEST(XmpBudget, WeighsPropertiesSideBySideAndInAll) {
         {"900 elements in 100 descriptions", described(100, 8, false), true},
         {"15000 array items", XmpPacketOf(15000, true), true},
         {"25000 array items", XmpPacketOf(25000, true), false},
-        {"1100 in a struct", "<rdf:Description><t:s rdf:parseType=\"Resource\">" +
-                                 described(1, 1100, false) + "</t:s></rdf:Description>",
+        {"1100 in a struct",
+         "<rdf:Description><t:s rdf:parseType=\"Resource\">" + described(1, 1100, false) +
+             "</t:s></rdf:Description>",
          false},
         {"a comment of tags", "<!--" + described(1, 1100, false) + "-->", true},
     };
     for (const auto& c : cases) {
-        const std::string packet = c.body.rfind("<?xpacket", 0) == 0 ? c.body : head + c.body + tail;
+        const std::string packet =
+            c.body.rfind("<?xpacket", 0) == 0 ? c.body : head + c.body + tail;
         EXPECT_EQ(XmpWithinBudget(packet), c.within) << c.shape;
     }
 }

@@ -270,7 +270,7 @@ QByteArray AnimatedWebP(QSize canvas, const std::vector<QRect>& frames) {
         PutLittleEndian24(anmf, frame.width() - 1);
         PutLittleEndian24(anmf, frame.height() - 1);
         PutLittleEndian24(anmf, 100); // milliseconds
-        anmf.append('\0');           // no blending, no disposal
+        anmf.append('\0');            // no blending, no disposal
         body += RiffChunk("ANMF", anmf + LosslessFrame(frame.size()));
     }
     return RiffChunk("RIFF", body);
