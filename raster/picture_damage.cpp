@@ -613,7 +613,9 @@ QString WebPDamage(const TBytes& webp) {
     std::uint64_t canvasWidth = 0, canvasHeight = 0;
     std::uint64_t right = 0, bottom = 0, frameBytes = 0;
     bool animated = false;
-    for (std::uint64_t at = 12; at + 8 <= webp.Size();) {
+    // The chunks end where the RIFF header says; whatever follows is no reader's business.
+    const std::uint64_t end = std::min(webp.Size(), 8 + std::uint64_t(*webp.LittleEndian(4, 4)));
+    for (std::uint64_t at = 12; at + 8 <= end;) {
         const auto chunk = RiffChunkAt(webp, at);
         if (!chunk)
             return EndsEarly();

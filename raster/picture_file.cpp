@@ -288,10 +288,10 @@ TLoadedPicture LoadPictureAndMetadataBytes(const QByteArray& bytes, const QStrin
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
-    // The bitmap's own allocation fails as RasterError, a decoder's buffers as bad_alloc: both
-    // are the file's picture not fitting in memory, said with the file's name.
     if (DecodeInterrupted())
         throw PictureDecodeInterrupted(file);
+    // The bitmap's own allocation fails as RasterError, a decoder's buffers as bad_alloc: both
+    // are the file's picture not fitting in memory, said with the file's name.
     try {
         return DecodeFileBytes(bytes, file);
     } catch (const PictureFileError&) {

@@ -90,6 +90,8 @@ TEST(HostilePictures, IntactPicturesOfTheLeastDataPassTheClaimChecks) {
         {"animation.webp",
          testing::AnimatedWebP({64, 48}, {{0, 0, 64, 48}, {10, 10, 20, 20}, {32, 20, 32, 28}})},
         {"animation-with-margins.webp", testing::AnimatedWebP({64, 48}, {{16, 12, 32, 24}})},
+        {"animation-then-junk.webp",
+         testing::AnimatedWebP({64, 48}, {{0, 0, 64, 48}}) + QByteArray(100, 'j')},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
