@@ -33,6 +33,7 @@
 #include "effects/media/custom_brushes.h"
 #include "effects/media/repository.h"
 #include "raster/bounded_read.h"
+#include "raster/decode_interrupt.h"
 #include "raster/picture_file.h"
 #include "session/file_render.h"
 #include "session/runtime_folder.h"
@@ -258,6 +259,7 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
 
 int main(int argc, char** argv) {
     TInterruptWatch& interrupts = TInterruptWatch::Install();
+    SetDecodeInterrupt([&interrupts] { return interrupts.Interrupted(); });
     // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported like any
     // other failed write, instead of the signal killing the renderer.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -78,6 +78,44 @@ QByteArray ReadBounded(QIODevice& device, const QString& file, qint64 known) {
     }
 }
 
+// Reads up to `count` bytes of `in` into `to`; the number read.
+qint64 ReadInto(QFile& in, char* to, qint64 count, const QString& file) {
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 n = in.read(to + got, count - got);
+        if (n < 0)
+            throw PictureFileError(file, in.errorString());
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// A file of known size: its head first, judged against the size, then the rest straight into
+// the same bytes.
+QByteArray ReadRegularFile(QFile& in, const QString& file) {
+    const qint64 size = in.size();
+    QByteArray bytes;
+    try {
+        bytes.resize(std::min(size, FirstChunkBytes));
+        qint64 got = ReadInto(in, bytes.data(), bytes.size(), file);
+        bytes.truncate(got);
+        if (const QString damage = OversizedFileDamage(bytes, size); !damage.isEmpty())
+            throw PictureFileError(file, QStringLiteral("the file is damaged: %1").arg(damage));
+        if (got == FirstChunkBytes && size > got) {
+            bytes.resize(size);
+            got += ReadInto(in, bytes.data() + got, size - got, file);
+            bytes.truncate(got);
+        }
+    } catch (const std::bad_alloc&) {
+        throw PictureFileError(file, OutOfMemory());
+    }
+    if (bytes.isEmpty())
+        throw PictureFileError(file, QStringLiteral("the file is empty"));
+    return bytes;
+}
+
 } // namespace
 
 QByteArray ReadPictureDevice(QIODevice& device, const QString& file) {
@@ -97,22 +135,12 @@ QByteArray ReadPictureFile(const QString& file) {
         throw PictureFileError(file, info.exists() || file.startsWith(QLatin1Char(':'))
                                          ? in.errorString()
                                          : QStringLiteral("there is no such file"));
-    // A regular file within the bound is read whole in one go, as it always was; anything
-    // else (a longer file, a pipe, a device) in chunks, as far as its picture goes.
+    // A regular file within the bound is read whole, once its head has shown that the picture
+    // it describes could be that long; anything else (a longer file, a pipe, a device) in
+    // chunks, as far as its picture goes.
     const bool regular = info.isFile() && !in.isSequential();
-    if (regular && in.size() <= MaxPictureFileBytes) {
-        QByteArray bytes;
-        try {
-            bytes = in.readAll();
-        } catch (const std::bad_alloc&) {
-            throw PictureFileError(file, OutOfMemory());
-        }
-        if (in.error() != QFileDevice::NoError)
-            throw PictureFileError(file, in.errorString());
-        if (bytes.isEmpty())
-            throw PictureFileError(file, QStringLiteral("the file is empty"));
-        return bytes;
-    }
+    if (regular && in.size() <= MaxPictureFileBytes)
+        return ReadRegularFile(in, file);
     return ReadPictureDevice(in, file);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "raster/picture_damage.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -128,6 +129,67 @@ std::uint64_t ArithmeticDecisions(const TJpegFrame& frame, const TBytes& jpeg, s
     return blocks * perBlock;
 }
 
+// The shortest code of each Huffman table the segments so far have defined (0: none yet), by
+// class (DC, AC) and slot. A table not defined is taken at one bit: libjpeg fills a missing one
+// with its standard table, whose shortest code has two.
+struct THuffmanShortest {
+    std::array<std::array<unsigned, 4>, 2> bits{};
+
+    unsigned Of(unsigned tableClass, unsigned slot) const {
+        const unsigned b = bits[tableClass & 1][slot & 3];
+        return b > 0 ? b : 1;
+    }
+};
+
+// Reads the tables of a DHT segment: each has its class and slot, the number of codes of each
+// length from 1 to 16, then its symbols.
+void ReadHuffmanTables(const TBytes& jpeg, std::uint64_t at, std::uint32_t length,
+                       THuffmanShortest& shortest) {
+    const std::uint64_t end = at + length;
+    for (std::uint64_t table = at + 2; table + 17 <= end;) {
+        const unsigned id = *jpeg.U8(table);
+        unsigned first = 0, symbols = 0;
+        for (unsigned bits = 1; bits <= 16; ++bits) {
+            const unsigned count = *jpeg.U8(table + bits);
+            if (count > 0 && first == 0)
+                first = bits;
+            symbols += count;
+        }
+        shortest.bits[(id >> 4) & 1][id & 3] = first;
+        table += 17 + symbols;
+    }
+}
+
+// The fewest bits a Huffman-coded scan's data can take. Every block of a sequential scan codes
+// its DC difference and then at least one AC code (the end of block, or the last coefficient);
+// every block of a progressive scan's first DC pass codes its DC difference, and of a DC
+// refinement pass one bit. Progressive AC passes may end a run of thousands of blocks in one
+// code, so they count nothing.
+std::uint64_t HuffmanBits(const TJpegFrame& frame, const THuffmanShortest& shortest,
+                          const TBytes& jpeg, std::uint64_t at) {
+    const unsigned count = jpeg.U8(at + 2).value_or(0);
+    const std::uint64_t spectra = at + 3 + 2 * std::uint64_t(count);
+    const unsigned spectralStart = jpeg.U8(spectra).value_or(0);
+    const unsigned spectralEnd = jpeg.U8(spectra + 1).value_or(0);
+    const unsigned approximationHigh = jpeg.U8(spectra + 2).value_or(0) >> 4;
+    if (frame.progressive && spectralStart > 0)
+        return 0;
+    std::uint64_t bits = 0;
+    for (unsigned k = 0; k < count; ++k) {
+        const unsigned id = jpeg.U8(at + 3 + 2 * k).value_or(0);
+        const unsigned tables = jpeg.U8(at + 4 + 2 * k).value_or(0);
+        std::uint64_t perBlock = shortest.Of(0, tables >> 4);
+        if (frame.progressive && approximationHigh > 0)
+            perBlock = 1;
+        else if (!frame.progressive && spectralEnd > 0)
+            perBlock += shortest.Of(1, tables & 15);
+        for (const TJpegComponent& c : frame.components)
+            if (c.id == id)
+                bits += perBlock * (count == 1 ? frame.Blocks(c) : frame.Mcus() * c.h * c.v);
+    }
+    return bits;
+}
+
 // The arithmetic coder's best rate: its most confident state (probability estimate 1 in
 // 2^16) renormalises, writing one bit, at least once per 2^15 decisions. Its encoder drops the
 // zero bytes at the end of a scan, so a picture of one flat colour could code in less; no
@@ -143,13 +205,13 @@ struct TJpegWalk {
 };
 
 // Walks the segments to the end-of-image marker, adding up the entropy-coded data of every
-// scan. With Huffman coding every block's DC difference costs at least one bit, and every
-// component's DC must be coded, so the data holds at least one bit per MCU of the frame; with
-// arithmetic coding each scan's data bounds the decisions it can hold.
+// scan. With Huffman coding each scan's blocks need at least the bits of their tables' shortest
+// codes (HuffmanBits); with arithmetic coding each scan's data bounds the decisions it can hold.
 TJpegWalk WalkJpeg(const TBytes& jpeg) {
     std::uint64_t at = 2;
     TJpegFrame frame;
-    std::uint64_t entropyBytes = 0, decisions = 0, decisionBits = 0;
+    THuffmanShortest shortest;
+    std::uint64_t entropyBytes = 0, decisions = 0, decisionBits = 0, huffmanBits = 0;
     for (;;) {
         while (jpeg.U8(at) && *jpeg.U8(at) != 0xFF) // stray bytes: libjpeg skips them too
             ++at;
@@ -169,6 +231,8 @@ TJpegWalk WalkJpeg(const TBytes& jpeg) {
                              *marker != 0xC8 && *marker != 0xCC;
         if (isFrame && *length >= 8)
             frame = ReadJpegFrame(jpeg, at, *length, *marker);
+        if (*marker == 0xC4)
+            ReadHuffmanTables(jpeg, at, *length, shortest);
         const std::uint64_t header = at;
         at += *length;
         if (*marker != 0xDA) // start of scan: its entropy-coded data follows the header
@@ -188,10 +252,14 @@ TJpegWalk WalkJpeg(const TBytes& jpeg) {
         if (frame.arithmetic && !frame.lossless) {
             decisions += ArithmeticDecisions(frame, jpeg, header);
             decisionBits += (at - start) * 8 + ArithmeticSlackBits;
+        } else if (!frame.lossless) {
+            huffmanBits += HuffmanBits(frame, shortest, jpeg, header);
         }
     }
     const std::uint64_t end = at;
-    if (!frame.arithmetic && !frame.lossless && entropyBytes * 8 < frame.Mcus())
+    // Every MCU codes at least one DC difference of at least one bit, scans or no scans.
+    const std::uint64_t fewestBits = std::max(huffmanBits, frame.Mcus());
+    if (!frame.arithmetic && !frame.lossless && entropyBytes * 8 < fewestBits)
         return {ClaimsTooMuch(frame.width, frame.height, entropyBytes), end};
     // In floating point: 65535 x 65535 pixels in 4 x 4 blocks of four scans overflow nothing,
     // but the bound's product with 2^15 might.
@@ -512,7 +580,177 @@ QString TiffDamage(const TBytes& tiff, bool little) {
     return QString();
 }
 
+// --- WebP -------------------------------------------------------------------------------------
+
+// A RIFF chunk: its four-letter type, where its payload starts and how long it is. Payloads are
+// padded to an even length.
+struct TRiffChunk {
+    std::uint64_t at = 0, size = 0;
+    char type[4] = {};
+
+    bool Is(const char* name) const { return std::memcmp(type, name, 4) == 0; }
+    std::uint64_t Next() const { return at + size + (size & 1); }
+};
+
+std::optional<TRiffChunk> RiffChunkAt(const TBytes& riff, std::uint64_t at) {
+    const auto size = riff.LittleEndian(at + 4, 4);
+    if (!size || !riff.Has(at + 8, *size))
+        return std::nullopt;
+    TRiffChunk chunk{at + 8, *size};
+    std::memcpy(chunk.type, riff.At(at), 4);
+    return chunk;
+}
+
+// A 24-bit little-endian field plus one, as WebP stores canvas and frame sides.
+std::uint64_t Side24(const TBytes& webp, std::uint64_t at) {
+    return std::uint64_t(*webp.LittleEndian(at, 3)) + 1;
+}
+
+// An animation's canvas, which a reader allocates whole (twice over, to compose its frames), must
+// be near the frames drawn on it: the box around every frame. Its sides take 24 bits each, the
+// frames' 14, so a few bytes can claim a canvas of gigabytes that no frame comes near.
+QString WebPDamage(const TBytes& webp) {
+    std::uint64_t canvasWidth = 0, canvasHeight = 0;
+    std::uint64_t right = 0, bottom = 0, frameBytes = 0;
+    bool animated = false;
+    // The chunks end where the RIFF header says; whatever follows is no reader's business.
+    const std::uint64_t end = std::min(webp.Size(), 8 + std::uint64_t(*webp.LittleEndian(4, 4)));
+    for (std::uint64_t at = 12; at + 8 <= end;) {
+        const auto chunk = RiffChunkAt(webp, at);
+        if (!chunk)
+            return EndsEarly();
+        if (chunk->Is("VP8X") && chunk->size >= 10) {
+            animated = (*webp.U8(chunk->at) & 0x02) != 0;
+            canvasWidth = Side24(webp, chunk->at + 4);
+            canvasHeight = Side24(webp, chunk->at + 7);
+        } else if (chunk->Is("ANMF") && chunk->size >= 16) {
+            const std::uint64_t x = 2 * std::uint64_t(*webp.LittleEndian(chunk->at, 3));
+            const std::uint64_t y = 2 * std::uint64_t(*webp.LittleEndian(chunk->at + 3, 3));
+            const std::uint64_t width = Side24(webp, chunk->at + 6);
+            const std::uint64_t height = Side24(webp, chunk->at + 9);
+            if (x + width > canvasWidth || y + height > canvasHeight)
+                return QStringLiteral("its frame of %1 x %2 pixels at %3, %4 lies outside its "
+                                      "%5 x %6 canvas")
+                    .arg(width)
+                    .arg(height)
+                    .arg(x)
+                    .arg(y)
+                    .arg(canvasWidth)
+                    .arg(canvasHeight);
+            right = std::max(right, x + width);
+            bottom = std::max(bottom, y + height);
+            frameBytes += chunk->size - 16;
+        }
+        at = chunk->Next();
+    }
+    // A canvas up to 4096 x 4096 costs little whatever its frames; beyond, it may be at most four
+    // times the frames' box, room enough for frames that leave margins to the background.
+    const std::uint64_t canvas = canvasWidth * canvasHeight;
+    if (animated && canvas > std::max<std::uint64_t>(4 * right * bottom, 4096u * 4096u))
+        return ClaimsTooMuch(canvasWidth, canvasHeight, frameBytes);
+    return QString();
+}
+
+// --- Files far larger than their picture ------------------------------------------------------
+
+// What a file may hold beside its pixels (profiles, metadata, previews): generous, since only a
+// file far beyond its picture is refused.
+constexpr std::uint64_t MetadataAllowance = 64ull << 20;
+// The most a JPEG may spend on a pixel of one component: a block's 64 coefficients of 16-bit
+// codes and up to 11 bits each, every byte stuffed, and a progressive file's refinement passes,
+// rounded up.
+constexpr std::uint64_t JpegMaxBytesPerSample = 16;
+
+// The most bytes an intact picture beginning with `head` may take, and the reason a file beyond
+// it is damaged, its length in MB left as the highest-numbered argument; or nothing when the
+// head does not say (a format of many pictures, a header not yet reached).
+struct TFileBound {
+    std::uint64_t bytes = 0;
+    QString reason;
+};
+
+TFileBound ClaimBound(std::uint64_t bytes, std::uint64_t width, std::uint64_t height) {
+    return {bytes, QStringLiteral("it is %3 MB long, far more than the %1 x %2 pixels its header "
+                                  "claims can take")
+                       .arg(width)
+                       .arg(height)};
+}
+
+// Junk before a marker that libjpeg would skip; a long run of it where the header should be is
+// no picture at all.
+constexpr std::uint64_t JpegLongestStrayRun = 4096;
+
+std::optional<TFileBound> JpegBound(const TBytes& jpeg) {
+    std::uint64_t at = 2;
+    for (;;) {
+        const std::uint64_t stray = at;
+        while (jpeg.U8(at) && *jpeg.U8(at) != 0xFF)
+            ++at;
+        if (!jpeg.U8(at)) {
+            if (at - stray < JpegLongestStrayRun)
+                return std::nullopt;
+            return TFileBound{at, QStringLiteral("its first %1 bytes hold no picture header, yet "
+                                                 "it is %2 MB long")
+                                      .arg(at)};
+        }
+        while (jpeg.U8(at) == 0xFFu)
+            ++at;
+        const auto marker = jpeg.U8(at++);
+        const auto length = jpeg.BigEndian(at, 2);
+        if (!marker || !length || !jpeg.Has(at, *length))
+            return std::nullopt;
+        if (*marker >= 0xC0 && *marker <= 0xCF && *marker != 0xC4 && *marker != 0xC8 &&
+            *marker != 0xCC && *length >= 8) {
+            const TJpegFrame frame = ReadJpegFrame(jpeg, at, *length, *marker);
+            std::uint64_t samples = 0;
+            for (const TJpegComponent& c : frame.components)
+                samples += frame.Blocks(c) * 64;
+            return ClaimBound(MetadataAllowance + samples * JpegMaxBytesPerSample, frame.width,
+                              frame.height);
+        }
+        at += *length;
+    }
+}
+
+// Deflate's stored blocks and the chunks around them add little to the filtered rows; twice
+// those leaves room for a writer of tiny chunks. Four channels of the stated depth bound every
+// colour type.
+std::optional<TFileBound> PngBound(const TBytes& png) {
+    const auto width = png.BigEndian(16, 4);
+    const auto height = png.BigEndian(20, 4);
+    const auto depth = png.U8(24);
+    if (!width || !height || !depth)
+        return std::nullopt;
+    const double raw = double(*height) * (1 + std::ceil(double(*width) * 4 * *depth / 8));
+    return ClaimBound(std::uint64_t(std::min(2 * raw, 1e18)) + MetadataAllowance, *width, *height);
+}
+
+// The RIFF header gives the file's own length; a reader reads no further.
+std::optional<TFileBound> WebPBound(const TBytes& webp) {
+    const auto length = webp.LittleEndian(4, 4);
+    if (!length)
+        return std::nullopt;
+    return TFileBound{std::uint64_t(*length) + 8 + MetadataAllowance,
+                      QStringLiteral("it is %2 MB long, far more than the %1 bytes its header "
+                                     "gives as its length")
+                          .arg(*length)};
+}
+
 } // namespace
+
+QString OversizedFileDamage(const QByteArray& head, qint64 fileSize) {
+    const TBytes data(head);
+    std::optional<TFileBound> bound;
+    if (head.startsWith("\xFF\xD8"))
+        bound = JpegBound(data);
+    else if (head.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8)))
+        bound = PngBound(data);
+    else if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        bound = WebPBound(data);
+    if (!bound || std::uint64_t(fileSize) <= bound->bytes)
+        return QString();
+    return bound->reason.arg(fileSize >> 20);
+}
 
 std::optional<qsizetype> PictureEnd(const QByteArray& bytes) {
     const TBytes data(bytes);
@@ -550,6 +788,8 @@ QString FindPictureDamage(const QByteArray& bytes) {
         return TiffDamage(data, true);
     if (bytes.startsWith(QByteArrayView("MM\0*", 4)))
         return TiffDamage(data, false);
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return WebPDamage(data);
     return QString();
 }
 

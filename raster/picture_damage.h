@@ -8,7 +8,7 @@
 //
 // Every bound here is one that no intact file can break (the greatest compression a format
 // allows), so an intact picture is never refused, however large or however well compressed.
-// JPEG, PNG, BMP, GIF and TIFF are checked; other data passes unjudged.
+// JPEG, PNG, BMP, GIF, TIFF and WebP are checked; other data passes unjudged.
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +19,13 @@ namespace pictomill {
 // The reason the picture in `bytes` is damaged, as a clause that follows "the file is damaged:"
 // ("it ends before its picture data does"), or an empty string when nothing is found.
 QString FindPictureDamage(const QByteArray& bytes);
+
+// The reason a file of `fileSize` bytes that begins with `head` is damaged for being far longer
+// than the picture its header describes could be ("it is 1000 MB long, far more than the 64 x
+// 48 pixels its header claims can take"), or an empty string. Judged from the head alone (the
+// first few kilobytes), so that such a file is refused before its body is read. JPEG, PNG and
+// WebP are judged; formats of several pictures (TIFF, GIF) pass.
+QString OversizedFileDamage(const QByteArray& head, qint64 fileSize);
 
 // Where the picture in `bytes` ends, for the formats that mark their end (just past a JPEG's
 // end-of-image marker, past a PNG's IEND chunk), when the bytes reach it; nothing otherwise.

@@ -15,6 +15,7 @@
 
 #include "raster/bounded_read.h"
 #include "raster/compact_image.h"
+#include "raster/decode_interrupt.h"
 #include "raster/picture_damage.h"
 #include "raster/picture_metadata.h"
 #include "raster/picture_orientation.h"
@@ -184,6 +185,15 @@ void ToSRgb(QImage& image) {
         image.convertToColorSpace(QColorSpace::SRgb);
 }
 
+// The file's bytes as Qt's readers take them, in reads of a few kilobytes as they decode: a
+// read after an interrupt fails, and the reader gives up as for a file that ends early.
+class TInterruptibleBuffer : public QBuffer {
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return DecodeInterrupted() ? -1 : QBuffer::readData(data, maxSize);
+    }
+};
+
 // Decodes the bytes of `file` at their decoded size (the 8192 rule). A codec that gives opaque
 // 32-bit pixels at the picture's own size (every colour JPEG) decodes straight into the
 // bitmap's memory: no buffer of its own, no copy. A larger picture is shrunk row by row into
@@ -192,7 +202,7 @@ TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
     if (const QString damage = FindPictureDamage(bytes); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
     TQuietDecoding quiet;
-    QBuffer buffer;
+    TInterruptibleBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -230,6 +240,9 @@ TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
         if (decoded)
             bitmap = PictureFromImage(std::move(image));
     }
+    // Whatever the decoder made of being cut short, it was the interrupt that did it.
+    if (DecodeInterrupted())
+        throw PictureDecodeInterrupted(file);
     TQuietDecoding::TProblem problem = quiet.Problem();
     if (!decoded && problem.verdict == TDecoderVerdict::Harmless)
         problem = {TDecoderVerdict::Damaged, reader.errorString()};
@@ -275,6 +288,8 @@ TLoadedPicture LoadPictureAndMetadataBytes(const QByteArray& bytes, const QStrin
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {
+    if (DecodeInterrupted())
+        throw PictureDecodeInterrupted(file);
     // The bitmap's own allocation fails as RasterError, a decoder's buffers as bad_alloc: both
     // are the file's picture not fitting in memory, said with the file's name.
     try {

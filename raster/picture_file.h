@@ -34,7 +34,8 @@ QSize DecodedSize(QSize size);
 
 // Decodes a picture file; the codec is chosen by the file's first bytes. Raises
 // PictureFileError for a folder, a missing or unreadable file, a file that is not a picture,
-// and a damaged one.
+// and a damaged one; PictureDecodeInterrupted (decode_interrupt.h) when the decoding was
+// interrupted.
 TBitmap LoadPicture(const QString& file);
 
 // A picture file's picture and what the photograph says of itself (camera, date, place), both

@@ -2,8 +2,13 @@
 #include "raster/picture_metadata.h"
 
 #include <exiv2/exiv2.hpp>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
+#include <zlib.h>
+
+#include "raster/xmp_budget.h"
 
 namespace pictomill {
 
@@ -30,12 +35,25 @@ void SetUpExiv2() {
     });
 }
 
-Exiv2::Image::AutoPtr OpenBytes(const QByteArray& bytes) {
+// A file's metadata as exiv2 reads it, with the bytes it reads: exiv2 reads them where they
+// lie, so they live as long as the image. An XMP packet beyond the budget (xmp_budget.h) is
+// taken out before exiv2 sees it.
+struct TOpenedFile {
+    QByteArray bytes;
+    std::unique_ptr<Exiv2::Image> image;
+    bool xmpLeftOut = false;
+};
+
+TOpenedFile OpenBytes(const QByteArray& bytes) {
     SetUpExiv2();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-        reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
-    image->readMetadata();
-    return image;
+    TOpenedFile file;
+    file.bytes = WithoutCostlyXmp(bytes, &file.xmpLeftOut);
+    file.image.reset(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.bytes.constData()),
+                                  long(file.bytes.size()))
+            .release());
+    file.image->readMetadata();
+    return file;
 }
 
 // Tags of the first directory that describe the stored pixels, not the scene: their size and
@@ -181,22 +199,64 @@ QByteArray BytesOf(Exiv2::BasicIo& io) {
     return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
 }
 
-QByteArray Written(const QByteArray& picture, const TPictureMetadata& metadata) {
-    Exiv2::Image::AutoPtr image = OpenBytes(picture);
+QByteArray EncodedExif(const Exiv2::ExifData& exif) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
+// A PNG with an eXIf chunk of this EXIF right after its header (it must come before the
+// pixels). exiv2 would write a PNG's EXIF as hex text in a compressed chunk, which it cannot
+// read back once the EXIF passes about 64 KB (it refuses to inflate text beyond 128 KB); it
+// reads an eXIf chunk of any size.
+QByteArray WithPngExif(const QByteArray& png, const QByteArray& exif) {
+    constexpr qsizetype AfterHeader = 8 + 12 + 13; // signature, then IHDR's 13 bytes
+    if (png.size() < AfterHeader || png.mid(12, 4) != "IHDR")
+        return png;
+    const QByteArray typeAndData = "eXIf" + exif;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                      uInt(typeAndData.size())));
+    auto bigEndian = [](quint32 word) {
+        QByteArray bytes(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = char(word >> (24 - 8 * k));
+        return bytes;
+    };
+    return png.left(AfterHeader) + bigEndian(quint32(exif.size())) + typeAndData + bigEndian(crc) +
+           png.mid(AfterHeader);
+}
+
+QByteArray Written(const QByteArray& picture, const QByteArray& format,
+                   const TPictureMetadata& metadata) {
+    const TOpenedFile file = OpenBytes(picture);
+    Exiv2::Image* image = file.image.get();
+    Exiv2::ExifData exif;
     if (!metadata.Exif.isEmpty()) {
-        Exiv2::ExifData exif;
         Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(metadata.Exif.data()),
                                   uint32_t(metadata.Exif.size()));
         StampResolution(exif);
+    }
+    const bool exifAsChunk = format == "png";
+    bool toWrite = false;
+    if (!exif.empty() && !exifAsChunk) {
         image->setExifData(exif);
+        toWrite = true;
     }
-    if (!metadata.Xmp.isEmpty()) {
+    if (!metadata.Xmp.isEmpty() && XmpWithinBudget(metadata.Xmp.toStdString())) {
         Exiv2::XmpData xmp;
-        if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0)
+        if (Exiv2::XmpParser::decode(xmp, metadata.Xmp.toStdString()) == 0) {
             image->setXmpData(xmp);
+            toWrite = true;
+        }
     }
-    image->writeMetadata();
-    return BytesOf(image->io());
+    QByteArray written = picture;
+    if (toWrite) {
+        image->writeMetadata();
+        written = BytesOf(image->io());
+    }
+    if (!exif.empty() && exifAsChunk)
+        written = WithPngExif(written, EncodedExif(exif));
+    return written;
 }
 
 TOrientation OrientationOf(const Exiv2::ExifData& exif) {
@@ -206,8 +266,10 @@ TOrientation OrientationOf(const Exiv2::ExifData& exif) {
     return OrientationFromTag(orientation->toLong());
 }
 
-TPictureMetadata MetadataOf(Exiv2::Image& image) {
+TPictureMetadata MetadataOf(const TOpenedFile& file) {
+    Exiv2::Image& image = *file.image;
     TPictureMetadata metadata;
+    metadata.XmpLeftOut = file.xmpLeftOut;
     metadata.ColourProfile = image.iccProfileDefined();
     metadata.Orientation = OrientationOf(image.exifData());
     metadata.Exif = SceneExif(image.exifData(), metadata.ColourProfile);
@@ -221,7 +283,7 @@ TPictureMetadata MetadataOf(Exiv2::Image& image) {
 // as none, here and below: the picture's pixels may well be sound.
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
     try {
-        return MetadataOf(*OpenBytes(bytes));
+        return MetadataOf(OpenBytes(bytes));
     } catch (const std::exception&) {
         return {};
     }
@@ -229,7 +291,7 @@ TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
 
 TOrientation ReadOrientation(const QByteArray& bytes) {
     try {
-        return OrientationOf(OpenBytes(bytes)->exifData());
+        return OrientationOf(OpenBytes(bytes).image->exifData());
     } catch (const std::exception&) {
         return TOrientation::Upright;
     }
@@ -241,11 +303,21 @@ QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
         format == "jpeg" || format == "png" || format == "webp" || format == "tiff";
     if ((metadata.Exif.isEmpty() && metadata.Xmp.isEmpty()) || !holdsMetadata)
         return picture;
-    try {
-        return Written(picture, metadata);
-    } catch (const std::exception&) {
-        return picture; // the drawing matters more than its captions
+    // What does not fit is left out, the XMP first (a JPEG segment holds 64 KB, and a packet
+    // grows when it is written again): the EXIF holds the camera, the date and the place.
+    TPictureMetadata exifOnly = metadata, xmpOnly = metadata;
+    exifOnly.Xmp.clear();
+    xmpOnly.Exif.clear();
+    for (const TPictureMetadata* attempt :
+         {&metadata, &std::as_const(exifOnly), &std::as_const(xmpOnly)}) {
+        if (attempt->Exif.isEmpty() && attempt->Xmp.isEmpty())
+            continue;
+        try {
+            return Written(picture, format, *attempt);
+        } catch (const std::exception&) {
+        }
     }
+    return picture; // the drawing matters more than its captions
 }
 
 } // namespace pictomill

@@ -26,6 +26,8 @@ struct TPictureMetadata {
     QByteArray Exif;
     // The XMP packet to keep; empty when there is none.
     QByteArray Xmp;
+    // The source's XMP was left out unread, its parsing too costly (xmp_budget.h).
+    bool XmpLeftOut = false;
     // The source carried a colour profile, so its pixels were converted to sRGB on decoding.
     bool ColourProfile = false;
     TOrientation Orientation = TOrientation::Upright;
@@ -43,8 +45,9 @@ TOrientation ReadOrientation(const QByteArray& bytes);
 
 // `picture`, a file encoded as `format` ("jpeg", "png", "webp" or "tiff"), with the EXIF and
 // XMP written into it; its colour profile, which the encoder wrote, is kept. Returned unchanged
-// when there is no EXIF or XMP or the format holds none. Should they not fit the file (a JPEG
-// segment holds 64 KB), the picture goes without them rather than not being saved.
+// when there is no EXIF or XMP or the format holds none. Should the XMP not fit the file (a
+// JPEG segment holds 64 KB) or be too costly to parse, the picture goes without it but keeps
+// its EXIF; should neither fit, it goes without both rather than not being saved.
 QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
                         const TPictureMetadata& metadata);
 

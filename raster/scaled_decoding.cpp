@@ -14,6 +14,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "raster/decode_interrupt.h"
 #include "raster/picture_file.h"
 #include "raster/quiet_decoding.h"
 #include "raster/row_reducer.h"
@@ -106,6 +107,8 @@ void ReadPngRows(png_structp png, png_infop info, QImage& out, TRowWork& work) {
     work.words.resize(width);
     work.reducer = std::make_unique<TRowReducer>(ReducerInto(QSize(int(width), int(height)), out));
     for (png_uint_32 y = 0; y < height; ++y) {
+        if (DecodeInterrupted())
+            png_longjmp(png, 1);
         png_read_row(png, work.row.data(), nullptr);
         for (png_uint_32 x = 0; x < width; ++x) {
             const unsigned char* p = &work.row[std::size_t(x) * 4];
@@ -143,6 +146,14 @@ struct TJpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
 };
+
+// libjpeg reports its progress every few rows of every pass, including the passes a
+// progressive picture makes over its whole data before the first row comes out: the place to
+// give up when asked to.
+void JpegProgress(j_common_ptr info) {
+    if (DecodeInterrupted())
+        std::longjmp(reinterpret_cast<TJpegErrors*>(info->err)->jump, 1);
+}
 
 void JpegMessage(j_common_ptr info) {
     char text[JMSG_LENGTH_MAX];
@@ -204,9 +215,12 @@ bool DecodeJpeg(const QByteArray& bytes, QImage& out, bool headerOnly, bool* han
     errors->manager.error_exit = JpegExit;
     errors->manager.emit_message = JpegEmit;
     const auto work = std::make_unique<TRowWork>();
+    const auto progress = std::make_unique<jpeg_progress_mgr>();
+    progress->progress_monitor = JpegProgress;
     volatile bool ok = false;
     if (setjmp(errors->jump) == 0) {
         jpeg_create_decompress(info.get());
+        info->progress = progress.get();
         jpeg_mem_src(info.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                      static_cast<unsigned long>(bytes.size()));
         jpeg_save_markers(info.get(), JPEG_APP0 + 2, 0xFFFF);
@@ -365,7 +379,7 @@ bool DecodeTiffRows(TIFF* tiff, QImage& out) {
     std::vector<std::uint32_t> words(width);
     TRowReducer reducer = ReducerInto(QSize(int(width), int(height)), out);
     for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
+        if (DecodeInterrupted() || TIFFReadScanline(tiff, row.data(), y, 0) < 0)
             return false;
         ConvertTiffRow(layout, row.data(), width, words.data());
         reducer.AddRow(words.data());
@@ -397,7 +411,7 @@ bool DecodeTiff(const QByteArray& bytes, QImage& out) {
     std::vector<std::uint32_t> words(width);
     TRowReducer reducer = ReducerInto(QSize(int(width), int(height)), out);
     bool ok = true;
-    for (std::uint32_t top = 0; ok && top < height; top += band) {
+    for (std::uint32_t top = 0; ok && top < height && !DecodeInterrupted(); top += band) {
         const std::uint32_t rows = std::min(band, height - top);
         image.row_offset = int(top);
         image.col_offset = 0;
@@ -412,7 +426,7 @@ bool DecodeTiff(const QByteArray& bytes, QImage& out) {
         }
     }
     TIFFRGBAImageEnd(&image);
-    return ok;
+    return ok && !DecodeInterrupted();
 }
 
 } // namespace

@@ -22,8 +22,8 @@ enum class TScaledDecoder { None, Png, Jpeg, Tiff };
 TScaledDecoder ScaledDecoderFor(const QByteArray& bytes);
 
 // Decodes into `out`, an image of the picture's decoded size in Format_ARGB32_Premultiplied,
-// and sets its colour space from the file's profile. False when decoding failed; the
-// decoder's messages say why.
+// and sets its colour space from the file's profile. False when decoding failed (the decoder's
+// messages say why) or was interrupted (decode_interrupt.h), which it checks row by row.
 bool DecodeScaled(TScaledDecoder decoder, const QByteArray& bytes, QImage& out);
 
 } // namespace pictomill

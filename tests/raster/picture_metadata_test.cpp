@@ -7,11 +7,14 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include "raster/picture_file.h"
 #include "raster/picture_metadata.h"
+#include "raster/xmp_budget.h"
 #include "support/bitmap_fixtures.h"
+#include "support/broken_pictures.h"
 #include "support/exif_fixtures.h"
 
 namespace pictomill {
@@ -24,6 +27,8 @@ using testing::MakeGradient;
 using testing::MetadataFields;
 using testing::SameBitmap;
 using testing::WithFields;
+using testing::WithXmpPacket;
+using testing::XmpPacketOf;
 
 QByteArray EncodeWithQt(const QImage& image, const char* format) {
     QByteArray bytes;
@@ -154,6 +159,138 @@ TEST_F(PictureMetadata, TiffIsCompressedWithDeflateAndStamped300Dpi) {
     EXPECT_EQ(fields.at("Exif.Image.XResolution"), "300/1");
     EXPECT_EQ(fields.at("Exif.Image.ResolutionUnit"), "2");
     EXPECT_TRUE(SameBitmap(LoadPicture(Path("d.tif")), drawing));
+}
+
+TEST_F(PictureMetadata, XmpThatNoLongerFitsAJpegSegmentTakesOnlyItselfOut) {
+    // A packet that fits the photograph's segment, but not once written again (exiv2 writes it
+    // with its own spacing): the drawing keeps its EXIF, and a PNG keeps both.
+    std::string packet = XmpPacketOf(2500, true);
+    ASSERT_LT(packet.size(), 65000u);
+    const QByteArray photo = WithXmpPacket(WithFields(PlainJpeg(), CameraFields), packet);
+    const TSaveSettings settings{90, ReadPictureMetadata(photo)};
+    ASSERT_FALSE(settings.Metadata.Xmp.isEmpty());
+    SavePicture(MakeGradient(30, 40), Path("d.jpg"), settings);
+    MetadataFields fields = FieldsOf(ReadAll(Path("d.jpg")));
+    EXPECT_EQ(fields["Exif.Image.Make"], "Pictocam");
+    EXPECT_EQ(fields.count("Xmp.dc.subject"), 0u);
+    SavePicture(MakeGradient(30, 40), Path("d.png"), settings);
+    fields = FieldsOf(ReadAll(Path("d.png")));
+    EXPECT_EQ(fields["Exif.Image.Make"], "Pictocam");
+    EXPECT_EQ(fields.count("Xmp.dc.subject"), 1u);
+}
+
+TEST_F(PictureMetadata, ALargeExifWrittenIntoAPngReadsBack) {
+    // 64 KB of description: more than a JPEG segment holds, so it comes from a WebP.
+    const std::string description(65000, 'd');
+    const QByteArray photo =
+        WithFields(EncodeWithQt(MakeGradient(40, 30).Image(), "webp"),
+                   {{"Exif.Image.Make", "Pictocam"}, {"Exif.Image.ImageDescription", description}});
+    const TSaveSettings settings{90, ReadPictureMetadata(photo)};
+    ASSERT_GT(settings.Metadata.Exif.size(), 65000);
+    SavePicture(MakeGradient(30, 40), Path("d.png"), settings);
+    // Read back as the renderer reads its input: a drawing rendered again keeps its EXIF.
+    const TPictureMetadata again = ReadPictureMetadata(ReadAll(Path("d.png")));
+    ASSERT_FALSE(again.Exif.isEmpty());
+    SavePicture(MakeGradient(30, 40), Path("again.tif"), {90, again});
+    const MetadataFields fields = FieldsOf(ReadAll(Path("again.tif")));
+    EXPECT_EQ(fields.count("Exif.Image.Make") ? fields.at("Exif.Image.Make") : "", "Pictocam");
+    EXPECT_EQ(fields.count("Exif.Image.ImageDescription"), 1u);
+}
+
+// A PNG whose XMP is stored zlib-compressed in its iTXt chunk, before IEND.
+QByteArray PngWithCompressedXmp(const QByteArray& png, const std::string& packet) {
+    const QByteArray typeAndData =
+        QByteArray("iTXtXML:com.adobe.xmp\0\1\0\0\0", 26) +
+        qCompress(QByteArray::fromStdString(packet)).mid(4); // qCompress leads with the length
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(typeAndData.size() - 4), chunk.data());
+    chunk += typeAndData;
+    chunk.resize(chunk.size() + 4);
+    qToBigEndian<quint32>(testing::PngCrc(typeAndData), chunk.data() + chunk.size() - 4);
+    QByteArray out = png;
+    out.insert(out.size() - 12, chunk);
+    return out;
+}
+
+TEST_F(PictureMetadata, XmpTooCostlyToParseIsLeftOutAndSaidSo) {
+    // 30,000 properties side by side would take the XMP toolkit over a minute, at each reading;
+    // 2000 (a third of a second for the fixture's own writing) are already beyond the budget.
+    const std::string costly = XmpPacketOf(2000);
+    const QByteArray png = WithFields(EncodeWithQt(MakeGradient(40, 30).Image(), "png"),
+                                      {{"Exif.Image.Make", "Pictocam"}});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain.png", WithXmpPacket(png, costly)},
+        {"compressed.png", PngWithCompressedXmp(png, costly)},
+        {"photo.webp", WithXmpPacket(WithFields(EncodeWithQt(MakeGradient(40, 30).Image(), "webp"),
+                                                {{"Exif.Image.Make", "Pictocam"}}),
+                                     costly)},
+        {"photo.tif", WithXmpPacket(WithFields(EncodeWithQt(MakeGradient(40, 30).Image(), "tiff"),
+                                               {{"Exif.Image.Make", "Pictocam"}}),
+                                    costly)},
+    };
+    for (const auto& c : cases) {
+        const TPictureMetadata metadata = ReadPictureMetadata(c.bytes);
+        EXPECT_TRUE(metadata.XmpLeftOut) << c.name;
+        EXPECT_TRUE(metadata.Xmp.isEmpty()) << c.name;
+        EXPECT_FALSE(metadata.Exif.isEmpty()) << c.name << ": the EXIF goes on";
+        const TBitmap picture = LoadPictureBytes(c.bytes, QLatin1String(c.name));
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), QSize(40, 30)) << c.name;
+    }
+    // Within the budget, packets are read as ever (exiv2 inflates no text beyond 128 KB, so
+    // the long array is stored plain only).
+    for (const QByteArray& bytes :
+         {WithXmpPacket(png, XmpPacketOf(500)), PngWithCompressedXmp(png, XmpPacketOf(500)),
+          WithXmpPacket(png, XmpPacketOf(15000, true))}) {
+        const TPictureMetadata metadata = ReadPictureMetadata(bytes);
+        EXPECT_FALSE(metadata.XmpLeftOut);
+        EXPECT_FALSE(metadata.Xmp.isEmpty());
+    }
+}
+
+TEST(XmpBudget, WeighsPropertiesSideBySideAndInAll) {
+    const std::string head = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\">";
+    const std::string tail = "</rdf:RDF></x:xmpmeta>";
+    auto described = [](int descriptions, int properties, bool asAttributes) {
+        std::string xml;
+        for (int d = 0; d < descriptions; ++d) {
+            xml += "<rdf:Description rdf:about=\"\" xmlns:t=\"t\"";
+            for (int p = 0; asAttributes && p < properties; ++p)
+                xml += " t:a" + std::to_string(p) + "=\"v\"";
+            xml += ">";
+            for (int p = 0; !asAttributes && p < properties; ++p)
+                xml += "<t:e" + std::to_string(p) + ">v</t:e" + std::to_string(p) + ">";
+            xml += "</rdf:Description>";
+        }
+        return xml;
+    };
+    const struct {
+        const char* shape;
+        std::string body;
+        bool within;
+    } cases[] = {
+        {"900 elements", described(1, 900, false), true},
+        {"1100 elements", described(1, 1100, false), false},
+        {"1100 attributes", described(1, 1100, true), false},
+        // The toolkit gathers the top level's properties by schema, whatever description holds
+        // them.
+        {"1100 elements in 100 descriptions", described(100, 11, false), false},
+        {"900 elements in 100 descriptions", described(100, 8, false), true},
+        {"15000 array items", XmpPacketOf(15000, true), true},
+        {"25000 array items", XmpPacketOf(25000, true), false},
+        {"1100 in a struct",
+         "<rdf:Description><t:s rdf:parseType=\"Resource\">" + described(1, 1100, false) +
+             "</t:s></rdf:Description>",
+         false},
+        {"a comment of tags", "<!--" + described(1, 1100, false) + "-->", true},
+    };
+    for (const auto& c : cases) {
+        const std::string packet =
+            c.body.rfind("<?xpacket", 0) == 0 ? c.body : head + c.body + tail;
+        EXPECT_EQ(XmpWithinBudget(packet), c.within) << c.shape;
+    }
 }
 
 } // namespace

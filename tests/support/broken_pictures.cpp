@@ -204,6 +204,78 @@ QByteArray StripedBilevelTiff(int width, int height, int stripe) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray NoisyJpegClaiming(int side, int width, int height) {
+    QImage noise(side, side, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(noise);
+    const qsizetype frame = FrameHeader(jpeg);
+    PutBigEndian16(jpeg, frame + 5, height);
+    PutBigEndian16(jpeg, frame + 7, width);
+    return jpeg;
+}
+
+namespace {
+
+void PutLittleEndian24(QByteArray& bytes, int value) {
+    for (int k = 0; k < 3; ++k)
+        bytes.append(char((value >> (8 * k)) & 0xFF));
+}
+
+QByteArray RiffChunk(const char* type, const QByteArray& payload) {
+    QByteArray chunk(type, 4);
+    chunk.resize(8);
+    qToLittleEndian<quint32>(quint32(payload.size()), chunk.data() + 4);
+    chunk += payload;
+    if (payload.size() % 2)
+        chunk.append('\0');
+    return chunk;
+}
+
+// The image chunk (VP8L) of a still lossless WebP of this size, as Qt's writer makes it.
+QByteArray LosslessFrame(QSize size) {
+    QByteArray still;
+    QBuffer buffer(&still);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(100); // lossless
+    writer.write(Gradient(size.width(), size.height()));
+    const qsizetype at = still.indexOf("VP8");
+    return at < 0 ? QByteArray() : still.mid(at);
+}
+
+} // namespace
+
+QByteArray AnimatedWebP(QSize canvas, const std::vector<QRect>& frames) {
+    QByteArray header;
+    header.append(char(0x02)).append(3, '\0'); // flags: animation
+    PutLittleEndian24(header, canvas.width() - 1);
+    PutLittleEndian24(header, canvas.height() - 1);
+    QByteArray body = QByteArray("WEBP") + RiffChunk("VP8X", header);
+    QByteArray animation(6, '\0'); // background colour, loop count
+    body += RiffChunk("ANIM", animation);
+    for (const QRect& frame : frames) {
+        QByteArray anmf;
+        PutLittleEndian24(anmf, frame.x() / 2);
+        PutLittleEndian24(anmf, frame.y() / 2);
+        PutLittleEndian24(anmf, frame.width() - 1);
+        PutLittleEndian24(anmf, frame.height() - 1);
+        PutLittleEndian24(anmf, 100); // milliseconds
+        anmf.append('\0');            // no blending, no disposal
+        body += RiffChunk("ANMF", anmf + LosslessFrame(frame.size()));
+    }
+    return RiffChunk("RIFF", body);
+}
+
 QByteArray JpegClaiming(int width, int height) {
     QByteArray jpeg = IntactPicture("jpeg", 16, 16);
     const qsizetype frame = FrameHeader(jpeg);
@@ -296,6 +368,18 @@ std::vector<TBrokenFile> BrokenFiles() {
                      ArithmeticJpegClaiming(65000, 65000), "65000 x 65000"});
     files.push_back({QStringLiteral("jpeg-arithmetic-claims-16000.jpg"),
                      ArithmeticJpegClaiming(16000, 16000), "16000 x 16000"});
+    // Huffman coding spends at least its shortest DC code and its shortest AC code on a block:
+    // a photograph's 300 KB hold no 16000 x 16000 picture.
+    files.push_back({QStringLiteral("jpeg-photo-claims-16000.jpg"),
+                     NoisyJpegClaiming(400, 16000, 16000), "16000 x 16000"});
+    // An animation's canvas is allocated whole; these frames come nowhere near it.
+    files.push_back({QStringLiteral("webp-canvas-16384.webp"),
+                     AnimatedWebP({16384, 16384}, {{0, 0, 16, 16}}), "16384 x 16384"});
+    files.push_back({QStringLiteral("webp-canvas-65536-by-4096.webp"),
+                     AnimatedWebP({65536, 4096}, {{0, 0, 16, 16}, {64, 64, 16, 16}}),
+                     "65536 x 4096"});
+    files.push_back({QStringLiteral("webp-frame-beyond-canvas.webp"),
+                     AnimatedWebP({32, 32}, {{24, 0, 16, 16}}), "lies outside"});
     // What libjpeg reports when a flipped bit makes it lose its place in the coded data.
     files.push_back({QStringLiteral("jpeg-46-stray-bytes-before-the-end.jpg"),
                      JpegWithStrayBytesBeforeEnd(46), "extraneous bytes before marker 0xd9"});

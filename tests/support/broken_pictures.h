@@ -5,6 +5,8 @@
 // byte, or with a header that claims a huge picture over a few hundred bytes of data.
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -26,6 +28,14 @@ quint32 PngCrc(const QByteArray& typeAndData);
 // A 16 x 16 arithmetic-coded JPEG (which Qt does not write) whose frame header then claims
 // width x height, and the same at its own size.
 QByteArray ArithmeticJpegClaiming(int width, int height);
+
+// A side x side JPEG of noise (as hard to compress as a photograph's detail, Huffman-coded with
+// the standard tables) whose frame header then claims width x height.
+QByteArray NoisyJpegClaiming(int side, int width, int height);
+
+// An animated WebP of a canvas and frames placed on it, each frame an intact lossless picture
+// of its rectangle's size. Offsets are even, as the format stores them halved.
+QByteArray AnimatedWebP(QSize canvas, const std::vector<QRect>& frames);
 
 // An intact JPEG with `count` stray bytes between its last coded data and its end marker, as
 // libjpeg finds them when a damaged scan ends its blocks early.

@@ -54,6 +54,35 @@ QByteArray WithFields(const QByteArray& picture, const MetadataFields& fields, b
     return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
 }
 
+QByteArray WithXmpPacket(const QByteArray& picture, const std::string& packet) {
+    Exiv2::Image::AutoPtr image = Open(picture);
+    image->setXmpPacket(packet);
+    image->writeXmpFromPacket(true);
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    io.open();
+    const Exiv2::DataBuf data = io.read(io.size());
+    io.close();
+    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
+}
+
+std::string XmpPacketOf(int count, bool asArray) {
+    std::string packet = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf="
+                         "\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                         "rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                         "xmlns:t=\"http://example.com/t/\">";
+    if (asArray)
+        packet += "<dc:subject><rdf:Bag>";
+    for (int k = 0; k < count; ++k) {
+        const std::string n = std::to_string(k);
+        packet += asArray ? "<rdf:li>word" + n + "</rdf:li>" : "<t:p" + n + ">v</t:p" + n + ">";
+    }
+    if (asArray)
+        packet += "</rdf:Bag></dc:subject>";
+    return packet + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
 MetadataFields FieldsOf(const QByteArray& picture) {
     Exiv2::Image::AutoPtr image = Open(picture);
     MetadataFields fields;

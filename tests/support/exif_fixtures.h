@@ -18,6 +18,13 @@ using MetadataFields = std::map<std::string, std::string>;
 QByteArray WithFields(const QByteArray& picture, const MetadataFields& fields,
                       bool thumbnail = false);
 
+// The picture (any format exiv2 writes) with this XMP packet written as it stands, unparsed.
+QByteArray WithXmpPacket(const QByteArray& picture, const std::string& packet);
+
+// An XMP packet of `count` properties side by side (the costliest shape for the XMP toolkit),
+// or, with `asArray`, of one property holding `count` array items.
+std::string XmpPacketOf(int count, bool asArray = false);
+
 // Every EXIF and XMP field of a picture, and whether it has an EXIF thumbnail.
 MetadataFields FieldsOf(const QByteArray& picture);
 bool HasThumbnail(const QByteArray& picture);
