@@ -27,6 +27,16 @@ QByteArray SmallJpeg() {
     return bytes;
 }
 
+// The picture's bytes once its metadata has been written.
+QByteArray Written(Exiv2::Image& image) {
+    image.writeMetadata();
+    Exiv2::BasicIo& io = image.io();
+    io.open();
+    const Exiv2::DataBuf data = io.read(io.size());
+    io.close();
+    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
+}
+
 } // namespace
 
 QByteArray WithFields(const QByteArray& picture, const MetadataFields& fields, bool thumbnail) {
@@ -46,24 +56,14 @@ QByteArray WithFields(const QByteArray& picture, const MetadataFields& fields, b
     }
     image->setExifData(exif);
     image->setXmpData(xmp);
-    image->writeMetadata();
-    Exiv2::BasicIo& io = image->io();
-    io.open();
-    const Exiv2::DataBuf data = io.read(io.size());
-    io.close();
-    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
+    return Written(*image);
 }
 
 QByteArray WithXmpPacket(const QByteArray& picture, const std::string& packet) {
     Exiv2::Image::AutoPtr image = Open(picture);
     image->setXmpPacket(packet);
     image->writeXmpFromPacket(true);
-    image->writeMetadata();
-    Exiv2::BasicIo& io = image->io();
-    io.open();
-    const Exiv2::DataBuf data = io.read(io.size());
-    io.close();
-    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
+    return Written(*image);
 }
 
 std::string XmpPacketOf(int count, bool asArray) {
