@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// TEffectView: everything the effect host may ask of the window it serves. The main window and
-// the headless renderer each implement it, and tests drive the host through a recording one.
+// TEffectView: everything the effect host may ask of the window it serves. The window's view
+// (TWindowView) and the headless renderer each implement it, and tests drive the host through a
+// recording one.
 //
 // Thread contract: the host calls every member on the user-interface thread (the thread that owns
 // the TFilters object), never from a worker. The pictures it hands out belong to the view; the
