@@ -17,7 +17,27 @@
 #include "app/startup/program_windows.h"
 #include "raster/raster_error.h"
 
+namespace {
+
+// The arguments as the system gave them, decoded as QCoreApplication would.
+QStringList RawArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << QString::fromLocal8Bit(argv[k]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help and --version answer on the terminal, so they are answered before the application
+    // is made: without a display it would abort. Anything else (a Qt option such as -platform
+    // among them) waits for the application, which takes its own options out first.
+    if (const pictomill::TCommandLine early = pictomill::ParseCommandLine(RawArguments(argc, argv));
+        early.ExitNow() && !early.IsError) {
+        std::fputs(qPrintable(early.Message), stdout);
+        return 0;
+    }
     // Past a file-size limit (ulimit -f) a save fails with a message instead of the signal
     // closing the window with the user's work in it.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -18,6 +18,15 @@ namespace {
 // still too short for anyone to notice the sample in between.
 constexpr int WindowSettlesMs = 300;
 
+// The help names the program as typed. Qt takes that name from the running application, and
+// the help is given before there is one (it needs no display), so the name is put in here.
+QString HelpText(const QCommandLineParser& parser, const QStringList& arguments) {
+    QString text = parser.helpText();
+    text.replace(QLatin1String("<executable_name>"),
+                 arguments.value(0, QStringLiteral("pictomill")));
+    return text;
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -32,16 +41,17 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                                  QStringLiteral("[PICTURE]"));
     TCommandLine line;
     if (!parser.parse(arguments)) {
-        line.Message = parser.errorText() + QLatin1Char('\n') + parser.helpText();
+        line.Message = parser.errorText() + QLatin1Char('\n') + HelpText(parser, arguments);
         line.IsError = true;
     } else if (parser.isSet(help)) {
-        line.Message = parser.helpText();
+        line.Message = HelpText(parser, arguments);
     } else if (parser.isSet(version)) {
         // The program's name as typed, and the version the package carries.
         line.Message = QStringLiteral("pictomill %1\n").arg(QLatin1String(ProgramVersion()));
     } else if (parser.positionalArguments().size() > 1) {
         line.Message =
-            QStringLiteral("Only one picture can be opened at a time.\n") + parser.helpText();
+            QStringLiteral("Only one picture can be opened at a time.\n") +
+                       HelpText(parser, arguments);
         line.IsError = true;
     } else if (!parser.positionalArguments().isEmpty()) {
         // Absolute, so the save dialog can propose the photo's own folder.
