@@ -56,6 +56,12 @@ std::optional<int> Jobs(const QString& text) {
     return ok && jobs >= 1 ? std::optional<int>(jobs) : std::nullopt;
 }
 
+// A name as the file system knows it. Qt takes a name that starts with ':' for one of the
+// program's own resources, so such a file is named through the current folder instead.
+QString FileSystemName(const QString& name) {
+    return name.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + name : name;
+}
+
 TParseResult Error(const QString& message) {
     return {std::nullopt, message, false};
 }
@@ -169,6 +175,8 @@ QString RenderUsage() {
                "                  one per core\n"
                "  --overwrite     replace files already in DIR; otherwise they are skipped\n"
                "  --version       print the version\n"
+               "  --              the arguments after it are files, even those that start\n"
+               "                  with -\n"
                "\n"
                "Exit status: 0 written, 1 a picture could not be read, rendered or written,\n"
                "2 bad arguments (also OUTPUT that is INPUT), 130 stopped by Ctrl-C.\n"
@@ -195,9 +203,18 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     std::array<std::optional<double>, 5> sliders;
     QStringList positional;
     QStringList batchOnly; // options that make sense only with --output-dir
+    bool optionsEnded = false; // after "--" every argument is a file, even one that starts with -
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (optionsEnded) {
+            positional << FileSystemName(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
         auto value = [&]() -> std::optional<QString> {
             if (i + 1 >= arguments.size())
                 return std::nullopt;
@@ -254,7 +271,7 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             const auto folder = value();
             if (!folder || folder->isEmpty())
                 return Error(QStringLiteral("--output-dir takes a folder"));
-            options.OutputDir = *folder;
+            options.OutputDir = FileSystemName(*folder);
         } else if (arg == QLatin1String("--jobs")) {
             const auto text = value();
             const auto jobs = text ? Jobs(*text) : std::nullopt;
@@ -291,20 +308,20 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             if (!file)
                 return Error(QStringLiteral("--params takes a parameter file (.pmx)"));
             try {
-                ApplyParameterSet(LoadParameterFile(*file), options, sliders);
+                ApplyParameterSet(LoadParameterFile(FileSystemName(*file)), options, sliders);
             } catch (const ParameterFileError& error) {
                 return Error(QString::fromUtf8(error.what()));
             }
         } else if (arg == QLatin1String("--custom-brushes")) {
             while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
-                options.CustomBrushes << arguments[++i];
+                options.CustomBrushes << FileSystemName(arguments[++i]);
             if (options.CustomBrushes.isEmpty())
                 return Error(QStringLiteral("--custom-brushes takes one or more picture files"));
             options.Brushes = TBrushSet::Custom;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return Error(QStringLiteral("unknown option '%1'").arg(arg));
         } else {
-            positional << arg;
+            positional << FileSystemName(arg);
         }
     }
     if (options.Brushes == TBrushSet::Custom && options.CustomBrushes.isEmpty())

@@ -12,7 +12,9 @@
 // than two for INPUT and OUTPUT, its last two are INPUT and OUTPUT. --params sets the effect,
 // the five sliders, the brushes and the canvas choice at once; options after it override it,
 // options before it are overridden. INPUT may be --sample, the built-in sample picture, or "-",
-// standard input; OUTPUT may be "-", standard output.
+// standard input; OUTPUT may be "-", standard output. "--" ends the options: what follows are
+// files, even a name that starts with "-". A name that starts with ':' is a file in the current
+// folder (given as "./:name"), never one of Qt's resources.
 
 #include <QPointF>
 #include <QString>

@@ -236,6 +236,42 @@ TEST(RenderOptions, StreamsAndDevicesKeepTheirNamesAndTakeTheFormatGiven) {
     }
 }
 
+// After "--" every argument is a file, and a name that starts with ':' is a file in the current
+// folder, never one of the program's own resources, wherever a file is named.
+TEST(RenderOptions, FileNamesAreNeverOptionsOrResources) {
+    const struct {
+        const char* line;
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"-- --odd.jpg --out.png", "--odd.jpg", "--out.png"},
+        {"--quiet -- -in.jpg -", "-in.jpg", "-"},
+        {"-- --sample --", "--sample", "--.jpg"},
+        {":photo.jpg :drawing.png", "./:photo.jpg", "./:drawing.png"},
+        {"-- :photo.jpg :/drawing", "./:photo.jpg", "./:/drawing.jpg"},
+        {"--sample out.jpg", SamplePicturePath, "out.jpg"},
+        {"--custom-brushes a.png -- :in.jpg out.jpg", "./:in.jpg", "out.jpg"},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        ASSERT_TRUE(parsed.Options) << c.line << ": " << parsed.Message.toStdString();
+        EXPECT_EQ(parsed.Options->Input, QLatin1String(c.input)) << c.line;
+        EXPECT_EQ(parsed.Options->Output, QLatin1String(c.output)) << c.line;
+        EXPECT_FALSE(parsed.Options->OutputIsStream && parsed.Options->Output != "-") << c.line;
+    }
+
+    const TParseResult batch =
+        Parse(QStringLiteral("--output-dir :out --custom-brushes :b.png -- --a.jpg :c.jpg"));
+    ASSERT_TRUE(batch.Options) << batch.Message.toStdString();
+    EXPECT_EQ(batch.Options->OutputDir, QStringLiteral("./:out"));
+    EXPECT_EQ(batch.Options->CustomBrushes, QStringList{"./:b.png"});
+    EXPECT_EQ(batch.Options->Inputs, (QStringList{"--a.jpg", "./:c.jpg"}));
+
+    EXPECT_EQ(Parse(QStringLiteral("-- a.jpg b.jpg --quiet")).Message,
+              QStringLiteral("expected INPUT and OUTPUT"))
+        << "an option after -- is a third file";
+}
+
 TEST(RenderOptions, QualityAndReportTakeTheirValues) {
     EXPECT_EQ(Parse(QStringLiteral("a b.jpg")).Options->Quality, 90);
     EXPECT_EQ(Parse(QStringLiteral("--quality 75 a b.jpg")).Options->Quality, 75);
