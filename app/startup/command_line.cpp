@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "app/startup/desktop_identity.h"
-#include "dialogs/splash_form.h"
 #include "app/window/main_form.h"
+#include "dialogs/splash_form.h"
 
 namespace pictomill {
 
@@ -49,8 +49,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         // The program's name as typed, and the version the package carries.
         line.Message = QStringLiteral("pictomill %1\n").arg(QLatin1String(ProgramVersion()));
     } else if (parser.positionalArguments().size() > 1) {
-        line.Message =
-            QStringLiteral("Only one picture can be opened at a time.\n") +
+        line.Message = QStringLiteral("Only one picture can be opened at a time.\n") +
                        HelpText(parser, arguments);
         line.IsError = true;
     } else if (!parser.positionalArguments().isEmpty()) {
