@@ -11,14 +11,15 @@
 #include <QTimer>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "session/batch_runner.h"
-#include "effects/media/custom_brushes.h"
 #include "cli/exit_status.h"
 #include "cli/json_report.h"
+#include "effects/media/custom_brushes.h"
 #include "raster/picture_file.h"
+#include "session/batch_runner.h"
 
 namespace pictomill {
 
@@ -98,19 +99,22 @@ bool IsPicture(const QString& file) {
 }
 
 // The pictures in a folder's tree, in a steady order, each with its folder relative to the top
-// ("" for the top itself). The output folder is not walked should it lie inside the tree, nor
-// is anything that is not a picture taken.
-void AddFolderTree(const QString& top, const QString& outputFolder, TBatchSettings& settings) {
+// ("" for the top itself). Nothing that is not a picture is taken. A folder of the tree that
+// cannot be read (the walk passes over it without a word) is added to `unreadable`.
+void AddFolderTree(const QString& top, TBatchSettings& settings, QStringList& unreadable) {
     const QDir root(QFileInfo(top).absoluteFilePath()); // relative paths are not related
-    const QString skipped = QFileInfo(outputFolder).canonicalFilePath();
+    if (!root.isReadable())
+        unreadable << top;
     QStringList files;
     QDirIterator walk(top, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString path = walk.next();
         const QFileInfo info = walk.fileInfo();
-        if (info.isFile() && !(info.canonicalFilePath().startsWith(skipped + QLatin1Char('/'))))
+        if (info.isFile())
             files << path;
+        else if (info.isDir() && !QDir(path).isReadable())
+            unreadable << path;
     }
     files.sort();
     for (const QString& file : files) {
@@ -122,11 +126,13 @@ void AddFolderTree(const QString& top, const QString& outputFolder, TBatchSettin
     }
 }
 
-// The inputs, with --recursive's folders replaced by the pictures in their trees.
-void SetInputs(const TRenderOptions& options, TBatchSettings& settings) {
+// The inputs, with --recursive's folders replaced by the pictures in their trees; the folders
+// that could not be read are returned.
+QStringList SetInputs(const TRenderOptions& options, TBatchSettings& settings) {
+    QStringList unreadable;
     for (const QString& input : options.Inputs) {
         if (options.Recursive && QFileInfo(input).isDir()) {
-            AddFolderTree(input, options.OutputDir, settings);
+            AddFolderTree(input, settings, unreadable);
         } else {
             settings.Inputs << input;
             settings.OutputSubfolders << QString();
@@ -136,6 +142,37 @@ void SetInputs(const TRenderOptions& options, TBatchSettings& settings) {
     for (QString& folder : settings.OutputSubfolders)
         if (folder == QLatin1String("."))
             folder.clear();
+    unreadable.sort();
+    return unreadable;
+}
+
+// The folder a path names once links are followed, also when it does not exist yet: its
+// nearest existing ancestor made canonical, and the rest of it as written.
+QString ResolvedFolder(const QString& path) {
+    QString existing = QFileInfo(path).absoluteFilePath();
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        const QFileInfo info(existing);
+        rest = QLatin1Char('/') + info.fileName() + rest;
+        existing = info.absolutePath();
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+// The input folder of a --recursive batch that the output folder is, or lies in: writing there
+// would mix the drawings into the tree being read, or feed them back to the walk.
+std::optional<QString> TreeHoldingOutput(const TRenderOptions& options) {
+    if (!options.Recursive)
+        return std::nullopt;
+    const QString output = ResolvedFolder(options.OutputDir) + QLatin1Char('/');
+    for (const QString& input : options.Inputs) {
+        if (!QFileInfo(input).isDir())
+            continue;
+        const QString tree = ResolvedFolder(input) + QLatin1Char('/');
+        if (output.startsWith(tree))
+            return input;
+    }
+    return std::nullopt;
 }
 
 QString ResultName(TPictureOutcome outcome) {
@@ -152,10 +189,11 @@ QString ResultName(TPictureOutcome outcome) {
     return QStringLiteral("stopped");
 }
 
-// The batch the options ask for; raises PictureFileError when the custom brushes cannot be read.
-TBatchSettings BatchSettings(const TRenderOptions& options) {
+// The batch the options ask for, and the folders of its trees that could not be read; raises
+// PictureFileError when the custom brushes cannot be read.
+TBatchSettings BatchSettings(const TRenderOptions& options, QStringList& unreadable) {
     TBatchSettings settings;
-    SetInputs(options, settings);
+    unreadable = SetInputs(options, settings);
     settings.OutputFolder = options.OutputDir;
     settings.Quality = options.Quality;
     settings.Recipe = RunRecipe(options);
@@ -187,6 +225,12 @@ QString SummaryText(const TBatchSummary& summary, int pictures) {
 } // namespace
 
 int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) {
+    if (const std::optional<QString> tree = TreeHoldingOutput(options)) {
+        PrintError(QStringLiteral("--output-dir %1 is inside the folder %2 that --recursive "
+                                  "reads; choose an output folder outside it")
+                       .arg(options.OutputDir, *tree));
+        return ExitUsage;
+    }
     if (!QDir().mkpath(options.OutputDir)) {
         PrintError(QStringLiteral("%1: the output folder cannot be made").arg(options.OutputDir));
         return ExitFailed;
@@ -194,13 +238,19 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
     QElapsedTimer clock;
     clock.start();
     TBatchSettings settings;
+    QStringList unreadable;
     try {
-        settings = BatchSettings(options);
+        settings = BatchSettings(options, unreadable);
     } catch (const RasterError& error) {
         PrintError(QString::fromStdString(error.what()));
         return ExitFailed;
     }
 
+    // Named before the run, as a failed picture would be; the pictures that could be found are
+    // still drawn.
+    for (const QString& folder : unreadable)
+        PrintError(
+            QStringLiteral("%1: the folder cannot be read; its pictures are left out").arg(folder));
     const QStringList inputs = settings.Inputs;
     TBatchRunner runner(std::move(settings));
     TBatchProgressLine line(runner.PictureCount(), !options.Quiet && isatty(STDERR_FILENO));
@@ -257,7 +307,8 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
         PrintError(QStringLiteral("stopped"));
         return interrupts.ExitStatus();
     }
-    return summary.Count(TPictureOutcome::Failed) > 0 ? ExitFailed : ExitWritten;
+    return summary.Count(TPictureOutcome::Failed) > 0 || !unreadable.isEmpty() ? ExitFailed
+                                                                               : ExitWritten;
 }
 
 } // namespace pictomill

@@ -14,11 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "session/parameter_file.h"
+#include "effects/pen_and_ink1.h"
 #include "raster/version.h"
+#include "session/parameter_file.h"
 #include "support/exif_fixtures.h"
 #include "support/gui_app.h"
-#include "effects/pen_and_ink1.h"
 
 namespace pictomill {
 namespace {
@@ -182,6 +182,73 @@ TEST_F(RendererInScripts, RecursiveMirrorsTheTreeAndReportsEachPictureInJson) {
     const QJsonObject report = QJsonDocument::fromJson(failed.output).object();
     EXPECT_EQ(report.value(QLatin1String("result")).toString(), QLatin1String("failed"));
     EXPECT_TRUE(report.value(QLatin1String("error")).toString().contains("broken.jpg"));
+}
+
+// An output folder that is the tree being walked, or inside it, would mix the drawings into
+// the photographs (and feed them to the walk): refused before anything is made.
+TEST_F(RendererInScripts, RecursiveRefusesAnOutputFolderInsideTheTree) {
+    QDir(dir.path()).mkpath(QStringLiteral("tree/a"));
+    QFile::copy(Path("a.jpg"), Path("tree/a/y.jpg"));
+    ASSERT_EQ(symlink("tree/a", Path("link").toLocal8Bit().constData()), 0);
+    const struct {
+        const char* outputDir;
+        const char* input;
+    } cases[] = {
+        {"tree", "tree"},           {"tree/", "./tree"},    {"tree/out", "tree"},
+        {"tree/a/b/c", "tree/"},    {"link/new", "tree/a"}, {"tree/a/new", "link"},
+        {"tree/../tree/x", "tree"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run =
+            Run(PenAndInk + QStringList{"--recursive", "--output-dir", c.outputDir, c.input});
+        EXPECT_EQ(run.exitCode, 2) << c.outputDir << " " << c.input;
+        EXPECT_TRUE(run.errors.contains(QLatin1String("inside the folder")))
+            << c.outputDir << ": " << run.errors.toStdString();
+    }
+    EXPECT_EQ(QDir(Path("tree")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"a"})
+        << "nothing made in the tree";
+    EXPECT_EQ(QDir(Path("tree/a")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"y.jpg"});
+
+    // Beside the tree, or a tree beside the one the output is in, is no trouble.
+    EXPECT_EQ(
+        Run(PenAndInk + QStringList{"--recursive", "--output-dir", "tree-out", "tree"}).exitCode,
+        0);
+    EXPECT_EQ(Run(PenAndInk + QStringList{"--output-dir", "tree/out", "a.jpg"}).exitCode, 0)
+        << "without --recursive nothing is walked";
+}
+
+// A folder of the tree that cannot be read is named and fails the batch; the pictures that can
+// be read are still drawn. Root reads every folder, so it runs the renderer as nobody.
+TEST_F(RendererInScripts, RecursiveNamesAnUnreadableFolderAndWritesTheRest) {
+    QDir(dir.path()).mkpath(QStringLiteral("tree/open"));
+    QDir(dir.path()).mkpath(QStringLiteral("tree/locked"));
+    QFile::copy(Path("a.jpg"), Path("tree/x.jpg"));
+    QFile::copy(Path("a.jpg"), Path("tree/open/y.jpg"));
+    QFile::copy(Path("a.jpg"), Path("tree/locked/z.jpg"));
+    ASSERT_EQ(chmod(Path("tree/locked").toLocal8Bit().constData(), 0), 0);
+
+    QStringList command = QStringList{QStringLiteral(PICTOMILL_RENDER_PATH)} + PenAndInk +
+                          QStringList{"--recursive", "--output-dir", "out", "tree"};
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+        command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
+        command.prepend(QStringLiteral("setpriv"));
+    }
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(command.first(), command.mid(1));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    chmod(Path("tree/locked").toLocal8Bit().constData(), 0700); // so that it can be removed
+
+    EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String("tree/locked: the folder cannot be read")))
+        << errors.toStdString();
+    EXPECT_TRUE(QFile::exists(Path("out/x.jpg")));
+    EXPECT_TRUE(QFile::exists(Path("out/open/y.jpg")));
+    EXPECT_FALSE(QFile::exists(Path("out/locked")));
 }
 
 TEST_F(RendererInScripts, APhonePhotographIsDrawnUprightKeepingItsCameraAndDate) {
