@@ -13,14 +13,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,37 +55,54 @@ TLoadedPicture ReadSource(const QString& input) {
     if (input != QLatin1String(StandardStreamName))
         return LoadPictureAndMetadata(input);
     const QString name = QLatin1String(StandardInputName);
+    // Straight from the descriptor: each read takes what the pipe holds, after a wait that an
+    // interrupt ends, where a buffered read would wait for its whole chunk.
     QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
+    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw PictureFileError(name, in.errorString());
     // Read as far as the picture goes and never past the bound, as a file is.
     return LoadPictureAndMetadataBytes(ReadPictureDevice(in, name), name);
 }
 
-// Writes the picture to standard output, a device or a pipe: these are written into as they
-// are, never replaced, created or given an extension.
-void WriteStream(const QByteArray& bytes, const QString& output) {
-    const bool standard = output == QLatin1String(StandardStreamName);
-    const QString name = standard ? QLatin1String(StandardOutputName) : output;
-    const int fd = standard ? STDOUT_FILENO
-                            : open(QFile::encodeName(output).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw PictureFileError(name, qt_error_string(errno));
+// Writes `bytes` to `fd`, waiting with the interrupt in view whenever the reader lags. A pipe
+// that polls writable takes PIPE_BUF bytes without blocking, so a pipe is written in pieces of
+// that size; anything else at once.
+void WriteAll(int fd, const QByteArray& bytes, const QString& name) {
+    struct stat status {};
+    const bool pipe =
+        fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const ssize_t written = write(fd, bytes.constData() + at, std::size_t(bytes.size() - at));
-        if (written < 0 && errno == EINTR)
+        WaitForDescriptor(fd, POLLOUT, name);
+        const qsizetype piece =
+            pipe ? std::min<qsizetype>(PIPE_BUF, bytes.size() - at) : bytes.size() - at;
+        const ssize_t written = write(fd, bytes.constData() + at, std::size_t(piece));
+        if (written < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (written < 0) {
-            const int error = errno;
-            if (!standard)
-                close(fd);
-            throw PictureFileError(name, qt_error_string(error));
-        }
+        if (written < 0)
+            throw PictureFileError(name, qt_error_string(errno));
         at += written;
     }
-    if (!standard && close(fd) != 0)
-        throw PictureFileError(name, qt_error_string(errno));
+}
+
+// Writes the picture to standard output, a device or a pipe: these are written into as they
+// are, never replaced, created or given an extension. A named pipe is waited on until it has a
+// reader, and an interrupt ends that wait as any other.
+void WriteStream(const QByteArray& bytes, const QString& output) {
+    const bool standard = output == QLatin1String(StandardStreamName);
+    if (standard) {
+        WriteAll(STDOUT_FILENO, bytes, QLatin1String(StandardOutputName));
+        return;
+    }
+    const int fd = OpenStreamFile(output, O_WRONLY);
+    try {
+        WriteAll(fd, bytes, output);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    if (close(fd) != 0)
+        throw PictureFileError(output, qt_error_string(errno));
 }
 
 // Where a rendering's time went, for --timings: wall-clock seconds of each stage and the
@@ -145,9 +166,16 @@ public:
         };
     }
 
-    // Until the output is complete an interrupt still means nothing written.
+    // Until the output is complete an interrupt still means nothing written. A stream cannot
+    // be taken back, and its reader may keep the writing waiting for ever: that wait must see
+    // an interrupt, so it is not held off while a stream is written.
     bool Put(const std::function<void()>& step) override {
-        return interrupts_.UnlessInterrupted(step);
+        if (!options_.OutputIsStream)
+            return interrupts_.UnlessInterrupted(step);
+        if (interrupts_.Interrupted())
+            return false;
+        step();
+        return true;
     }
 
     void Lap(const char* stage) override { clock_.Lap(stage); }
@@ -214,6 +242,8 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
     }
     if (!parsed.Options) {
         PrintError(parsed.Message);
+        if (interrupts.Interrupted()) // while waiting for a --params pipe
+            return interrupts.ExitStatus();
         std::fputs(qPrintable(RenderUsage()), stderr);
         return ExitUsage;
     }

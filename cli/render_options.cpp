@@ -2,10 +2,15 @@
 #include "cli/render_options.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "effects/host/slider_values.h"
 #include "effects/media/brush_sets.h"
 #include "effects/media/repository.h"
+#include "raster/bounded_read.h"
 #include "raster/picture_file.h"
 #include "raster/version.h"
 #include "session/file_render.h"
@@ -60,6 +65,44 @@ std::optional<int> Jobs(const QString& text) {
 // program's own resources, so such a file is named through the current folder instead.
 QString FileSystemName(const QString& name) {
     return name.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + name : name;
+}
+
+// The most a parameter file read from a pipe is given; a real one is a few hundred bytes.
+constexpr qsizetype LargestPipedParameterBytes = 64 * 1024;
+
+// A parameter file. One that is a named pipe or a device is read from its descriptor, waiting
+// with the interrupt in view, since its writer may never come.
+TParameterSet ReadParameterFile(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile() || info.isDir())
+        return LoadParameterFile(file);
+    const int fd = OpenStreamFile(file, O_RDONLY);
+    QByteArray text;
+    char buffer[4096];
+    for (;;) {
+        try {
+            WaitForDescriptor(fd, POLLIN, file);
+        } catch (...) {
+            close(fd);
+            throw;
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || text.size() > LargestPipedParameterBytes) {
+            const int error = got < 0 ? errno : 0;
+            close(fd);
+            if (error != 0)
+                throw ParameterFileError(file, qt_error_string(error));
+            break;
+        }
+        text.append(buffer, got);
+    }
+    try {
+        return ParseParameterFile(text);
+    } catch (const ParameterFileError& error) {
+        throw ParameterFileError(file, error.Reason());
+    }
 }
 
 TParseResult Error(const QString& message) {
@@ -202,7 +245,7 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
     bool formatGiven = false;
     std::array<std::optional<double>, 5> sliders;
     QStringList positional;
-    QStringList batchOnly; // options that make sense only with --output-dir
+    QStringList batchOnly;     // options that make sense only with --output-dir
     bool optionsEnded = false; // after "--" every argument is a file, even one that starts with -
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -308,9 +351,11 @@ TParseResult ParseRenderOptions(const QStringList& arguments) {
             if (!file)
                 return Error(QStringLiteral("--params takes a parameter file (.pmx)"));
             try {
-                ApplyParameterSet(LoadParameterFile(FileSystemName(*file)), options, sliders);
+                ApplyParameterSet(ReadParameterFile(FileSystemName(*file)), options, sliders);
             } catch (const ParameterFileError& error) {
                 return Error(QString::fromUtf8(error.what()));
+            } catch (const RasterError& error) {
+                return Error(QString::fromStdString(error.what()));
             }
         } else if (arg == QLatin1String("--custom-brushes")) {
             while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))

@@ -6,8 +6,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <new>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
+#include "raster/decode_interrupt.h"
 #include "raster/picture_damage.h"
 #include "raster/picture_file_error.h"
 #include "raster/quiet_decoding.h"
@@ -37,6 +44,17 @@ bool Recognised(const QByteArray& head) {
     return !QImageReader::imageFormat(&buffer).isEmpty();
 }
 
+// How long a wait on a pipe goes between looks at the interrupt: well inside the half second
+// in which an interrupted program should be gone.
+constexpr int InterruptLookMs = 50;
+
+// A pipe or a terminal, which may hold its bytes back: a device read straight from its
+// descriptor, and not a file on disk.
+int WaitableHandle(QIODevice& device) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return file && file->isSequential() ? file->handle() : -1;
+}
+
 QString OutOfMemory() {
     return QStringLiteral("not enough memory to read the file");
 }
@@ -52,7 +70,10 @@ QByteArray ReadBounded(QIODevice& device, const QString& file, qint64 known) {
             const qint64 want = std::min(chunk, MaxPictureFileBytes + 1 - before);
             bytes.resize(before + want);
             qint64 got = 0;
+            const int handle = WaitableHandle(device);
             while (got < want) {
+                if (handle >= 0)
+                    WaitForDescriptor(handle, POLLIN, file);
                 const qint64 n = device.read(bytes.data() + before + got, want - got);
                 if (n < 0)
                     throw PictureFileError(file, device.errorString());
@@ -118,6 +139,38 @@ QByteArray ReadRegularFile(QFile& in, const QString& file) {
 
 } // namespace
 
+void WaitForDescriptor(int fd, short events, const QString& file) {
+    for (;;) {
+        if (DecodeInterrupted())
+            throw PictureDecodeInterrupted(file);
+        pollfd watched{fd, events, 0};
+        const int ready = poll(&watched, 1, InterruptLookMs);
+        if (ready > 0)
+            return; // ready, or an error or hang-up that the read or write will tell
+        if (ready < 0 && errno != EINTR)
+            throw PictureFileError(file, qt_error_string(errno));
+    }
+}
+
+int OpenStreamFile(const QString& file, int access) {
+    const QByteArray name = QFile::encodeName(file);
+    for (;;) {
+        if (DecodeInterrupted())
+            throw PictureDecodeInterrupted(file);
+        // A pipe opened for reading opens at once and is waited on as it is read; one opened
+        // for writing without a reader fails with ENXIO until a reader comes.
+        const int fd = open(name.constData(), access | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno == ENXIO)
+            std::this_thread::sleep_for(std::chrono::milliseconds(InterruptLookMs));
+        else if (errno != EINTR)
+            throw PictureFileError(file, qt_error_string(errno));
+    }
+}
+
 QByteArray ReadPictureDevice(QIODevice& device, const QString& file) {
     QByteArray bytes = ReadBounded(device, file, 0);
     if (bytes.isEmpty())
@@ -130,6 +183,16 @@ QByteArray ReadPictureFile(const QString& file) {
     if (info.isDir())
         throw PictureFileError(file, QStringLiteral("this is a folder, not a picture file"));
     QFile in(file);
+    if (info.exists() && !info.isFile()) {
+        // A named pipe or a device: open() would wait for a writer, so it is opened apart.
+        const int fd = OpenStreamFile(file, O_RDONLY);
+        if (!in.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+            close(fd);
+            throw PictureFileError(file, in.errorString());
+        }
+        return ReadPictureDevice(in, file);
+    }
     // Unbuffered: the chunks go straight into the bytes, and a device is not read ahead.
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw PictureFileError(file, info.exists() || file.startsWith(QLatin1Char(':'))

@@ -20,7 +20,21 @@ inline constexpr qint64 MaxPictureFileBytes = (1024ll + 64) << 20;
 // file, an empty one, and one larger than the bound.
 QByteArray ReadPictureFile(const QString& file);
 
-// The same from an open device (standard input), `file` naming it in errors.
+// The same from an open device (standard input), `file` naming it in errors. A pipe or a
+// terminal is waited on with the interrupt in view, as WaitForDescriptor waits.
 QByteArray ReadPictureDevice(QIODevice& device, const QString& file);
+
+// Waiting on a named pipe, a terminal or a device, whose other end may keep the program waiting
+// for ever (a pipe nobody writes into or reads from). Each wait looks at the decode interrupt
+// (decode_interrupt.h) several times a second, and an interrupt ends it with
+// PictureDecodeInterrupted naming `file`. Any thread.
+
+// Waits until `fd` is ready for `events` (poll's POLLIN or POLLOUT), or has hung up.
+void WaitForDescriptor(int fd, short events, const QString& file);
+
+// Opens `file`, a named pipe or a device, with `access` (O_RDONLY or O_WRONLY), never waiting in
+// open() itself: a pipe opened for writing is tried again until it has a reader. The
+// descriptor (close-on-exec, blocking) is the caller's. Raises PictureFileError.
+int OpenStreamFile(const QString& file, int access);
 
 } // namespace pictomill

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -263,6 +264,62 @@ TEST_F(HostileInput, SignalsToEndABatchLeaveNoTemporaryFile) {
              QDir(outputs).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << trial << ": " << name.toStdString();
             EXPECT_FALSE(QImage(outputs + QLatin1Char('/') + name).isNull()) << name.toStdString();
+        }
+    }
+}
+
+// A named pipe with nobody at its other end, or a standard input that never ends, would keep
+// the renderer waiting for ever: each of the three signals ends the wait with its own status and
+// leaves nothing behind. Each role is a row, tried with each signal.
+TEST_F(HostileInput, ASignalEndsAWaitOnAPipeWithNobodyAtTheOtherEnd) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 140, 160));
+    const QString input = dir.filePath(QStringLiteral("in.png"));
+    ASSERT_TRUE(picture.save(input));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    const QString parameters = dir.filePath(QStringLiteral("pipe.pmx"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(parameters.toLocal8Bit().constData(), 0600), 0);
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+
+    const struct {
+        const char* role;
+        QStringList arguments;
+        QString heldOpen; // a pipe the renderer has open once it waits on it, or none
+    } roles[] = {
+        {"a pipe as OUTPUT, never read", {"--quiet", "--preview", input, pipe}, QString()},
+        {"a pipe as INPUT, never written", {"--quiet", pipe, output}, pipe},
+        {"a pipe as --params, never written",
+         {"--quiet", "--params", parameters, input, output},
+         parameters},
+        {"a standard input that never ends", {"--quiet", "-", output}, QString()},
+    };
+    const struct {
+        int number;
+        int status;
+    } endings[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& role : roles) {
+        for (const auto& signal : endings) {
+            const std::string trial =
+                std::string(role.role) + ", signal " + std::to_string(signal.number);
+            QProcess process; // its standard input is a pipe that stays open and empty
+            process.start(QStringLiteral(PICTOMILL_RENDER_PATH), role.arguments);
+            ASSERT_TRUE(process.waitForStarted()) << trial;
+            const pid_t pid = pid_t(process.processId());
+            ASSERT_TRUE(testing::WaitUntilBlocked(pid, signal.number)) << trial;
+            if (!role.heldOpen.isEmpty()) {
+                ASSERT_TRUE(testing::WaitUntilOpen(pid, role.heldOpen)) << trial;
+            } else {
+                // No file to watch: time to reach the wait (a signal before it gives the same
+                // status, so this only decides which path is tried).
+                QThread::msleep(300);
+            }
+            ::kill(pid, signal.number);
+            ASSERT_TRUE(process.waitForFinished(10000)) << trial << ": still waiting";
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << trial;
+            EXPECT_EQ(process.exitCode(), signal.status)
+                << trial << ": " << process.readAllStandardError().toStdString();
+            ExpectOnly({QStringLiteral("in.png")});
         }
     }
 }

@@ -2,7 +2,9 @@
 #include "signal_wait.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <unistd.h>
 
@@ -16,6 +18,21 @@ bool WaitUntilBlocked(pid_t pid, int signal) {
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("SigBlk:") &&
                 (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
+                return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+bool WaitUntilOpen(pid_t pid, const QString& file) {
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        if (!descriptors.exists())
+            return false;
+        for (const QString& fd :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(descriptors.filePath(fd)) == wanted)
                 return true;
         ::usleep(10000);
     }
