@@ -181,7 +181,7 @@ Arguments:
     paint_over: paint over the picture instead of on a blank canvas (the paintings).
     preview_anchor: (x, y) renders only the 280 x 280 preview square whose top-left corner
         lies at (x, y) in the picture, and returns that square; None renders the whole.
-    threads: the threads each parallel pass may use (at least 1); None for one per core.
+    threads: the threads each parallel pass may use (1 to 1048576); None for one per core.
         Renders running side by side share the smallest number asked.
     progress: a callable taking the percentage done (an int 0..100), called from the
         rendering thread with the GIL held each time the figure rises; None for no reports.

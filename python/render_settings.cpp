@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "render_settings.h"
 
+#include <QFile>
 #include <cmath>
 #include <string>
 
@@ -121,18 +122,29 @@ void SetPreview(TRunRecipe& recipe, const py::handle& anchor) {
 std::optional<int> Threads(const py::handle& threads) {
     if (threads.is_none())
         return std::nullopt;
+    // Compared as Python integers, which may be larger than any C++ one.
+    constexpr int MostThreads = 1 << 20; // far past any machine's cores
     if (!py::isinstance<py::int_>(threads) || py::isinstance<py::bool_>(threads) ||
-        threads.cast<long long>() < 1)
-        throw py::value_error("threads must be a whole number of 1 or more, or None for one "
-                              "per core");
-    return int(std::min(threads.cast<long long>(), 1LL << 20));
+        threads < py::int_(1) || threads > py::int_(MostThreads))
+        throw py::value_error("threads must be a whole number from 1 to " +
+                              std::to_string(MostThreads) + ", or None for one per core");
+    return threads.cast<int>();
 }
 
 } // namespace
 
 QString PathArgument(const py::handle& path) {
-    const py::object name = py::module_::import("os").attr("fsdecode")(path);
-    return QString::fromStdString(name.cast<std::string>());
+    // The name's bytes as the file system holds them (os.fsencode undoes the surrogate escapes
+    // os.fsdecode gives undecodable bytes), then decoded as Qt decodes any file name.
+    const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
+    const std::string bytes = encoded;
+    const QByteArray name(bytes.data(), qsizetype(bytes.size()));
+    const QString decoded = QFile::decodeName(name);
+    // Qt names a file with a QString; bytes that it cannot carry there would name another file.
+    if (QFile::encodeName(decoded) != name)
+        throw py::value_error(py::repr(path).cast<std::string>() +
+                              ": the file name is not valid in the system's encoding (UTF-8)");
+    return decoded;
 }
 
 TRenderSettings ParseRenderSettings(const TRenderArguments& arguments) {

@@ -165,3 +165,39 @@ def test_the_type_hints_name_the_formats_the_module_writes():
     assert named == set(pictomill.WRITTEN_FORMATS) | {"jpeg", "tiff"}
     assert set(pictomill.WRITTEN_FORMATS) == {"jpg", "png", "webp", "tif"}
     assert {"jpg", "png", "bmp", "tif", "webp"} <= set(pictomill.READ_EXTENSIONS)
+
+
+class _BytesPath:
+    """An os.PathLike whose path is bytes."""
+
+    def __init__(self, path):
+        self.path = os.fsencode(path)
+
+    def __fspath__(self):
+        return self.path
+
+
+FILE_NAME_KINDS = {"str": str, "bytes": os.fsencode, "pathlib": lambda p: p,
+                   "PathLike of bytes": _BytesPath}
+
+
+@pytest.mark.parametrize("kind", FILE_NAME_KINDS.values(), ids=FILE_NAME_KINDS.keys())
+def test_file_names_may_be_str_bytes_or_path_like(photograph, photograph_file, tmp_path, kind):
+    picture = tmp_path / "café ☕.png"
+    pictomill.save(photograph, kind(picture))
+    assert numpy.array_equal(pictomill.load(kind(picture)), photograph)
+    drawing = tmp_path / "dessin à l'encre.jpg"
+    assert pictomill.render_file(kind(photograph_file), kind(drawing), "penink1") == str(drawing)
+    assert sorted(os.listdir(tmp_path)) == sorted([picture.name, drawing.name])
+
+
+def test_a_name_qt_cannot_carry_is_refused_not_taken_for_another(photograph, photograph_file,
+                                                                 tmp_path):
+    # Qt holds file names as text: bytes that are not UTF-8 would come back as another name.
+    bad = os.fsencode(tmp_path) + b"/caf\xe9.png"
+    for call in (lambda: pictomill.save(photograph, bad), lambda: pictomill.load(bad),
+                 lambda: pictomill.render_file(photograph_file, bad),
+                 lambda: pictomill.render_file(os.fsdecode(bad), tmp_path / "a.png")):
+        with pytest.raises(ValueError, match=r"caf.*\.png.: the file name is not valid"):
+            call()
+    assert os.listdir(tmp_path) == []

@@ -159,6 +159,9 @@ BAD_SETTINGS = [
     ({"preview_anchor": (1, 2, 3)}, "preview_anchor"),
     ({"effect": "surface", "preview_anchor": (0, 0)}, "no preview"),
     ({"threads": 0}, "threads"),
+    ({"threads": 2**70}, "threads must be a whole number from 1 to 1048576"),
+    ({"threads": -2**70}, "threads must be"),
+    ({"threads": 2**20 + 1}, "threads must be"),
     ({"progress": 5}, "progress must be"),
     ({"cancel": object()}, "cancel must have is_set"),
 ]
