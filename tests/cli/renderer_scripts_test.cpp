@@ -220,7 +220,9 @@ TEST_F(RendererInScripts, RecursiveRefusesAnOutputFolderInsideTheTree) {
 }
 
 // A folder of the tree that cannot be read is named and fails the batch; the pictures that can
-// be read are still drawn. Root reads every folder, so it runs the renderer as nobody.
+// be read are still drawn. Root reads every folder, so it runs the renderer without the two
+// capabilities that let it (staying root, it can still run a renderer in a folder only root may
+// enter, as a checkout under /root is).
 TEST_F(RendererInScripts, RecursiveNamesAnUnreadableFolderAndWritesTheRest) {
     QDir(dir.path()).mkpath(QStringLiteral("tree/open"));
     QDir(dir.path()).mkpath(QStringLiteral("tree/locked"));
@@ -232,8 +234,7 @@ TEST_F(RendererInScripts, RecursiveNamesAnUnreadableFolderAndWritesTheRest) {
     QStringList command = QStringList{QStringLiteral(PICTOMILL_RENDER_PATH)} + PenAndInk +
                           QStringList{"--recursive", "--output-dir", "out", "tree"};
     if (geteuid() == 0) {
-        ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
-        command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
+        command = QStringList{"--bounding-set=-dac_override,-dac_read_search", "--"} + command;
         command.prepend(QStringLiteral("setpriv"));
     }
     QProcess process;
