@@ -17,13 +17,6 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("TMainForm", text);
 }
 
-QString ImagesFilter(const QStringList& suffixes) {
-    QStringList patterns;
-    for (const QString& suffix : suffixes)
-        patterns << QStringLiteral("*.") + suffix;
-    return Tr("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 } // namespace
 
 const QStringList& PictureSuffixes() {
@@ -32,11 +25,11 @@ const QStringList& PictureSuffixes() {
 }
 
 QString PictureFileFilter() {
-    return ImagesFilter(PictureSuffixes());
+    return OpenDialogFilter();
 }
 
 QString SavePictureFileFilter() {
-    return ImagesFilter(WritableExtensions());
+    return SaveDialogFilter();
 }
 
 QString AskPictureToOpen(QWidget* parent) {
