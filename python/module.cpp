@@ -9,6 +9,8 @@
 #include "array_picture.h"
 #include "effects/effect_catalogue.h"
 #include "effects/media/brush_sets.h"
+#include "image_argument.h"
+#include "parameter_argument.h"
 #include "pybind.h"
 #include "python_run.h"
 #include "qt_application.h"
@@ -16,6 +18,7 @@
 #include "render_settings.h"
 #include "session/batch_output.h"
 #include "session/file_render.h"
+#include "session/parameter_file.h"
 #include "session/picture_formats.h"
 
 namespace py = pybind11;
@@ -54,30 +57,34 @@ py::list EffectCatalogue() {
 
 TRenderArguments Arguments(py::object effect, py::object p1, py::object p2, py::object p3,
                            py::object p4, py::object p5, py::object brushes,
-                           py::object customBrushes, bool paintOver, py::object previewAnchor,
-                           py::object threads) {
+                           py::object customBrushes, py::object paintOver, py::object previewAnchor,
+                           py::object threads, py::object params) {
     return {std::move(effect),
             {std::move(p1), std::move(p2), std::move(p3), std::move(p4), std::move(p5)},
             std::move(brushes),
             std::move(customBrushes),
-            paintOver,
+            std::move(paintOver),
             std::move(previewAnchor),
-            std::move(threads)};
+            std::move(threads),
+            std::move(params)};
 }
 
 py::array_t<std::uint8_t> Render(const py::object& image, py::object effect, py::object p1,
                                  py::object p2, py::object p3, py::object p4, py::object p5,
-                                 py::object brushes, py::object customBrushes, bool paintOver,
+                                 py::object brushes, py::object customBrushes, py::object paintOver,
                                  py::object previewAnchor, py::object threads, py::object progress,
-                                 py::object cancel) {
+                                 py::object cancel, const py::object& alpha,
+                                 const py::object& channelOrder, py::object params) {
     const TRenderSettings settings = ParseRenderSettings(
         Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
-                  std::move(p5), std::move(brushes), std::move(customBrushes), paintOver,
-                  std::move(previewAnchor), std::move(threads)));
+                  std::move(p5), std::move(brushes), std::move(customBrushes), std::move(paintOver),
+                  std::move(previewAnchor), std::move(threads), std::move(params)));
     const TRunWatchers watchers{std::move(progress), std::move(cancel)};
     CheckRunWatchers(watchers);
-    TBitmap source = BitmapFromArray(image, "image");
-    return ArrayFromBitmap(RenderBitmap(std::move(source), settings, watchers));
+    const TImageArgument input = ImageArgument(image, "image", channelOrder);
+    const TArrayLayout result = ResultLayout(input, alpha, channelOrder);
+    TBitmap source = BitmapFromArray(input.Array, "image", input.Layout.Order);
+    return ArrayFromBitmap(RenderBitmap(std::move(source), settings, watchers), result);
 }
 
 // A name no format is written by is a bad argument, as a bad setting is.
@@ -89,13 +96,13 @@ void CheckOutputName(const QString& output) {
 
 py::object RenderFile(const py::object& input, const py::object& output, py::object effect,
                       py::object p1, py::object p2, py::object p3, py::object p4, py::object p5,
-                      py::object brushes, py::object customBrushes, bool paintOver,
+                      py::object brushes, py::object customBrushes, py::object paintOver,
                       py::object previewAnchor, py::object threads, bool overwrite,
-                      py::object progress, py::object cancel) {
+                      py::object progress, py::object cancel, py::object params) {
     const TRenderSettings settings = ParseRenderSettings(
         Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
-                  std::move(p5), std::move(brushes), std::move(customBrushes), paintOver,
-                  std::move(previewAnchor), std::move(threads)));
+                  std::move(p5), std::move(brushes), std::move(customBrushes), std::move(paintOver),
+                  std::move(previewAnchor), std::move(threads), std::move(params)));
     const TRunWatchers watchers{std::move(progress), std::move(cancel)};
     CheckRunWatchers(watchers);
     TFileRenderJob job;
@@ -109,12 +116,27 @@ py::object RenderFile(const py::object& input, const py::object& output, py::obj
 
 // The settings' checks alone, for a caller that sends them elsewhere (the Dask tasks).
 void CheckSettings(py::object effect, py::object p1, py::object p2, py::object p3, py::object p4,
-                   py::object p5, py::object brushes, py::object customBrushes, bool paintOver,
-                   py::object threads) {
+                   py::object p5, py::object brushes, py::object customBrushes,
+                   py::object paintOver, py::object threads, py::object params) {
     ParseRenderSettings(Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3),
                                   std::move(p4), std::move(p5), std::move(brushes),
-                                  std::move(customBrushes), paintOver, py::none(),
-                                  std::move(threads)));
+                                  std::move(customBrushes), std::move(paintOver), py::none(),
+                                  std::move(threads), std::move(params)));
+}
+
+py::dict ReadParams(const py::object& path) {
+    return ParameterDict(LoadParameterFile(PathArgument(path)));
+}
+
+void WriteParams(const py::object& path, py::object effect, py::object p1, py::object p2,
+                 py::object p3, py::object p4, py::object p5, py::object brushes,
+                 py::object paintOver, py::object params) {
+    const QString file = PathArgument(path);
+    const TParameterSet set = ParseParameterSet(
+        Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
+                  std::move(p5), std::move(brushes), py::none(), std::move(paintOver), py::none(),
+                  py::none(), std::move(params)));
+    SaveParameterFile(set, file);
 }
 
 py::array_t<std::uint8_t> Load(const py::object& path) {
@@ -127,12 +149,14 @@ py::array_t<std::uint8_t> Load(const py::object& path) {
     return ArrayFromBitmap(picture);
 }
 
-void Save(const py::object& image, const py::object& path, int quality) {
+void Save(const py::object& image, const py::object& path, int quality,
+          const py::object& channelOrder) {
     const QString file = PathArgument(path);
     if (quality < 0 || quality > 100)
         throw py::value_error("quality must lie in 0..100, not " + std::to_string(quality));
     CheckOutputName(file);
-    const TBitmap picture = BitmapFromArray(image, "image");
+    const TImageArgument input = ImageArgument(image, "image", channelOrder);
+    const TBitmap picture = BitmapFromArray(input.Array, "image", input.Layout.Order);
     const py::gil_scoped_release released;
     StagePicture(picture, file, TSaveSettings{quality, {}}).Commit();
 }
@@ -164,16 +188,20 @@ std::string OutputPath(const py::object& input, const py::object& folder,
 constexpr const char* RenderDoc = R"(Renders a picture with one effect and returns the result.
 
 The result has the very pixels pictomill-render gives the same picture with the same
-settings. The GIL is released while the picture renders, so Python threads render side
-by side.
+settings, in the shape the picture came in: grey in, grey out; RGB in, RGB out; RGBA in,
+RGBA out (alpha= asks otherwise). The GIL is released while the picture renders, so Python
+threads render side by side.
 
 Arguments:
-    image: the picture, a numpy array of uint8, H x W x 3 (RGB) or H x W x 4 (RGBA,
-        straight alpha), in any memory order (slices and transposed views are fine).
+    image: the picture: a numpy array of uint8, H x W (grey), H x W x 3 (RGB) or H x W x 4
+        (RGBA, straight alpha), in any memory order (slices and transposed views are fine);
+        a PIL image (any 8-bit mode; palette, CMYK and the like are converted to RGB, or to
+        RGBA when they have transparency); or anything numpy.asarray takes that gives such
+        an array (__array_interface__, the buffer protocol).
     effect: an effect's id or title, as effects() lists them ('pencil1', 'Painting 2'),
-        or 'surface' for the grey surface drawing.
+        or 'surface' for the grey surface drawing; None for params' effect, or 'pencil1'.
     p1 .. p5: the effect's five slider values, numbers 0..255 (fractions allowed); None
-        takes the effect's default (effects() lists them).
+        takes params' value, or the effect's default (effects() lists them).
     brushes: the brush set Painting 2 paints with: 'oil-painting' (the default),
         'watercolor', 'crosshatching', 'oil-pastel', or 'custom' with custom_brushes.
     custom_brushes: a list of picture files (at most 240 are used) to make brushes of;
@@ -190,14 +218,26 @@ Arguments:
         renders (about twenty times a second, and at each progress report); once set, the
         rendering stops and pictomill.Cancelled is raised. On the main thread Ctrl-C stops
         it as well (KeyboardInterrupt).
+    alpha: None gives the input's channels; True always gives H x W x 4 RGBA, the whole of
+        what the renderer draws (a grey picture's drawing too); False drops alpha, each
+        pixel keeping its straight colour (H x W x 3, or H x W for a grey picture).
+    channel_order: 'rgb', or 'bgr' for OpenCV's arrays: the input's colours are read in
+        that order and the result's written in it (BGRA with alpha). A PIL image is RGB
+        whatever it says; it then orders the result only.
+    params: a parameter file (.pmx, as the window and pictomill-render --params read it)
+        or what load_params() returns: the effect, sliders, brushes and paint_over it holds
+        stand for those left None here. An effect other than its own is refused.
 
 Returns:
-    an H x W x 4 RGBA uint8 array (280 x 280 x 4 for a preview).
+    a numpy uint8 array, whatever the image was (a PIL image too): H x W, H x W x 3 or
+    H x W x 4 as above (280 x 280 for a preview). Grey is the drawing's luma (BT.601
+    weights, as PIL's convert("L")).
 
 Raises:
-    ValueError: bad settings, or an image that is not such an array.
+    ValueError: bad settings, or an image that is not such a picture.
     pictomill.Cancelled: cancel was set.
-    pictomill.Error: the rendering failed (or a custom brush picture could not be read).
+    pictomill.Error: the rendering failed, a custom brush picture or the parameter file
+        could not be read.
 )";
 
 constexpr const char* RenderFileDoc =
@@ -218,7 +258,7 @@ Arguments:
     input, output: file names (str, bytes or os.PathLike).
     overwrite: when False and output exists, nothing is rendered and None is returned.
     effect, p1 .. p5, brushes, custom_brushes, paint_over, preview_anchor, threads,
-    progress, cancel: as for render().
+    progress, cancel, params: as for render().
 
 Returns:
     the name of the file written, or None when it existed and overwrite was False.
@@ -258,10 +298,12 @@ file is written beside its name and renamed over it, so an earlier file of that 
 survives any failure.
 
 Arguments:
-    image: an H x W x 3 (RGB) or H x W x 4 (RGBA) uint8 array, as render() takes it.
+    image: a picture as render() takes it: an H x W, H x W x 3 (RGB) or H x W x 4 (RGBA)
+        uint8 array, a PIL image, or what numpy.asarray makes such an array of.
     path: the file name (str, bytes or os.PathLike).
     quality: JPEG and WebP quality 0..100; 90, the renderer's, by default. Other formats
         ignore it.
+    channel_order: 'rgb', or 'bgr' for OpenCV's arrays, as for render().
 
 Raises:
     ValueError: a bad image or quality, or a name with no known picture format.
@@ -304,6 +346,8 @@ void RegisterErrors(py::module_& m) {
                 std::rethrow_exception(raised);
         } catch (const RasterError& failure) {
             PyErr_SetString(error.ptr(), failure.what());
+        } catch (const ParameterFileError& failure) {
+            PyErr_SetString(error.ptr(), failure.what());
         }
     });
 }
@@ -316,21 +360,30 @@ PYBIND11_MODULE(_pictomill, m) {
     RegisterErrors(m);
 
     m.def("effects", &EffectCatalogue, EffectsDoc);
-    m.def("render", &Render, RenderDoc, "image"_a, "effect"_a = "pencil1", "p1"_a = py::none(),
+    // None for effect and paint_over means "not given": params, or else the defaults, fill it.
+    m.def("render", &Render, RenderDoc, "image"_a, "effect"_a = py::none(), "p1"_a = py::none(),
           "p2"_a = py::none(), "p3"_a = py::none(), "p4"_a = py::none(), "p5"_a = py::none(),
-          "brushes"_a = py::none(), "custom_brushes"_a = py::none(), "paint_over"_a = false,
+          "brushes"_a = py::none(), "custom_brushes"_a = py::none(), "paint_over"_a = py::none(),
           "preview_anchor"_a = py::none(), "threads"_a = py::none(), "progress"_a = py::none(),
-          "cancel"_a = py::none());
-    m.def("render_file", &RenderFile, RenderFileDoc, "input"_a, "output"_a, "effect"_a = "pencil1",
+          "cancel"_a = py::none(), py::kw_only(), "alpha"_a = py::none(), "channel_order"_a = "rgb",
+          "params"_a = py::none());
+    m.def("render_file", &RenderFile, RenderFileDoc, "input"_a, "output"_a, "effect"_a = py::none(),
           "p1"_a = py::none(), "p2"_a = py::none(), "p3"_a = py::none(), "p4"_a = py::none(),
           "p5"_a = py::none(), "brushes"_a = py::none(), "custom_brushes"_a = py::none(),
-          "paint_over"_a = false, "preview_anchor"_a = py::none(), "threads"_a = py::none(),
-          "overwrite"_a = true, "progress"_a = py::none(), "cancel"_a = py::none());
+          "paint_over"_a = py::none(), "preview_anchor"_a = py::none(), "threads"_a = py::none(),
+          "overwrite"_a = true, "progress"_a = py::none(), "cancel"_a = py::none(), py::kw_only(),
+          "params"_a = py::none());
     m.def("_check_settings", &CheckSettings,
           "Raises ValueError for settings render_file would refuse.", "effect"_a, "p1"_a, "p2"_a,
-          "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "custom_brushes"_a, "paint_over"_a, "threads"_a);
+          "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "custom_brushes"_a, "paint_over"_a, "threads"_a,
+          "params"_a = py::none());
+    m.def("_read_params", &ReadParams, "The settings of a parameter file, as a dict.", "path"_a);
+    m.def("_write_params", &WriteParams, "Writes a parameter file of the settings.", "path"_a,
+          "effect"_a, "p1"_a, "p2"_a, "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "paint_over"_a,
+          "params"_a);
     m.def("load", &Load, LoadDoc, "path"_a);
-    m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = DefaultPictureQuality);
+    m.def("save", &Save, SaveDoc, "image"_a, "path"_a, "quality"_a = DefaultPictureQuality,
+          py::kw_only(), "channel_order"_a = "rgb");
     m.def("output_path", &OutputPath, OutputPathDoc, "input"_a, "output_dir"_a, "format"_a = "jpg");
     m.attr("WRITTEN_FORMATS") = FormatNames(WritableExtensions());
     m.attr("READ_EXTENSIONS") = FormatNames(ReadableExtensions());

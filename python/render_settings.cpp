@@ -7,6 +7,7 @@
 
 #include "effects/effect_catalogue.h"
 #include "effects/host/slider_values.h"
+#include "parameter_argument.h"
 
 namespace py = pybind11;
 
@@ -15,6 +16,8 @@ namespace pictomill {
 namespace {
 
 constexpr const char* SurfaceName = "surface";
+// The effect of a render that names none, as the renderer's.
+constexpr const char* DefaultEffect = "pencil1";
 
 std::string Text(const QString& text) {
     return text.toStdString();
@@ -27,7 +30,9 @@ std::string EffectNames() {
     return names + SurfaceName;
 }
 
-void SetEffect(TRunRecipe& recipe, const py::handle& effect) {
+void SetEffect(TRunRecipe& recipe, const py::handle& given) {
+    const py::object effect =
+        given.is_none() ? py::str(DefaultEffect) : py::reinterpret_borrow<py::object>(given);
     if (!py::isinstance<py::str>(effect))
         throw py::value_error("effect must be a name such as 'pencil1' or 'Pencil Sketch 1'");
     const QString name = QString::fromStdString(effect.cast<std::string>());
@@ -70,25 +75,34 @@ QStringList CustomBrushFiles(const py::handle& files) {
     return names;
 }
 
+// The brush set named, or nothing for None.
+std::optional<TBrushSet> BrushSet(const py::handle& brushes) {
+    if (brushes.is_none())
+        return std::nullopt;
+    std::optional<TBrushSet> set;
+    if (py::isinstance<py::str>(brushes))
+        set = FindBrushSet(QString::fromStdString(brushes.cast<std::string>()));
+    if (!set)
+        throw py::value_error("brushes must be 'oil-painting', 'watercolor', "
+                              "'crosshatching', 'oil-pastel' or 'custom', not " +
+                              py::repr(brushes).cast<std::string>());
+    return set;
+}
+
 void SetBrushes(TRenderSettings& settings, const TRenderArguments& arguments) {
     settings.CustomBrushes = CustomBrushFiles(arguments.CustomBrushes);
-    std::optional<TBrushSet> set;
-    if (!arguments.Brushes.is_none()) {
-        if (py::isinstance<py::str>(arguments.Brushes))
-            set = FindBrushSet(QString::fromStdString(arguments.Brushes.cast<std::string>()));
-        if (!set)
-            throw py::value_error("brushes must be 'oil-painting', 'watercolor', "
-                                  "'crosshatching', 'oil-pastel' or 'custom', not " +
-                                  py::repr(arguments.Brushes).cast<std::string>());
-    }
+    std::optional<TBrushSet> set = BrushSet(arguments.Brushes);
     if (!settings.CustomBrushes.isEmpty()) {
         if (set && set != TBrushSet::Custom)
             throw py::value_error("custom_brushes paint with the custom set; brushes cannot be " +
                                   std::string(BrushSetName(*set)) + " as well");
         set = TBrushSet::Custom;
     } else if (set == TBrushSet::Custom) {
-        throw py::value_error(
-            "brushes='custom' needs custom_brushes, the pictures to make them of");
+        throw py::value_error(arguments.Params.is_none()
+                                  ? "brushes='custom' needs custom_brushes, the pictures to "
+                                    "make them of"
+                                  : "params ask for custom brushes: give their pictures with "
+                                    "custom_brushes");
     }
     if (set)
         settings.Recipe.Panel.Brushes = *set;
@@ -119,6 +133,29 @@ void SetPreview(TRunRecipe& recipe, const py::handle& anchor) {
     recipe.Panel.Anchor = QPointF(xy[0], xy[1]);
 }
 
+// paint_over: True or False; None (not given) is False, the blank canvas.
+bool PaintOver(const py::handle& paintOver) {
+    if (paintOver.is_none())
+        return false;
+    try {
+        return py::cast<bool>(paintOver); // numpy's booleans and 0 or 1 as well
+    } catch (const py::cast_error&) {
+        throw py::value_error("paint_over must be True or False, not " +
+                              py::repr(paintOver).cast<std::string>());
+    }
+}
+
+// The five sliders as the window's sliders would hold them, the effect's defaults for None.
+TSliderValues Sliders(const TRenderArguments& arguments, EffectId effect) {
+    // The surface drawing has no sliders; its recipe keeps the first effect's defaults unread.
+    const TEffectInfo* info = FindEffect(effect);
+    TSliderValues sliders{};
+    for (int k = 0; k < 5; ++k)
+        sliders[size_t(k)] =
+            SliderValue(arguments.Sliders[size_t(k)], k, info->Defaults[size_t(k)]);
+    return sliders;
+}
+
 std::optional<int> Threads(const py::handle& threads) {
     if (threads.is_none())
         return std::nullopt;
@@ -147,20 +184,31 @@ QString PathArgument(const py::handle& path) {
     return decoded;
 }
 
-TRenderSettings ParseRenderSettings(const TRenderArguments& arguments) {
+TRenderSettings ParseRenderSettings(const TRenderArguments& given) {
+    const TRenderArguments arguments = WithParameters(given);
     TRenderSettings settings;
     TRunRecipe& recipe = settings.Recipe;
     SetEffect(recipe, arguments.Effect);
-    // The surface drawing has no sliders; its recipe keeps the first effect's defaults unread.
-    const TEffectInfo* info = FindEffect(recipe.Effect);
-    for (int k = 0; k < 5; ++k)
-        recipe.Panel.Sliders[size_t(k)] =
-            SliderValue(arguments.Sliders[size_t(k)], k, info->Defaults[size_t(k)]);
-    recipe.Panel.StartFromBlankCanvas = !arguments.PaintOver;
+    recipe.Panel.Sliders = Sliders(arguments, recipe.Effect);
+    recipe.Panel.StartFromBlankCanvas = !PaintOver(arguments.PaintOver);
     SetBrushes(settings, arguments);
     SetPreview(recipe, arguments.PreviewAnchor);
     settings.Threads = Threads(arguments.Threads);
     return settings;
+}
+
+TParameterSet ParseParameterSet(const TRenderArguments& given) {
+    const TRenderArguments arguments = WithParameters(given);
+    TRunRecipe recipe;
+    SetEffect(recipe, arguments.Effect);
+    if (recipe.SurfaceDrawing)
+        throw py::value_error("the surface drawing has no settings to keep in a parameter file");
+    TParameterSet set;
+    set.Effect = recipe.Effect;
+    set.Sliders = Sliders(arguments, recipe.Effect);
+    set.Brushes = BrushSet(arguments.Brushes).value_or(TBrushSet::OilPainting);
+    set.StartFromBlankCanvas = !PaintOver(arguments.PaintOver);
+    return set;
 }
 
 } // namespace pictomill

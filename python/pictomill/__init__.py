@@ -7,8 +7,12 @@ drawings and paintings, on numpy arrays and picture files.
     drawing = pictomill.render(picture, "pencil1")      # the renderer's very pixels
     pictomill.save(drawing, "drawing.jpg")              # staged, stamped with 300 dpi
 
+render() takes numpy arrays (grey, RGB or RGBA; BGR with channel_order="bgr"), PIL images
+and other array-likes, and gives back a numpy array of the input's channels.
 effects() lists the effects with their sliders; render_file() renders one file to
-another as pictomill-render does; pictomill.dask renders many files over a Dask cluster.
+another as pictomill-render does; load_params() and save_params() read and write the
+window's parameter files (.pmx), which render's params= takes; pictomill.dask renders many
+files over a Dask cluster.
 WRITTEN_FORMATS names the formats written (by extension), READ_EXTENSIONS the files read.
 Importing the module needs no display: it makes an offscreen Qt application when the
 interpreter has none.
@@ -26,16 +30,20 @@ from ._pictomill import (
     render_file,
     save,
 )
+from ._parameters import Parameters, load_params, save_params
 
 __all__ = [
     "READ_EXTENSIONS",
     "WRITTEN_FORMATS",
     "Cancelled",
     "Error",
+    "Parameters",
     "effects",
     "load",
+    "load_params",
     "output_path",
     "render",
     "render_file",
     "save",
+    "save_params",
 ]

@@ -26,6 +26,7 @@ import dask.bag
 from distributed import Client, LocalCluster
 
 from . import _pictomill
+from ._parameters import Parameters, load_params
 
 
 class Report(NamedTuple):
@@ -42,11 +43,16 @@ class Report(NamedTuple):
     skipped: bool = False
 
 
-def _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over, threads):
+def _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over, threads,
+              params):
+    # A parameter file is read here, once: a bad one fails the call, and the tasks carry
+    # its settings rather than a name each worker would read again.
+    if params is not None and not isinstance(params, Parameters):
+        params = load_params(params)
     settings = dict(effect=effect, p1=p1, p2=p2, p3=p3, p4=p4, p5=p5, brushes=brushes,
                     custom_brushes=None if custom_brushes is None else
                     [os.fsdecode(f) for f in custom_brushes],
-                    paint_over=paint_over, threads=threads)
+                    paint_over=paint_over, threads=threads, params=params)
     _pictomill._check_settings(**settings)  # ValueError here, before any task is sent
     return settings
 
@@ -135,12 +141,12 @@ def _gather(client: Client, inputs, outputs, settings, overwrite, retries) -> li
     return reports
 
 
-def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None, p2=None,
-                 p3=None, p4=None, p5=None, brushes: Optional[str] = None,
-                 custom_brushes: Optional[Sequence] = None, paint_over: bool = False,
+def render_files(inputs: Iterable, output_dir, effect: Optional[str] = None, p1=None,
+                 p2=None, p3=None, p4=None, p5=None, brushes: Optional[str] = None,
+                 custom_brushes: Optional[Sequence] = None, paint_over: Optional[bool] = None,
                  threads: Optional[int] = 1, format: str = "jpg",
                  client: Optional[Client] = None, overwrite: bool = False,
-                 retries: int = 0) -> list:
+                 retries: int = 0, params=None) -> list:
     """Renders every input into output_dir over a Dask cluster; one task per picture.
 
     Each input becomes output_dir/NAME.jpg (or .png, .webp, .tif with format="png" ...),
@@ -150,7 +156,9 @@ def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None,
     Arguments:
         inputs: picture files (str, bytes or os.PathLike).
         output_dir: the folder of the results, made where missing.
-        effect, p1 .. p5, brushes, custom_brushes, paint_over: as for pictomill.render.
+        effect, p1 .. p5, brushes, custom_brushes, paint_over, params: as for
+            pictomill.render (the effect is 'pencil1' when neither names one). A parameter
+            file is read once, here: the tasks carry its settings.
         threads: the threads each task's passes may use. Dask runs as many tasks at once
             as a worker has threads, one core each, so 1 by default; a worker given one
             thread on a machine of many cores may take more.
@@ -168,11 +176,12 @@ def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None,
 
     Raises:
         ValueError: bad settings, before any task is sent.
+        pictomill.Error: params name a parameter file that cannot be read.
     """
     paths = [os.fsdecode(path) for path in inputs]
     folder = os.fsdecode(output_dir)
     settings = _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over,
-                         threads)
+                         threads, params)
     outputs = [_pictomill.output_path(path, folder, format) for path in paths]
     if client is not None:
         return _gather(client, paths, outputs, settings, overwrite, retries)
@@ -181,21 +190,22 @@ def render_files(inputs: Iterable, output_dir, effect: str = "pencil1", p1=None,
         return _gather(local, paths, outputs, settings, overwrite, retries)
 
 
-def render_bag(paths: dask.bag.Bag, output_dir, effect: str = "pencil1", p1=None, p2=None,
-               p3=None, p4=None, p5=None, brushes: Optional[str] = None,
-               custom_brushes: Optional[Sequence] = None, paint_over: bool = False,
+def render_bag(paths: dask.bag.Bag, output_dir, effect: Optional[str] = None, p1=None,
+               p2=None, p3=None, p4=None, p5=None, brushes: Optional[str] = None,
+               custom_brushes: Optional[Sequence] = None, paint_over: Optional[bool] = None,
                threads: Optional[int] = 1, format: str = "jpg",
-               overwrite: bool = False) -> dask.bag.Bag:
+               overwrite: bool = False, params=None) -> dask.bag.Bag:
     """A dask.bag of Reports: each path of the bag rendered into output_dir.
 
     Lazy, as bags are: nothing runs until the bag is computed (on the current client, or
     the scheduler dask is configured with). Settings are checked now (ValueError). Each
     path is rendered as render_files renders it. Paths of one name ("a.jpg" and "a.png")
-    are each reported with an error, as a bag has no first among them.
+    are each reported with an error, as a bag has no first among them. params are read
+    now, as by render_files.
     """
     folder = os.fsdecode(output_dir)
     _pictomill.output_path("x", folder, format)  # a bad format fails now, not in every task
     settings = _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over,
-                         threads)
+                         threads, params)
     return paths.map(_render_into, output_dir=folder, format=format, settings=settings,
                      overwrite=overwrite, claims=_claims(paths, folder, format))

@@ -86,7 +86,7 @@ done
 suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 expected=(usr/share/doc/python3-pictomill/changelog.gz)
-for file in __init__.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
+for file in __init__.py _parameters.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
     expected+=("usr/lib/python3/dist-packages/pictomill/$file")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$files") ||
@@ -96,5 +96,5 @@ mkdir "$work/elsewhere"
 (cd "$work/elsewhere" && PYTHONPATH="$work/python-root/usr/lib/python3/dist-packages" \
     "$python" -c "import numpy, pictomill
 print(pictomill.render(numpy.zeros((30, 40, 3), numpy.uint8), 'pencil1').shape)") |
-    grep -qx '(30, 40, 4)' || fail "the packaged module does not import and render"
+    grep -qx '(30, 40, 3)' || fail "the packaged module does not import and render"
 echo "built $(basename "$deb"); Depends: $depends"

@@ -38,7 +38,7 @@ if [ -n "$python" ]; then
     # Any prefix but /usr and /usr/local gets the interpreter's site-packages layout.
     site=$("$python" -c 'import sys; print("lib/python%d.%d/site-packages" % sys.version_info[:2])')
     suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
-    for file in __init__.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
+    for file in __init__.py _parameters.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
         expected+=("$site/pictomill/$file")
     done
     expected+=(share/doc/python3-pictomill/changelog.gz)

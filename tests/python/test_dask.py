@@ -124,3 +124,21 @@ def test_two_photographs_of_one_name_are_an_error_not_a_skip(client, photograph,
     assert all(report.error and "same name" in report.error and not report.skipped
                for report in reports), reports
     assert not (tmp_path / "bag").exists()
+
+
+def test_params_reach_every_task_as_the_renderer_reads_them(client, pictures, renderer,
+                                                            tmp_path):
+    paths, _ = pictures
+    pmx = tmp_path / "a.pmx"
+    pictomill.save_params(pmx, "painting2", p3=40, brushes="crosshatching")
+    reports = pictomill.dask.render_files(paths[:2], tmp_path / "out", params=pmx, client=client)
+    for report in reports:
+        assert report.error is None, report
+        done = renderer("--params", pmx, report.input, tmp_path / "single.jpg")
+        assert done.returncode == 0, done.stderr
+        assert open(report.output, "rb").read() == (tmp_path / "single.jpg").read_bytes()
+    # The file is read once, before any task: a missing one fails the call.
+    with pytest.raises(pictomill.Error, match="missing.pmx"):
+        pictomill.dask.render_files(paths, tmp_path / "none", params=tmp_path / "missing.pmx",
+                                    client=client)
+    assert not (tmp_path / "none").exists()

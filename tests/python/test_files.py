@@ -152,7 +152,7 @@ def test_import_and_render_need_no_display(tmp_path):
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
                           env=environment, cwd=tmp_path, timeout=120)
     assert done.returncode == 0, done.stderr
-    assert done.stdout.strip() == "(300, 400, 4)"
+    assert done.stdout.strip() == "(300, 400, 3)"
 
 
 def test_the_type_hints_name_the_formats_the_module_writes():

@@ -67,7 +67,7 @@ def test_custom_brushes_paint_as_the_renderers(renderer, photograph_file, tmp_pa
 
 def test_rgb_rgba_and_any_memory_order_give_one_picture(photograph):
     rgb = numpy.ascontiguousarray(photograph[:, :, :3])
-    reference = pictomill.render(rgb, "pencil1")
+    reference = pictomill.render(rgb, "pencil1", alpha=True)
     assert reference.shape == rgb.shape[:2] + (4,)
     fortran = numpy.asfortranarray(rgb)
     wide = numpy.zeros((rgb.shape[0], rgb.shape[1] * 2, 5), numpy.uint8)
@@ -75,7 +75,7 @@ def test_rgb_rgba_and_any_memory_order_give_one_picture(photograph):
     flipped = numpy.ascontiguousarray(rgb[::-1])[::-1]  # negative row stride
     bgr_view = numpy.ascontiguousarray(rgb[:, :, ::-1])[:, :, ::-1]  # negative channel stride
     for variant in (photograph, fortran, wide[:, ::2, :3], flipped, bgr_view):
-        assert numpy.array_equal(pictomill.render(variant, "pencil1"), reference)
+        assert numpy.array_equal(pictomill.render(variant, "pencil1", alpha=True), reference)
 
 
 def test_translucent_pixels_come_back_as_the_renderers_png_holds_them(renderer, tmp_path):
@@ -92,11 +92,11 @@ def test_translucent_pixels_come_back_as_the_renderers_png_holds_them(renderer, 
                              pictomill.load(tmp_path / "out.png"))
 
 
-@pytest.mark.parametrize("shape", [(1, 37, 3), (41, 1, 3), (1, 1, 4)])
+@pytest.mark.parametrize("shape", [(1, 37, 3), (41, 1, 3), (1, 1, 4), (1, 5)])
 def test_pictures_one_pixel_wide_or_high_render(shape):
     picture = numpy.full(shape, 128, numpy.uint8)
     for effect in EFFECT_IDS:
-        assert pictomill.render(picture, effect).shape == shape[:2] + (4,)
+        assert pictomill.render(picture, effect).shape == shape
 
 
 # Widths around 450 catch a picture that reaches the effect other than as the renderer's does
@@ -130,8 +130,9 @@ BAD_IMAGES = [
     (numpy.zeros((10, 10, 3), numpy.float32), "uint8"),
     (numpy.zeros((10, 10, 3), numpy.int8), "uint8"),
     (numpy.zeros((10, 10, 3), numpy.uint16), "uint8"),
-    (numpy.zeros((10, 10), numpy.uint8), "H x W x 3"),
+    (numpy.zeros(10, numpy.uint8), "H x W x 3"),
     (numpy.zeros((10, 10, 2), numpy.uint8), "H x W x 3"),
+    (numpy.zeros((10, 10, 5), numpy.uint8), "H x W x 3"),
     (numpy.zeros((2, 10, 10, 3), numpy.uint8), "H x W x 3"),
     (numpy.zeros((0, 10, 3), numpy.uint8), "no pixels"),
     (numpy.zeros((20000, 1, 3), numpy.uint8), "largest side"),
@@ -164,6 +165,10 @@ BAD_SETTINGS = [
     ({"threads": 2**20 + 1}, "threads must be"),
     ({"progress": 5}, "progress must be"),
     ({"cancel": object()}, "cancel must have is_set"),
+    ({"paint_over": "yes"}, "paint_over must be"),
+    ({"alpha": 1}, "alpha must be True, False or None"),
+    ({"channel_order": "BGR"}, "channel_order must be 'rgb' or 'bgr'"),
+    ({"channel_order": None}, "channel_order must be"),
 ]
 
 
@@ -244,6 +249,6 @@ def test_threads_leave_the_pixels_as_they_are(photograph):
 def test_help_explains_every_argument():
     text = pictomill.render.__doc__
     for argument in ("image", "effect", "p1 .. p5", "brushes", "custom_brushes", "paint_over",
-                     "preview_anchor", "threads", "progress", "cancel", "ValueError",
-                     "pictomill.Error"):
+                     "preview_anchor", "threads", "progress", "cancel", "alpha",
+                     "channel_order", "params", "PIL image", "ValueError", "pictomill.Error"):
         assert argument in text
