@@ -101,11 +101,26 @@ struct TImageRelease {
 using THandle = std::shared_ptr<const heif_image_handle>;
 using TImage = std::unique_ptr<const heif_image, TImageRelease>;
 
+// What libheif said went wrong, on one line. Its message lives in the context that said it, so
+// it is copied at once: the context may be gone before the message is read.
+struct THeifProblem {
+    heif_error_code code = heif_error_Ok;
+    heif_suberror_code subcode = heif_suberror_Unspecified;
+    QString text;
+
+    THeifProblem() = default;
+    explicit THeifProblem(const heif_error& error)
+        : code(error.code)
+        , subcode(error.subcode)
+        , text(QString::fromUtf8(error.message ? error.message : "").simplified()) {}
+    bool IsProblem() const { return code != heif_error_Ok; }
+};
+
 // A parsed file: its primary picture's handle, and the bytes it reads from.
 struct THeifFile {
     std::shared_ptr<THeifSource> source;
     THandle primary;
-    heif_error error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    THeifProblem error;
 };
 
 THeifFile OpenHeif(const QByteArray& bytes) {
@@ -113,7 +128,7 @@ THeifFile OpenHeif(const QByteArray& bytes) {
     file.source = std::make_shared<THeifSource>(bytes);
     const std::unique_ptr<heif_context, TContextFree> context(heif_context_alloc());
     if (!context) {
-        file.error = {heif_error_Memory_allocation_error, heif_suberror_Unspecified, ""};
+        file.error.code = heif_error_Memory_allocation_error;
         return file;
     }
     heif_context_set_maximum_image_size_limit(context.get(), HeifSideLimit);
@@ -121,12 +136,12 @@ THeifFile OpenHeif(const QByteArray& bytes) {
     // them on the decoding thread itself).
     const int threads = ThreadsPerPass();
     heif_context_set_max_decoding_threads(context.get(), threads > 1 ? threads : 0);
-    file.error = heif_context_read_from_reader(context.get(), THeifSource::Reader(),
-                                               file.source.get(), nullptr);
-    if (file.error.code != heif_error_Ok)
+    file.error = THeifProblem(heif_context_read_from_reader(context.get(), THeifSource::Reader(),
+                                                            file.source.get(), nullptr));
+    if (file.error.IsProblem())
         return file;
     heif_image_handle* primary = nullptr;
-    file.error = heif_context_get_primary_image_handle(context.get(), &primary);
+    file.error = THeifProblem(heif_context_get_primary_image_handle(context.get(), &primary));
     // The handle holds the context, and the context reads from the source: the handle keeps
     // the source alive too.
     if (primary)
@@ -210,8 +225,9 @@ QString Damaged(const QString& reason) {
 }
 
 // libheif's error, in the words the other readers use for the same kind of trouble.
-PictureFileError ErrorOf(const heif_error& error, const QString& file) {
-    const QString text = QString::fromUtf8(error.message ? error.message : "");
+PictureFileError ErrorOf(const THeifProblem& error, const QString& file) {
+    const QString text =
+        error.text.isEmpty() ? QStringLiteral("its picture data cannot be decoded") : error.text;
     // libheif files its own size limit under memory, but it judges the header's claim alone.
     if (error.subcode == heif_suberror_Security_limit_exceeded)
         return PictureFileError(file, QStringLiteral("its header claims a picture larger than "
@@ -267,20 +283,22 @@ void JudgeClaims(const heif_image_handle* handle, const QByteArray& format, qint
 
 struct TDecoded {
     TImage image;
-    heif_error error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    THeifProblem error;
 };
 
 TDecoded DecodePrimary(const heif_image_handle* handle) {
     const std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);
-    if (!options)
-        return {nullptr, {heif_error_Memory_allocation_error, heif_suberror_Unspecified, ""}};
+    TDecoded decoded;
+    if (!options) {
+        decoded.error.code = heif_error_Memory_allocation_error;
+        return decoded;
+    }
     options->ignore_transformations = 0; // rotation, mirroring and cropping as the file says
     options->convert_hdr_to_8bit = 1;
     heif_image* image = nullptr;
-    TDecoded decoded;
-    decoded.error = heif_decode_image(handle, &image, heif_colorspace_RGB,
-                                      heif_chroma_interleaved_RGBA, options.get());
+    decoded.error = THeifProblem(heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                                   heif_chroma_interleaved_RGBA, options.get()));
     decoded.image.reset(image);
     return decoded;
 }
@@ -343,13 +361,13 @@ QImage DecodeHeif(const QByteArray& bytes, const QString& file) {
                                                     "%1 decoder is installed")
                                          .arg(format == "avif" ? "AV1" : "HEVC"));
     THeifFile opened = OpenHeif(bytes);
-    if (opened.error.code != heif_error_Ok)
+    if (opened.error.IsProblem() || !opened.primary)
         throw ErrorOf(opened.error, file);
     JudgeClaims(opened.primary.get(), format, bytes.size(), file);
     TDecoded decoded = DecodeWatched(opened, file);
     if (DecodeInterrupted())
         throw PictureDecodeInterrupted(file);
-    if (decoded.error.code != heif_error_Ok || !decoded.image)
+    if (decoded.error.IsProblem() || !decoded.image)
         throw ErrorOf(decoded.error, file);
     const heif_image* image = decoded.image.get();
     const int width = heif_image_get_width(image, heif_channel_interleaved);
