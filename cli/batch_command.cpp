@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -93,9 +92,7 @@ private:
 
 // A picture by its content, as the loader tells one; the name does not matter.
 bool IsPicture(const QString& file) {
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    return !reader.format().isEmpty();
+    return !PictureFileFormat(file).isEmpty();
 }
 
 // The pictures in a folder's tree, in a steady order, each with its folder relative to the top

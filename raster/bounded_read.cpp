@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "raster/bounded_read.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,8 +14,8 @@
 
 #include "raster/decode_interrupt.h"
 #include "raster/picture_damage.h"
+#include "raster/picture_file.h"
 #include "raster/picture_file_error.h"
-#include "raster/quiet_decoding.h"
 
 namespace pictomill {
 
@@ -37,11 +35,7 @@ QString TooLarge(qint64 bytes) {
 // Whether any reader knows the format from the first bytes; the readers judge by content alone,
 // so bytes that none knows need not be read further (/dev/zero, a text file).
 bool Recognised(const QByteArray& head) {
-    const TQuietDecoding quiet;
-    QBuffer buffer;
-    buffer.setData(head);
-    buffer.open(QIODevice::ReadOnly);
-    return !QImageReader::imageFormat(&buffer).isEmpty();
+    return !PictureFormatOf(head).isEmpty();
 }
 
 // How long a wait on a pipe goes between looks at the interrupt: well inside the half second

@@ -16,6 +16,7 @@
 #include "raster/bounded_read.h"
 #include "raster/compact_image.h"
 #include "raster/decode_interrupt.h"
+#include "raster/heif_decoding.h"
 #include "raster/picture_damage.h"
 #include "raster/picture_metadata.h"
 #include "raster/picture_orientation.h"
@@ -199,6 +200,10 @@ protected:
 // bitmap's memory: no buffer of its own, no copy. A larger picture is shrunk row by row into
 // the bitmap's memory as it is decoded (scaled_decoding.h) where the format allows.
 TBitmap DecodeFileBytes(const QByteArray& bytes, const QString& file) {
+    // A HEIF picture comes out of libheif upright (its own rotation and mirroring applied), so
+    // its EXIF orientation is not applied again.
+    if (!HeifFormatOf(bytes).isEmpty())
+        return PictureFromImage(DecodeHeif(bytes, file));
     if (const QString damage = FindPictureDamage(bytes); !damage.isEmpty())
         throw PictureFileError(file, Damaged(damage));
     TQuietDecoding quiet;
@@ -264,6 +269,51 @@ QByteArray WriteFormatFor(const QString& file) {
     return !format.isEmpty() && QImageWriter::supportedImageFormats().contains(format)
                ? format
                : QByteArray();
+}
+
+QByteArray PictureFormatOf(const QByteArray& head) {
+    if (QByteArray heif = HeifFormatOf(head); !heif.isEmpty())
+        return heif;
+    const TQuietDecoding quiet;
+    QBuffer buffer;
+    buffer.setData(head);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&buffer);
+}
+
+QByteArray PictureFileFormat(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return PictureFormatOf(in.read(PictureHeadBytes));
+}
+
+QList<QByteArray> ReadableCodecs() {
+    QList<QByteArray> codecs = QImageReader::supportedImageFormats();
+    for (const QByteArray& heif : {QByteArrayLiteral("heif"), QByteArrayLiteral("avif")})
+        if (CanDecodeHeif(heif))
+            codecs << heif;
+    return codecs;
+}
+
+QSize PictureSizeOf(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    if (!HeifFormatOf(in.read(PictureHeadBytes)).isEmpty()) {
+        try {
+            return HeifPictureSize(ReadPictureFile(file));
+        } catch (const PictureFileError&) {
+            return {};
+        }
+    }
+    // Only the header is read; what its decoder says about it is said again, judged, when the
+    // picture is decoded.
+    const TQuietDecoding quiet;
+    in.seek(0);
+    QImageReader reader(&in);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
 }
 
 QSize DecodedSize(QSize size) {

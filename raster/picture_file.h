@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +32,20 @@ inline constexpr int MaxDecodedSide = 8192;
 
 // The size a picture of `size` is decoded at.
 QSize DecodedSize(QSize size);
+
+// What is read of a file to tell its format: enough for every header the readers look at.
+inline constexpr qint64 PictureHeadBytes = 1 << 12;
+
+// The format of the picture that begins with `head` as the loader reads it ("jpeg", "png",
+// "heif", "avif", ...), or empty when no reader knows it. The name of the file does not matter.
+QByteArray PictureFormatOf(const QByteArray& head);
+// The same for a file, from its first PictureHeadBytes; empty when it cannot be read.
+QByteArray PictureFileFormat(const QString& file);
+// The formats the loader reads, by the names PictureFormatOf gives.
+QList<QByteArray> ReadableCodecs();
+// The size of a file's picture as its header claims it, before any orientation tag is applied
+// (upright for HEIF, whose turns are part of its size); invalid when the header does not tell.
+QSize PictureSizeOf(const QString& file);
 
 // Decodes a picture file; the codec is chosen by the file's first bytes. Raises
 // PictureFileError for a folder, a missing or unreadable file, a file that is not a picture,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <zlib.h>
 
+#include "raster/heif_decoding.h"
 #include "raster/xmp_budget.h"
 
 namespace pictomill {
@@ -277,12 +278,40 @@ TPictureMetadata MetadataOf(const TOpenedFile& file) {
     return metadata;
 }
 
+// A HEIF file's metadata, from the blocks libheif finds beside its primary picture: exiv2 does
+// not read HEIF itself. The orientation stays upright: libheif turns the picture as its boxes
+// say while decoding, and the EXIF tag of a phone's photograph repeats that turn.
+TPictureMetadata HeifMetadataOf(const QByteArray& bytes) {
+    SetUpExiv2();
+    const THeifDescription description = ReadHeifDescription(bytes);
+    TPictureMetadata metadata;
+    metadata.ColourProfile = description.ColourConverted;
+    if (!description.Exif.isEmpty()) {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif,
+                                  reinterpret_cast<const Exiv2::byte*>(description.Exif.data()),
+                                  uint32_t(description.Exif.size()));
+        metadata.Exif = SceneExif(exif, metadata.ColourProfile);
+    }
+    const std::string packet = description.Xmp.toStdString();
+    if (!packet.empty() && !XmpWithinBudget(packet)) {
+        metadata.XmpLeftOut = true;
+    } else if (!packet.empty()) {
+        Exiv2::XmpData xmp;
+        if (Exiv2::XmpParser::decode(xmp, packet) == 0)
+            metadata.Xmp = SceneXmp(xmp, metadata.ColourProfile);
+    }
+    return metadata;
+}
+
 } // namespace
 
 // Metadata that cannot be read (not a format exiv2 knows, or a block it cannot parse) is taken
 // as none, here and below: the picture's pixels may well be sound.
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
     try {
+        if (!HeifFormatOf(bytes).isEmpty())
+            return HeifMetadataOf(bytes);
         return MetadataOf(OpenBytes(bytes));
     } catch (const std::exception&) {
         return {};
@@ -290,6 +319,8 @@ TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {
 }
 
 TOrientation ReadOrientation(const QByteArray& bytes) {
+    if (!HeifFormatOf(bytes).isEmpty())
+        return TOrientation::Upright; // turned while decoded, as HeifMetadataOf says
     try {
         return OrientationOf(OpenBytes(bytes).image->exifData());
     } catch (const std::exception&) {

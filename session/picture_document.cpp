@@ -2,7 +2,6 @@
 #include "session/picture_document.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 
 #include "raster/picture_file.h"
@@ -14,7 +13,7 @@ void TPictureDocument::Open(const QString& file) {
         TLoadedPicture loaded = LoadPictureAndMetadata(file);
         // Nothing changes until the file has been read whole.
         source_ = std::move(loaded.Picture);
-        facts_ = {QFileInfo(file).absoluteFilePath(), QImageReader::imageFormat(file),
+        facts_ = {QFileInfo(file).absoluteFilePath(), PictureFileFormat(file),
                   std::move(loaded.Metadata)};
     }
     RestartResult();
@@ -23,7 +22,7 @@ void TPictureDocument::Open(const QString& file) {
 void TPictureDocument::UsePicture(TBitmap picture, const QString& photoFile,
                                   TPictureMetadata metadata) {
     source_ = std::move(picture);
-    facts_ = {photoFile, photoFile.isEmpty() ? QByteArray() : QImageReader::imageFormat(photoFile),
+    facts_ = {photoFile, photoFile.isEmpty() ? QByteArray() : PictureFileFormat(photoFile),
               std::move(metadata)};
     RestartResult();
 }

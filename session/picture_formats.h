@@ -30,7 +30,7 @@ struct TMetadataCarried {
 struct TPictureFormat {
     QString Title;          // "JPEG", as a dialog's filter names it
     QStringList Extensions; // lower case, without the dot; the first is the one written
-    QByteArray Codec;       // Qt's reader and writer name ("jpeg"), as WriteFormatFor gives it
+    QByteArray Codec;       // the reader's name ("jpeg"), as PictureFormatOf gives it
     QString MimeType;       // "image/jpeg"
     // A file named with one of the extensions is written in this format by every front door.
     bool Writable = false;
@@ -54,7 +54,7 @@ const TPictureFormat* FormatOfFile(const QString& file);
 const TPictureFormat* WrittenFormatOfFile(const QString& file);
 const TPictureFormat& FormatOf(TOutputFormat format);
 
-// Extensions of readable files: jpg, jpeg, png, bmp, tif, tiff, webp.
+// Extensions of readable files: jpg, jpeg, png, webp, tif, tiff, bmp, heic, heif, hif, avif.
 QStringList ReadableExtensions();
 // The extensions of the offered formats, one a format: jpg, png, webp, tif.
 QStringList WritableExtensions();
@@ -67,7 +67,7 @@ QStringList ReadableMimeTypes();
 // drops test it.
 bool IsReadablePictureName(const QString& file);
 
-// "JPEG, PNG, WebP, TIFF or BMP": the readable formats, for help texts.
+// "JPEG, PNG, WebP, TIFF, BMP, HEIC, HEIF or AVIF": the readable formats, for help texts.
 QString ReadableFormatTitlesText();
 // ".jpg, .png, .webp or .tif": the offered extensions, for messages.
 QString WritableExtensionsText();

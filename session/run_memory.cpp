@@ -2,14 +2,12 @@
 #include "session/run_memory.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <algorithm>
 #include <unistd.h>
 
-#include "session/cgroup_memory.h"
 #include "effects/effect_catalogue.h"
 #include "raster/picture_file.h"
-#include "raster/quiet_decoding.h"
+#include "session/cgroup_memory.h"
 
 namespace pictomill {
 
@@ -42,12 +40,7 @@ std::uint64_t EstimatedRunBytes(EffectId effect, bool surfaceDrawing, QSize deco
 }
 
 QSize DecodedSizeOf(const QString& file) {
-    // Only the header is read; what its decoder says about it is said again, judged, when the
-    // picture is decoded.
-    const TQuietDecoding quiet;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
+    const QSize size = PictureSizeOf(file);
     return size.isValid() ? DecodedSize(size) : QSize(MaxDecodedSide, MaxDecodedSide);
 }
 

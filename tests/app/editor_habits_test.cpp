@@ -3,6 +3,8 @@
 // not saved, "Open recent" keeps the last pictures, and "About Pictomill" names the version,
 // the licence, the address and the translators.
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -18,6 +20,7 @@
 #include "app/window/picture_dialogs.h"
 #include "app/window/recent_pictures.h"
 #include "dialogs/about_form.h"
+#include "support/heif_fixtures.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 
@@ -26,11 +29,25 @@ using TQuitAnswer = TMainForm::TQuitAnswer;
 
 namespace {
 
+// A picture in the format its name's ending says: Qt writes the formats it knows, libheif's
+// encoders HEIC and AVIF (an AVIF with HEVC inside where libheif here has no AV1 encoder: the
+// loader goes by the content, the name only has to be offered).
 QString Picture(const QTemporaryDir& dir, const QString& name) {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     const QString file = dir.filePath(name);
-    return image.save(file) ? file : QString();
+    const QString suffix = QFileInfo(name).suffix();
+    if (!QStringList{"heic", "heif", "hif", "avif"}.contains(suffix))
+        return image.save(file) ? file : QString();
+    using pictomill::testing::THeifCodec;
+    pictomill::testing::THeifPhoto photo;
+    if (suffix == QLatin1String("avif") && pictomill::testing::CanEncodeHeif(THeifCodec::Av1))
+        photo.Codec = THeifCodec::Av1;
+    const QByteArray bytes = pictomill::testing::EncodeHeif(image, photo);
+    QFile out(file);
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()
+               ? file
+               : QString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "session/picture_document.h"
 #include "support/bitmap_fixtures.h"
 #include "support/exif_fixtures.h"
+#include "support/heif_fixtures.h"
 
 using namespace pictomill;
 
@@ -68,12 +69,46 @@ private slots:
         QCOMPARE(settings.Metadata.Exif, document.Metadata().Exif);
     }
 
+    // A phone's HEIC or AVIF, stored as taken and turned right by its boxes and its EXIF tag
+    // alike, opens upright (turned once) with its format and its camera, whatever its name.
+    void openingAHeifPhotographTakesItUprightWithItsFacts_data() {
+        QTest::addColumn<int>("codec");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("HEIC") << int(pictomill::testing::THeifCodec::Hevc) << QByteArray("heif");
+        QTest::newRow("AVIF") << int(pictomill::testing::THeifCodec::Av1) << QByteArray("avif");
+    }
+    void openingAHeifPhotographTakesItUprightWithItsFacts() {
+        QFETCH(int, codec);
+        QFETCH(QByteArray, format);
+        const auto heifCodec = pictomill::testing::THeifCodec(codec);
+        if (!pictomill::testing::CanEncodeHeif(heifCodec))
+            QSKIP("libheif here has no encoder for this codec");
+        const QString photo =
+            Write("IMG_0001.picture",
+                  pictomill::testing::EncodeHeif(
+                      pictomill::testing::QuadrantPicture(40, 30),
+                      {heifCodec, 6, {{"Exif.Image.Model", "Pictophone 9"}}, {}, {}}));
+        TPictureDocument document;
+        document.Open(photo);
+        QCOMPARE(QSize(document.SourcePicture().Width(), document.SourcePicture().Height()),
+                 QSize(30, 40));
+        // Turned right: the stored top-left quadrant (red) is now at the top right.
+        QCOMPARE(pictomill::testing::QuadrantColour(document.SourcePicture().Image(), 1, 0),
+                 qRgb(255, 0, 0));
+        QCOMPARE(document.Format(), format);
+        QCOMPARE(document.Metadata().Orientation, TOrientation::Upright);
+        QVERIFY(!document.Metadata().Exif.isEmpty());
+    }
+
     void aFileThatCannotBeOpenedLeavesTheDocumentAsItWas_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("not a picture") << QByteArray("hello, world");
         QTest::newRow("cut short")
             << Encoded(pictomill::testing::MakeGradient(64, 64), "png").left(60);
+        const QByteArray heic =
+            pictomill::testing::EncodeHeif(pictomill::testing::QuadrantPicture(64, 64), {});
+        QTest::newRow("HEIC cut short") << heic.left(heic.size() / 2);
     }
     void aFileThatCannotBeOpenedLeavesTheDocumentAsItWas() {
         QFETCH(QByteArray, bytes);

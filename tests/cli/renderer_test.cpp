@@ -10,13 +10,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
+#include "support/exif_fixtures.h"
 #include "support/gui_app.h"
+#include "support/heif_fixtures.h"
 #include "support/signal_wait.h"
 
 namespace pictomill {
@@ -190,6 +193,60 @@ TEST_F(Renderer, ABatchWritesEveryPictureAsASingleRunAndNamesTheBrokenOne) {
     const RunResult again = Run({QStringLiteral("--output-dir"), Path("out"), Path("a.jpg")});
     EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     EXPECT_TRUE(again.errors.contains(Path("out/a.jpg"))) << again.errors.toStdString();
+}
+
+// A phone's HEIC (and an AVIF, where libheif encodes AV1) stored as taken and turned right by
+// its boxes and its EXIF tag alike: drawn upright, turned once, with the camera kept; alone and
+// in a batch of a folder, which finds them by their content. A damaged one is named.
+TEST_F(Renderer, HeifPhotographsAreDrawnUprightWithTheirCamera) {
+    using testing::THeifCodec;
+    const QImage stored = testing::QuadrantPicture(96, 48);
+    const testing::MetadataFields camera = {{"Exif.Image.Make", "Pictomill"},
+                                            {"Exif.Image.Model", "Pictophone 9"}};
+    QStringList names;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("photos")));
+    for (const THeifCodec codec : {THeifCodec::Hevc, THeifCodec::Av1}) {
+        if (!testing::CanEncodeHeif(codec)) {
+            std::printf("no AV1 encoder in libheif here: AVIF is not tried\n");
+            continue;
+        }
+        const QString name = codec == THeifCodec::Av1 ? QStringLiteral("photos/camera.avif")
+                                                      : QStringLiteral("photos/phone.heic");
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::EncodeHeif(stored, {codec, 6, camera, {}, {}}));
+        file.close();
+        names << name;
+    }
+    for (const QString& name : names) {
+        const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                                   QStringLiteral("pencil1"), Path(name), Path("drawing.jpg")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(QImage(Path("drawing.jpg")).size(), QSize(48, 96)) << name.toStdString();
+        testing::MetadataFields fields = testing::FieldsOf(ReadAll(Path("drawing.jpg")));
+        EXPECT_EQ(fields["Exif.Image.Model"], "Pictophone 9") << name.toStdString();
+        EXPECT_EQ(fields.count("Exif.Image.Orientation"), 0u) << name.toStdString();
+    }
+    const RunResult batch = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
+                                 QStringLiteral("pencil1"), QStringLiteral("--recursive"),
+                                 QStringLiteral("--output-dir"), Path("out"), Path("photos")});
+    ASSERT_EQ(batch.exitCode, 0) << batch.errors.toStdString();
+    for (const QString& name : names)
+        EXPECT_EQ(QImage(Path("out/") + QFileInfo(name).completeBaseName() + QStringLiteral(".jpg"))
+                      .size(),
+                  QSize(48, 96))
+            << name.toStdString();
+
+    const QByteArray heic = ReadAll(Path("photos/phone.heic"));
+    QFile cut(Path("cut.heic"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(heic.left(heic.size() * 2 / 3));
+    cut.close();
+    const RunResult damaged = Run({Path("cut.heic"), Path("cut.jpg")});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.errors.contains(Path("cut.heic") + QStringLiteral(": the file is damaged")))
+        << damaged.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("cut.jpg")));
 }
 
 // Reads the inotify events of `watch` until one names a file that is not a temporary one

@@ -3,8 +3,11 @@
 // as cameras and editors write them, into FOLDER:
 //   phone.jpg  a 120 x 90 JPEG taken "turned right" (EXIF orientation 6) with the camera,
 //              the date and the place (GPS) in its EXIF;
-//   adobe.png  a 90 x 60 PNG in Adobe RGB (an ICC profile) with a creator and a city in XMP.
-// Both have a gradient with some detail, so that an effect draws something on them.
+//   adobe.png  a 90 x 60 PNG in Adobe RGB (an ICC profile) with a creator and a city in XMP;
+//   phone.heic the phone's photograph as a phone writes HEIC: stored as taken, turned right by
+//              its irot box and by its EXIF orientation tag alike, with the same EXIF;
+//   phone.avif the same as AVIF, when libheif here has an AV1 encoder.
+// All have a gradient with some detail, so that an effect draws something on them.
 
 #include <QColorSpace>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <cstdio>
 
 #include "support/exif_fixtures.h"
+#include "support/heif_fixtures.h"
 
 namespace {
 
@@ -49,18 +53,32 @@ int main(int argc, char** argv) {
     QFile jpeg(phone);
     if (!jpeg.open(QIODevice::ReadOnly))
         return 1;
-    const QByteArray camera =
-        WithFields(jpeg.readAll(), {{"Exif.Image.Orientation", "6"},
-                                    {"Exif.Image.Make", "Pictomill"},
-                                    {"Exif.Image.Model", "Pictophone 9"},
-                                    {"Exif.Photo.DateTimeOriginal", "2026:12:01 10:00:00"},
-                                    {"Exif.GPSInfo.GPSLatitudeRef", "N"},
-                                    {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 24/1"},
-                                    {"Exif.GPSInfo.GPSLongitudeRef", "E"},
-                                    {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 3/1"}});
+    const pictomill::testing::MetadataFields fields = {
+        {"Exif.Image.Make", "Pictomill"},
+        {"Exif.Image.Model", "Pictophone 9"},
+        {"Exif.Photo.DateTimeOriginal", "2026:12:01 10:00:00"},
+        {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+        {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 24/1"},
+        {"Exif.GPSInfo.GPSLongitudeRef", "E"},
+        {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 3/1"}};
+    auto turnedRight = fields;
+    turnedRight.emplace("Exif.Image.Orientation", "6");
+    const QByteArray camera = WithFields(jpeg.readAll(), turnedRight);
     jpeg.close();
     if (!Write(phone, camera))
         return 1;
+
+    using pictomill::testing::THeifCodec;
+    for (const THeifCodec codec : {THeifCodec::Hevc, THeifCodec::Av1}) {
+        if (!pictomill::testing::CanEncodeHeif(codec))
+            continue;
+        const QByteArray heif =
+            pictomill::testing::EncodeHeif(landscape, {codec, 6, fields, {}, {}});
+        const QString name =
+            codec == THeifCodec::Av1 ? QStringLiteral("phone.avif") : QStringLiteral("phone.heic");
+        if (heif.isEmpty() || !Write(folder.filePath(name), heif))
+            return 1;
+    }
 
     const QString adobe = folder.filePath(QStringLiteral("adobe.png"));
     QImage wide = Scene(90, 60);

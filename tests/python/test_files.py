@@ -62,13 +62,15 @@ def test_render_file_writes_the_renderers_very_bytes(renderer, photograph_file, 
     assert pictomill.render_file(photograph_file, tmp_path / "c") == str(tmp_path / "c.jpg")
 
 
-# Every written format, for a phone's photograph (EXIF with camera, date and GPS, turned right)
-# and an edited one (Adobe RGB profile, XMP): the renderer's very file, upright, with the
-# photograph's description.
+# Every written format, for a phone's photograph (EXIF with camera, date and GPS, turned right;
+# as JPEG, HEIC and AVIF) and an edited one (Adobe RGB profile, XMP): the renderer's very file,
+# upright, with the photograph's description.
 @pytest.mark.parametrize("extension", ["jpg", "png", "webp", "tif"])
-@pytest.mark.parametrize("photo", ["phone.jpg", "adobe.png"])
+@pytest.mark.parametrize("photo", ["phone.jpg", "phone.heic", "phone.avif", "adobe.png"])
 def test_render_file_writes_the_renderers_bytes_for_photos_with_metadata(
         renderer, camera_photos, tmp_path, photo, extension):
+    if photo not in camera_photos:
+        pytest.skip(f"libheif here has no encoder for {photo}")
     source = camera_photos[photo]
     before = source.read_bytes()
     expected = tmp_path / f"renderer.{extension}"
@@ -78,7 +80,7 @@ def test_render_file_writes_the_renderers_bytes_for_photos_with_metadata(
     assert pictomill.render_file(source, output, "pencil2") == str(output)
     assert output.read_bytes() == expected.read_bytes()
     assert source.read_bytes() == before
-    if photo == "phone.jpg":  # 120 x 90 taken turned right: drawn upright
+    if photo.startswith("phone."):  # 120 x 90 taken turned right: drawn upright, turned once
         assert pictomill.load(output).shape[:2] == (120, 90)
 
 
@@ -164,7 +166,8 @@ def test_the_type_hints_name_the_formats_the_module_writes():
     named = {name.strip().strip('"') for name in literal.group(1).split(",")}
     assert named == set(pictomill.WRITTEN_FORMATS) | {"jpeg", "tiff"}
     assert set(pictomill.WRITTEN_FORMATS) == {"jpg", "png", "webp", "tif"}
-    assert {"jpg", "png", "bmp", "tif", "webp"} <= set(pictomill.READ_EXTENSIONS)
+    assert {"jpg", "png", "bmp", "tif", "webp", "heic", "heif", "hif", "avif"} <= set(
+        pictomill.READ_EXTENSIONS)
 
 
 class _BytesPath:

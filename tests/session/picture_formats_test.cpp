@@ -3,7 +3,6 @@
 // desktop's lists of the pictures the program opens.
 
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ QString ReadText(const QString& path) {
 const QString PackagingDir = QStringLiteral(PICTOMILL_PACKAGING_DIR);
 
 TEST(PictureFormats, EveryRowIsReadAndWrittenByTheCodecItNames) {
-    const QList<QByteArray> readers = QImageReader::supportedImageFormats();
+    const QList<QByteArray> readers = ReadableCodecs();
     for (const TPictureFormat& format : PictureFormats()) {
         const std::string title = format.Title.toStdString();
         EXPECT_TRUE(readers.contains(format.Codec)) << title << ": no reader";
@@ -70,13 +69,16 @@ TEST(PictureFormats, QualityAndResolutionAreWhatASaveWrites) {
 
 TEST(PictureFormats, ListsMessagesAndFiltersComeFromTheTable) {
     EXPECT_EQ(WritableExtensions(), (QStringList{"jpg", "png", "webp", "tif"}));
-    EXPECT_EQ(ReadableExtensions(),
-              (QStringList{"jpg", "jpeg", "png", "webp", "tif", "tiff", "bmp"}));
+    EXPECT_EQ(ReadableExtensions(), (QStringList{"jpg", "jpeg", "png", "webp", "tif", "tiff", "bmp",
+                                                 "heic", "heif", "hif", "avif"}));
+    EXPECT_EQ(ReadableFormatTitlesText(),
+              QStringLiteral("JPEG, PNG, WebP, TIFF, BMP, HEIC, HEIF or AVIF"));
     EXPECT_EQ(UnknownOutputFormatReason(),
               QStringLiteral("no picture format is known for this name; use .jpg, .png, .webp "
                              "or .tif"));
     EXPECT_EQ(OpenDialogFilter(),
-              QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.tif *.tiff *.bmp)"));
+              QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.tif *.tiff *.bmp *.heic *.heif "
+                             "*.hif *.avif)"));
     EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Images (*.jpg *.png *.webp *.tif)"));
 
     struct Case {
@@ -88,6 +90,9 @@ TEST(PictureFormats, ListsMessagesAndFiltersComeFromTheTable) {
                                                      {"dir.x/A.TIFF", true, true},
                                                      {"a.webp", true, true},
                                                      {"a.bmp", true, true},
+                                                     {"IMG_0001.HEIC", true, false},
+                                                     {"a.hif", true, false},
+                                                     {"a.avif", true, false},
                                                      {"a.gif", false, false},
                                                      {"jpg", false, false},
                                                      {"a.jpg.txt", false, false},
