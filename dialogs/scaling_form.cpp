@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "raster/numeric.h"
 #include "dialogs/scale_target.h"
+#include "raster/numeric.h"
 #include "widgets/float_slider.h"
 
 namespace pictomill {
@@ -94,6 +94,8 @@ TScalingForm::TScalingForm(TScaleTarget& target, QWidget* mainWindow)
     trackBar2_->setObjectName("TrackBar2");
     trackBar2_->SetValue(SliderStart);
     trackBar2_->setFocusPolicy(Qt::ClickFocus);
+    // The keys reach every percentage the label shows: 1 % a press, 10 % a page.
+    trackBar2_->SetKeySteps(0.1, 1);
     cancelButton_ = NewButton(tr("Cancel"), "CancelButton", rectangle1_);
     okButton_ = NewButton(tr("OK"), "OKButton", rectangle1_);
 
