@@ -189,6 +189,9 @@ void TScalingForm::FormKeyUp(QKeyEvent* event) {
     QWidget* const cycle[] = {trackBar2_, cancelButton_, okButton_};
     for (int k = 0; k < 3; ++k) {
         if (focusWidget() == cycle[k]) {
+            // Moved on the release, past Qt's own Tab handling, the focus would go unseen: the
+            // style draws a button's focus only once the keys have moved it in the window.
+            setAttribute(Qt::WA_KeyboardFocusChange);
             cycle[(k + (backwards ? 2 : 1)) % 3]->setFocus(backwards ? Qt::BacktabFocusReason
                                                                      : Qt::TabFocusReason);
             return;

@@ -236,6 +236,20 @@ private slots:
         QCOMPARE(form_->focusWidget(), form_->findChild<QWidget*>(to));
         form_->accept();
     }
+
+    // A control the Tab cycle reaches shows that it has the focus: each looks otherwise with it.
+    void theTabCycleShowsWhereTheFocusIs() {
+        Open();
+        for (QWidget* control : {static_cast<QWidget*>(form_->TrackBar2()),
+                                 static_cast<QWidget*>(form_->CancelButton()),
+                                 static_cast<QWidget*>(form_->OKButton())}) {
+            QCOMPARE(form_->focusWidget(), control);
+            const QImage focused = control->grab().toImage();
+            QTest::keyClick(control, Qt::Key_Tab);
+            QVERIFY2(control->grab().toImage() != focused, qPrintable(control->objectName()));
+        }
+        form_->accept();
+    }
 };
 
 PICTOMILL_WINDOW_TEST_MAIN(ScalingFormTest)
