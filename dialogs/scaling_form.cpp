@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "raster/numeric.h"
 #include "dialogs/scale_target.h"
+#include "raster/numeric.h"
 #include "widgets/float_slider.h"
 
 namespace pictomill {
@@ -94,6 +94,8 @@ TScalingForm::TScalingForm(TScaleTarget& target, QWidget* mainWindow)
     trackBar2_->setObjectName("TrackBar2");
     trackBar2_->SetValue(SliderStart);
     trackBar2_->setFocusPolicy(Qt::ClickFocus);
+    // The keys reach every percentage the label shows: 1 % a press, 10 % a page.
+    trackBar2_->SetKeySteps(0.1, 1);
     cancelButton_ = NewButton(tr("Cancel"), "CancelButton", rectangle1_);
     okButton_ = NewButton(tr("OK"), "OKButton", rectangle1_);
 
@@ -187,6 +189,9 @@ void TScalingForm::FormKeyUp(QKeyEvent* event) {
     QWidget* const cycle[] = {trackBar2_, cancelButton_, okButton_};
     for (int k = 0; k < 3; ++k) {
         if (focusWidget() == cycle[k]) {
+            // Moved on the release, past Qt's own Tab handling, the focus would go unseen: the
+            // style draws a button's focus only once the keys have moved it in the window.
+            setAttribute(Qt::WA_KeyboardFocusChange);
             cycle[(k + (backwards ? 2 : 1)) % 3]->setFocus(backwards ? Qt::BacktabFocusReason
                                                                      : Qt::TabFocusReason);
             return;

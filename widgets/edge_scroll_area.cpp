@@ -12,6 +12,9 @@ TEdgeScrollArea::TEdgeScrollArea(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls, never to the area, which could show no focus of its own; the
+    // area scrolls to the control Tab reaches.
+    setFocusPolicy(Qt::NoFocus);
     // Moves over the content's controls reach the application's filters even where no control
     // tracks the mouse, so one filter sees the pointer wherever it is over the area.
     qApp->installEventFilter(this);

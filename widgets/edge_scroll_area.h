@@ -3,7 +3,7 @@
 // TEdgeScrollArea: a scroll area of the side panel. Its content is exactly as wide as the panel,
 // so a standing scroll bar would cover its right-hand edge: the vertical bar shows only while the
 // pointer is within 50 units of the right edge, anywhere over the content. The wheel scrolls
-// the content either way.
+// the content either way, and so does the keyboard focus moving to a control out of sight.
 
 #include <QScrollArea>
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "raster/numeric.h"
 
@@ -12,14 +13,17 @@ namespace pictomill {
 
 namespace {
 constexpr int ThumbRadius = 8;
-}
+const QColor FocusRing(0xCF, 0xE4, 0xFF);
+} // namespace
 
 TFloatSlider::TFloatSlider(double min, double max, double frequency, QWidget* parent)
     : QWidget(parent)
     , min_(double(float(min)))
     , max_(double(float(max)))
     , frequency_(double(float(frequency)))
-    , value_(min_) {
+    , value_(min_)
+    , singleStep_(frequency_ > 0 ? frequency_ : (max_ - min_) / 100)
+    , pageStep_((max_ - min_) / 10) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(21);
@@ -52,6 +56,16 @@ void TFloatSlider::Track(double value) {
     emit Tracking(Value());
 }
 
+void TFloatSlider::SetKeySteps(double single, double page) {
+    singleStep_ = single;
+    pageStep_ = page;
+}
+
+double TFloatSlider::Stepped(int steps, int pages) const {
+    const double mark = min_ + std::round((value_ - min_) / singleStep_) * singleStep_;
+    return mark + steps * singleStep_ + pages * pageStep_;
+}
+
 double TFloatSlider::ValueAt(double x) const {
     const double span = std::max(1, width() - 2 * ThumbRadius);
     return min_ + (x - ThumbRadius) / span * (max_ - min_);
@@ -71,8 +85,15 @@ void TFloatSlider::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(ThumbRadius, cy), QPointF(width() - ThumbRadius, cy));
     p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(ThumbRadius, cy), QPointF(ThumbX(), cy));
-    p.setPen(QPen(accent.darker(130), 1));
-    p.setBrush(hasFocus() ? accent.lighter(130) : QColor(0xF0, 0xF0, 0xF0));
+    // With the focus the thumb turns the accent colour inside a light ring, the ring the
+    // program's buttons wear when focused, so the slider the keys move is seen at a glance.
+    if (hasFocus()) {
+        p.setPen(QPen(FocusRing, 2));
+        p.setBrush(accent.lighter(130));
+    } else {
+        p.setPen(QPen(accent.darker(130), 1));
+        p.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    }
     p.drawEllipse(QPointF(ThumbX(), cy), ThumbRadius - 1, ThumbRadius - 1);
 }
 
@@ -98,15 +119,20 @@ void TFloatSlider::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFloatSlider::keyPressEvent(QKeyEvent* event) {
-    const double step = frequency_ > 0 ? frequency_ : (max_ - min_) / 255;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Down:
-        SetValue(value_ - step);
+        SetValue(Stepped(-1, 0));
         break;
     case Qt::Key_Right:
     case Qt::Key_Up:
-        SetValue(value_ + step);
+        SetValue(Stepped(1, 0));
+        break;
+    case Qt::Key_PageDown:
+        SetValue(Stepped(0, -1));
+        break;
+    case Qt::Key_PageUp:
+        SetValue(Stepped(0, 1));
         break;
     case Qt::Key_Home:
         SetValue(min_);

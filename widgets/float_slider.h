@@ -8,6 +8,13 @@
 // it already has raises nothing. Dragged by the user, it raises Tracking while the thumb moves
 // and Changed when it is released. Value() reads back in single precision, as the sliders of the
 // program always did. A Frequency of 0 means no rounding.
+//
+// From the keyboard (it takes the focus by Tab and by click, and draws a ring while it has it):
+// the arrow keys move one single step, PageUp and PageDown one page step, Home and End to the
+// ends, each as code sets the value. A key moves from the single-step mark nearest the value,
+// counted from Min, so that a slider left between marks by a drag still lands on them: with
+// steps of 1 % a value shown as "9%" becomes "10%", never "10.4%". Unless set, a single step is
+// the Frequency (1 % of the range without one) and a page step 10 % of the range.
 
 #include <QWidget>
 
@@ -23,6 +30,12 @@ public:
     void SetValue(double value);
     double Min() const { return min_; }
     double Max() const { return max_; }
+
+    // The keyboard's steps, in the value's units; each should be at least the Frequency, or the
+    // rounding could hold the value where it was.
+    void SetKeySteps(double single, double page);
+    double SingleStep() const { return singleStep_; }
+    double PageStep() const { return pageStep_; }
 
     QSize sizeHint() const override { return QSize(220, 21); }
 
@@ -43,9 +56,12 @@ private:
     double ThumbX() const;
     // Moves the value as a drag does: Tracking only.
     void Track(double value);
+    // The value `steps` single steps (or `pages` page steps) from the nearest single-step mark.
+    double Stepped(int steps, int pages) const;
 
     double min_, max_, frequency_;
     double value_;
+    double singleStep_, pageStep_;
     bool dragging_ = false;
     bool dragMoved_ = false;
 };

@@ -38,9 +38,10 @@ constexpr std::array<TLanguage, 25> LanguageTable = {{
 }};
 
 // The texts a window shows that are the program's own: labels, buttons, actions, group titles,
-// tooltips and window captions. What the user typed, and menus (whose title is their action's
-// text), are left alone.
-constexpr std::array<const char*, 4> TextProperties = {"text", "title", "toolTip", "windowTitle"};
+// tooltips, window captions and the names screen readers say. What the user typed, and menus
+// (whose title is their action's text), are left alone.
+constexpr std::array<const char*, 5> TextProperties = {"text", "title", "toolTip", "windowTitle",
+                                                       "accessibleName"};
 
 bool HoldsUserText(const QObject* object) {
     // pictomillKeepsText marks texts in no language or in their own: file names, language names.

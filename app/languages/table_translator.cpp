@@ -40,7 +40,7 @@ bool TTableTranslator::Load(const QString& column, const QStringList& tables) {
 void TTableTranslator::LoadTable(const QString& path, const QString& column) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return; // the effects' table is optional
+        return; // the tables beside the main one are optional
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     if (lines.isEmpty())
         return;

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/panel/gallery_page.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
-#include "app/window/icons.h"
 #include "app/panel/side_panel.h"
 #include "app/panel/thumbnail.h"
+#include "app/window/icons.h"
+#include "effects/pencil_sketch1.h"
 #include "widgets/edge_scroll_area.h"
 #include "widgets/fading_button.h"
-#include "effects/pencil_sketch1.h"
+#include "widgets/fitted_label.h"
 
 namespace pictomill {
 
@@ -31,12 +35,24 @@ constexpr TFixedSection FixedSections[] = {
     {TGallerySection::Painting, 380, 430, QT_TR_NOOP("Painting effects")},
 };
 constexpr int FixedPlaces = 2; // one row in each fixed section
-constexpr int FixedBlockHeight = 560;
 constexpr int FirstColumnX = 15;
 constexpr int ColumnStep = 140;
 constexpr int RowStep = 140;
 constexpr int BarToThumbnails = 48;
 constexpr int SectionGap = 2;
+// The effect's name stands in the gap under its thumbnail (20 high before the next row, 22
+// before the next section bar), as wide as a column.
+constexpr int NameGap = 1;
+constexpr int NameHeight = 18;
+// The block ends a section gap under the names of its painting row (thumbnails at 430, names
+// from 551 to 569).
+constexpr int FixedBlockHeight = 572;
+// A long name (some languages take twice the letters) is set smaller rather than cut.
+constexpr int NamePixelSize = 12;
+constexpr int SmallestNamePixelSize = 9;
+constexpr int NameWidth = ColumnStep;
+// Scrolling to a focused thumbnail shows its section bar above it and its name below.
+constexpr int FocusMargin = BarToThumbnails;
 
 const TFixedSection* FixedSectionOf(const TGallerySlot& slot) {
     for (const TFixedSection& fixed : FixedSections)
@@ -106,6 +122,7 @@ TGalleryPage::TGalleryPage(std::span<const TEffectInfo> effects, QWidget* parent
     connect(hidden_[0], &TThumbnail::Clicked, this, &TGalleryPage::SurfaceDrawingChosen);
     connect(hidden_[2], &TThumbnail::Clicked, this,
             [this] { emit EffectChosen(PencilSketch1Effect.Id); });
+    ChainTabOrder();
 }
 
 int TGalleryPage::PlaceThumbnails(QWidget* content, std::span<const TEffectInfo> effects) {
@@ -154,16 +171,119 @@ void TGalleryPage::AddThumbnail(QWidget* content, const TEffectInfo& effect, QPo
     auto* thumbnail = new TThumbnail(picture, hint, content);
     thumbnail->setObjectName(QLatin1String(effect.ShortName));
     thumbnail->move(at);
+    const QString title = tr(effect.Title);
+    thumbnail->setAccessibleName(title);
+    thumbnail->installEventFilter(this);
     const EffectId id = effect.Id;
     connect(thumbnail, &TThumbnail::Clicked, this, [this, id] { emit EffectChosen(id); });
-    thumbnails_.emplace_back(id, thumbnail);
+
+    auto* name = new TFittedLabel(title, SmallestNamePixelSize, content);
+    name->setObjectName("ThumbnailName");
+    name->setGeometry(at.x() + (thumbnail->width() - NameWidth) / 2,
+                      at.y() + thumbnail->height() + NameGap, NameWidth, NameHeight);
+    name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font = name->font();
+    font.setPixelSize(NamePixelSize);
+    name->setFont(font);
+    QPalette palette = name->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xD8, 0xD8, 0xD8));
+    name->setPalette(palette);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    thumbnails_.push_back({id, thumbnail, name});
 }
 
 TThumbnail* TGalleryPage::Thumbnail(EffectId id) const {
-    for (const auto& [effect, thumbnail] : thumbnails_)
-        if (effect == id)
-            return thumbnail;
+    for (const TPlacedThumbnail& placed : thumbnails_)
+        if (placed.Effect == id)
+            return placed.Picture;
     return nullptr;
+}
+
+TFittedLabel* TGalleryPage::ThumbnailName(EffectId id) const {
+    for (const TPlacedThumbnail& placed : thumbnails_)
+        if (placed.Effect == id)
+            return placed.Name;
+    return nullptr;
+}
+
+void TGalleryPage::FocusThumbnail(EffectId id) {
+    if (TThumbnail* thumbnail = Thumbnail(id)) {
+        thumbnail->setFocus(Qt::OtherFocusReason);
+        scrollBox_->ensureWidgetVisible(thumbnail, 0, FocusMargin);
+    }
+}
+
+std::vector<TThumbnail*> TGalleryPage::ReadingOrder() const {
+    std::vector<TThumbnail*> order;
+    for (const TPlacedThumbnail& placed : thumbnails_)
+        order.push_back(placed.Picture);
+    std::stable_sort(order.begin(), order.end(), [](const TThumbnail* a, const TThumbnail* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return order;
+}
+
+void TGalleryPage::ChainTabOrder() {
+    const std::vector<TThumbnail*> order = ReadingOrder();
+    for (std::size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
+}
+
+TThumbnail* TGalleryPage::ThumbnailBeside(const TThumbnail* from, int key) const {
+    const std::vector<TThumbnail*> order = ReadingOrder();
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end())
+        return nullptr;
+    switch (key) {
+    case Qt::Key_Home:
+        return order.front();
+    case Qt::Key_End:
+        return order.back();
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The thumbnails stand where their slots put them in any language, so the arrows go
+        // the way they point.
+        if (key == Qt::Key_Right)
+            return at + 1 == order.end() ? nullptr : *(at + 1);
+        return at == order.begin() ? nullptr : *(at - 1);
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The nearest row that way, then the thumbnail of that row nearest in x.
+        const bool down = key == Qt::Key_Down;
+        TThumbnail* best = nullptr;
+        for (TThumbnail* other : order) {
+            if (down ? other->y() <= from->y() : other->y() >= from->y())
+                continue;
+            const auto distance = [from](const TThumbnail* t) {
+                return std::pair(std::abs(t->y() - from->y()), std::abs(t->x() - from->x()));
+            };
+            if (!best || distance(other) < distance(best))
+                best = other;
+        }
+        return best;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool TGalleryPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down &&
+        key != Qt::Key_Home && key != Qt::Key_End)
+        return QWidget::eventFilter(watched, event);
+    const auto* from = qobject_cast<const TThumbnail*>(watched);
+    if (!from)
+        return QWidget::eventFilter(watched, event);
+    // Taken at the grid's ends too, or the scroll area would scroll the focus out of sight.
+    if (TThumbnail* next = ThumbnailBeside(from, key)) {
+        next->setFocus(Qt::TabFocusReason);
+        scrollBox_->ensureWidgetVisible(next, 0, FocusMargin);
+    }
+    return true;
 }
 
 } // namespace pictomill

@@ -9,11 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
-#include "effects/host/preview_square.h"
-#include "app/window/icons.h"
-#include "raster/numeric.h"
 #include "app/panel/side_panel.h"
+#include "app/window/icons.h"
+#include "effects/host/preview_square.h"
+#include "raster/numeric.h"
 #include "widgets/edge_scroll_area.h"
 #include "widgets/fading_button.h"
 #include "widgets/float_slider.h"
@@ -48,6 +49,9 @@ QPushButton* MakeButton(const QString& text, QWidget* parent, QRect geometry) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(geometry);
     button->setCursor(Qt::PointingHandCursor);
+    // Enter and Return press a focused button, as Space does (a button outside a dialog
+    // answers Space only).
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -94,6 +98,9 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
         slider->setObjectName(QStringLiteral("Parameters%1").arg(k + 1));
         slider->setGeometry(15, y + 20, 220, 21);
         slider->SetValue(DesignTimeValues[std::size_t(k)]);
+        // A key moves the value label by one per cent; on the last slider too, whose whole
+        // numbers lie within half a per cent of each mark.
+        slider->SetKeySteps(255.0 / 100, 255.0 / 10);
         sliders_[std::size_t(k)] = slider;
         auto* value = new QLabel(content_);
         value->setObjectName(QStringLiteral("P%1Value").arg(k + 1));
@@ -153,6 +160,16 @@ TParametersPage::TParametersPage(const TBitmap& previewBitmap, std::function<QSi
     resetParameters_->setObjectName("ResetParametersButton");
 
     LoadParamLabels(QString()); // nothing chosen yet: the options stay hidden
+    ChainTabOrder();
+}
+
+void TParametersPage::ChainTabOrder() {
+    std::vector<QWidget*> order(sliders_.begin(), sliders_.end());
+    order.insert(order.end(), {draw_, back_, blankCanvas_});
+    order.insert(order.end(), brushButtons_.begin(), brushButtons_.end());
+    order.insert(order.end(), {loadBrushes_, saveParameters_, loadParameters_, resetParameters_});
+    for (std::size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 }
 
 QString TParametersPage::PercentText(double value) {
@@ -226,6 +243,7 @@ void TParametersPage::PlaceDrawButtons() {
     draw_->show();
     back_->show();
     footer_->setVisible(pin);
+    ChainTabOrder(); // a new parent put them at the end of the chain
     if (drawFocus)
         draw_->setFocus();
     if (backFocus)

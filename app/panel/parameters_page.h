@@ -100,6 +100,9 @@ protected:
 private:
     // Puts Draw and Back in the content or in the bar under it, as the page's height asks.
     void PlaceDrawButtons();
+    // Tab goes down the page as the eye does, sliders, Draw and Back, then the options, wherever
+    // Draw and Back stand.
+    void ChainTabOrder();
     void PresentedScrollBox2MouseDown(QMouseEvent* event);
     void PresentedScrollBox2MouseMove(QMouseEvent* event);
     void PresentedScrollBox2MouseUp(QMouseEvent* event);

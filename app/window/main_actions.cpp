@@ -31,7 +31,7 @@ QAction* TMainActions::Print() const {
 
 QList<QAction*> TMainActions::EditingActions() const {
     return {clipboard_->CopyAction(), clipboard_->PasteAction(), drawingAsSource_, nullptr,
-            rotate_->RightAction(),   rotate_->LeftAction(),     resize_};
+            rotate_->RightAction(),   rotate_->LeftAction(),     resize_,          crop_};
 }
 
 QList<QAction*> TMainActions::ZoomActions() const {
@@ -86,6 +86,18 @@ void TMainActions::MakeEditingActions() {
     drawingAsSource_ =
         MakeAction(form, tr("Use the drawing as source image"), "DrawingAsSourceMenuItem");
     connect(drawingAsSource_, &QAction::triggered, form, &TMainForm::UseDrawingAsSource);
+    // Beside resizing, as both change the picture's size; Ctrl+C itself copies.
+    crop_ = MakeAction(form, tr("&Crop image"), "CropMenuItem", {Qt::CTRL | Qt::SHIFT | Qt::Key_C});
+    // Under the zoom, a way of looking. The button shows the source while held; a key held
+    // that long is hard on some hands, so here each press changes over, and the check mark
+    // says which picture is on show.
+    beforeAfter_ =
+        MakeAction(form, tr("Show source image"), "BeforeAfterMenuItem", {Qt::CTRL | Qt::Key_B});
+    beforeAfter_->setCheckable(true);
+    // The panel's hide buttons and drawer handle answer the mouse only.
+    panel_ = MakeAction(form, tr("Effects panel"), "PanelMenuItem", {Qt::CTRL | Qt::Key_E});
+    panel_->setCheckable(true);
+    panel_->setChecked(true);
     clipboard_ = new TClipboardCommands(document_);
     clipboard_->setObjectName("ClipboardCommands");
     rotate_ = new TRotateCommands(document_);
@@ -94,9 +106,9 @@ void TMainActions::MakeEditingActions() {
     zoom_->setObjectName("ZoomCommands");
     print_ = new TPrintCommand(document_);
     print_->setObjectName("PrintCommand");
-    form->addActions({undo_, redo_, drawingAsSource_, clipboard_->CopyAction(),
-                      clipboard_->PasteAction(), rotate_->RightAction(), rotate_->LeftAction(),
-                      print_->PrintAction()});
+    form->addActions({undo_, redo_, drawingAsSource_, crop_, beforeAfter_, panel_,
+                      clipboard_->CopyAction(), clipboard_->PasteAction(), rotate_->RightAction(),
+                      rotate_->LeftAction(), print_->PrintAction()});
     form->addActions(zoom_->Actions());
     pictureActs_ = {save_,
                     print_->PrintAction(),

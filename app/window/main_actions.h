@@ -45,6 +45,14 @@ public:
     QAction* About() const { return about_; }
     QAction* Resize() const { return resize_; }
     QAction* Scaling() const { return scaling_; }
+    // The header's crop and before/after buttons from the menus and the keyboard: the crop tool
+    // on or off, and the source shown in place of the result or the result again. The window
+    // connects them to its picture area.
+    QAction* Crop() const { return crop_; }
+    QAction* BeforeAfter() const { return beforeAfter_; }
+    // The side panel collapsed or opened again, as the hide buttons and the drawer handle do
+    // with the mouse; checked while it is open.
+    QAction* Panel() const { return panel_; }
     // The Edit menu's commands after Undo and Redo, in menu order with nulls for separators.
     QList<QAction*> EditingActions() const;
     QList<QAction*> ZoomActions() const;
@@ -82,6 +90,9 @@ private:
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QAction* drawingAsSource_ = nullptr;
+    QAction* crop_ = nullptr;
+    QAction* beforeAfter_ = nullptr;
+    QAction* panel_ = nullptr;
     TClipboardCommands* clipboard_ = nullptr;
     TRotateCommands* rotate_ = nullptr;
     TZoomCommands* zoom_ = nullptr;

@@ -154,6 +154,14 @@ QWidget* TMainForm::BuildPictureArea() {
     connect(header_->BeforeAfterButton(), &THeaderButton::Released, area,
             &TPictureArea::BeforeAfterButtonMouseUp);
     connect(header_->CropButton(), &THeaderButton::Clicked, area, &TPictureArea::CropButtonClick);
+    connect(actions_->Crop(), &QAction::triggered, area, &TPictureArea::CropButtonClick);
+    QAction* beforeAfter = actions_->BeforeAfter();
+    connect(beforeAfter, &QAction::triggered, area, [area, beforeAfter] {
+        // From what is on show, not from the check mark: the pointer leaving a header button
+        // may have ended the comparison since.
+        area->ToggleBeforeAfter();
+        beforeAfter->setChecked(area->SourceImageShown());
+    });
     connect(header_->TrackBar1(), &TFloatSlider::Tracking, area, &TPictureArea::TrackBar1Tracking);
     connect(header_->TrackBar1(), &TFloatSlider::Changed, area, &TPictureArea::TrackBar1Change);
     connect(area, &TPictureArea::PopupMenuWanted, this,
@@ -204,6 +212,7 @@ void TMainForm::ConnectSidePanel() {
     panelSlider_->setObjectName("PanelSlider");
     for (TFadingButton* hide : {gallery_->HideTabButton(), page->HideParamTab()})
         connect(hide, &TFadingButton::Clicked, this, &TMainForm::HideTabButtonClick);
+    connect(actions_->Panel(), &QAction::triggered, this, &TMainForm::TogglePanel);
 }
 
 QWidget* TMainForm::BuildStatusBar() {

@@ -135,6 +135,9 @@ public:
     void HelpMenuItemClick();
     void HideTabButtonClick();
     void OpenDrawerCircleClick();
+    // The panel's action: collapses the open panel, or opens the collapsed one with the focus in
+    // it.
+    void TogglePanel();
     void Circle1Click();
     void Circle2Click();
     void Circle3Click();

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include "app/panel/drawer_handle.h"
+#include "app/panel/gallery_page.h"
+#include "app/panel/parameters_page.h"
 #include "app/startup/program_settings.h"
 #include "app/window/form_layout.h"
 #include "app/window/frame_grips.h"
@@ -21,7 +23,10 @@
 #include "app/window/picture_area.h"
 #include "app/window/picture_saver.h"
 #include "app/window/recent_pictures.h"
+#include "effects/effect_catalogue.h"
+#include "effects/host/filters.h"
 #include "session/picture_document.h"
+#include "widgets/float_slider.h"
 #include "widgets/panel_slider.h"
 #include "widgets/sliding_stack.h"
 #include "widgets/window_circle.h"
@@ -53,7 +58,18 @@ QWidget* TMainForm::BuildMenuBar() {
             edit->addAction(action);
         else
             edit->addSeparator();
-    menuBar_->addMenu(tr("&View"))->addActions(actions.ZoomActions());
+    QMenu* view = menuBar_->addMenu(tr("&View"));
+    view->setObjectName("ViewMenu");
+    view->addActions(actions.ZoomActions());
+    view->addSeparator();
+    view->addAction(actions.BeforeAfter());
+    view->addAction(actions.Panel());
+    // The comparison also ends without the action (a header button left, a drawing shown), and
+    // the panel opens and closes by the mouse too.
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        actions_->BeforeAfter()->setChecked(pictureArea_->SourceImageShown());
+        actions_->Panel()->setChecked(!panelSlider_->Collapsed());
+    });
     settingsMenu_ = menuBar_->addMenu(tr("&Settings"));
     settingsMenu_->setObjectName("SettingsMenu");
     settingsMenu_->addAction(actions.Scaling());
@@ -180,6 +196,26 @@ void TMainForm::HideTabButtonClick() {
 
 void TMainForm::OpenDrawerCircleClick() {
     panelSlider_->Reopen();
+}
+
+void TMainForm::TogglePanel() {
+    const bool open = panelSlider_->Collapsed();
+    if (open) {
+        OpenDrawerCircleClick();
+        // The keys go on in the panel, where the user left it.
+        if (tabControl_->currentWidget() == gallery_)
+            gallery_->FocusThumbnail(filters_->CurrentEffect != EffectId::None
+                                         ? filters_->CurrentEffect
+                                         : Effects().front().Id);
+        else
+            parameters_->Parameters(0)->setFocus(Qt::OtherFocusReason);
+    } else {
+        // A focus left in a panel two pixels wide could not be seen.
+        if (QWidget* focused = QApplication::focusWidget(); tabControl_->isAncestorOf(focused))
+            focused->clearFocus();
+        HideTabButtonClick();
+    }
+    actions_->Panel()->setChecked(open);
 }
 
 } // namespace pictomill

@@ -31,8 +31,9 @@ void TMainForm::EffectThumbnailClick(EffectId id) {
 }
 
 void TMainForm::Back_ButtonClick() {
-    gallery_->PresentedScrollBox1()->ScrollToTop();
     tabControl_->SlideTo(gallery_, false);
+    // The gallery stays scrolled where it was; the keys go on from the effect just left.
+    gallery_->FocusThumbnail(filters_->CurrentEffect);
 }
 
 void TMainForm::DrawButtonClick() {

@@ -262,6 +262,17 @@ void TPictureArea::BeforeAfterButtonMouseUp() {
     destImage_->show();
 }
 
+void TPictureArea::ToggleBeforeAfter() {
+    if (SourceImageShown())
+        BeforeAfterButtonMouseUp();
+    else
+        BeforeAfterButtonMouseDown();
+}
+
+bool TPictureArea::SourceImageShown() const {
+    return !sourceImage_->isHidden();
+}
+
 // --- The crop tool --------------------------------------------------------------------------
 
 void TPictureArea::CropButtonClick() {

@@ -89,6 +89,10 @@ public:
     void BeforeAfterButtonMouseDown();
     void BeforeAfterButtonMouseUp();
     void CropButtonClick();
+    // Before/after from the menu or the keyboard: the source when the result is on show, the
+    // result again otherwise, as pressing and releasing the button do.
+    void ToggleBeforeAfter();
+    bool SourceImageShown() const;
 
 signals:
     // A right press: the pop-up menu should open at this global position.

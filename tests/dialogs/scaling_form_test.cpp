@@ -179,6 +179,33 @@ private slots:
         }
     }
 
+    // Every percentage the dialog offers is reached from the keyboard: an arrow moves the label
+    // by 1 %, a page key by 10 %, each press scaling the content at once.
+    void theKeysReachEveryPercentage_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Right to 101 %") << int(Qt::Key_Right) << 1 << "101%";
+        QTest::newRow("Up a hundred times to 200 %") << int(Qt::Key_Up) << 100 << "200%";
+        QTest::newRow("PageUp ten times to 200 %") << int(Qt::Key_PageUp) << 10 << "200%";
+        QTest::newRow("Left to 99 %") << int(Qt::Key_Left) << 1 << "99%";
+        QTest::newRow("PageDown to 90 %") << int(Qt::Key_PageDown) << 1 << "90%";
+        QTest::newRow("PageDown to the least") << int(Qt::Key_PageDown) << 7 << "33%";
+        QTest::newRow("End") << int(Qt::Key_End) << 1 << "300%";
+    }
+    void theKeysReachEveryPercentage() {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(QString, text);
+        Open();
+        QCOMPARE(form_->focusWidget(), form_->TrackBar2());
+        for (int k = 0; k < presses; ++k)
+            QTest::keyClick(form_->TrackBar2(), Qt::Key(key));
+        QCOMPARE(form_->Label1()->text(), text);
+        QCOMPARE(target_.calls.size(), presses * OneChange.size());
+        QCOMPARE(target_.scale, form_->TrackBar2()->Value() / 10);
+    }
+
     void tabCyclesTheThreeControls_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
@@ -207,6 +234,20 @@ private slots:
         QCOMPARE(form_->focusWidget(), start); // the focus moves as the key comes up
         QTest::keyRelease(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form_->focusWidget(), form_->findChild<QWidget*>(to));
+        form_->accept();
+    }
+
+    // A control the Tab cycle reaches shows that it has the focus: each looks otherwise with it.
+    void theTabCycleShowsWhereTheFocusIs() {
+        Open();
+        for (QWidget* control : {static_cast<QWidget*>(form_->TrackBar2()),
+                                 static_cast<QWidget*>(form_->CancelButton()),
+                                 static_cast<QWidget*>(form_->OKButton())}) {
+            QCOMPARE(form_->focusWidget(), control);
+            const QImage focused = control->grab().toImage();
+            QTest::keyClick(control, Qt::Key_Tab);
+            QVERIFY2(control->grab().toImage() != focused, qPrintable(control->objectName()));
+        }
         form_->accept();
     }
 };

@@ -130,16 +130,19 @@ TTranslationTable ReadTranslationTable(const QString& path) {
 }
 
 // An effect's texts are looked up in the tables by their English wording, so an effect brings
-// its translations as rows of resources/effect_translations.tsv and nothing else. A row must
-// fill every language column; the first five effects' texts that the main table lacks (its rows
-// are fixed) stay English, every later effect's text has a row.
+// its translations as rows of resources/effect_translations.tsv and nothing else (or of
+// drafted_translations.tsv while they wait for review). A row must fill every language column;
+// the first five effects' texts that the main table lacks (its rows are fixed) may stay English,
+// every later effect's text has a row.
 TEST(EffectCatalogue, EveryTextOfAnEffectIsTranslatedIntoEveryLanguage) {
     const QString resources = QStringLiteral(PICTOMILL_RESOURCES_DIR);
     const TTranslationTable tables[] = {
         ReadTranslationTable(resources + "/translations.tsv"),
-        ReadTranslationTable(resources + "/effect_translations.tsv")};
+        ReadTranslationTable(resources + "/effect_translations.tsv"),
+        ReadTranslationTable(resources + "/drafted_translations.tsv")};
     ASSERT_EQ(tables[0].Columns, 26) << "a key and 25 languages";
-    ASSERT_EQ(tables[1].Columns, tables[0].Columns);
+    for (const TTranslationTable& table : tables)
+        ASSERT_EQ(table.Columns, tables[0].Columns);
     for (const TEffectInfo& effect : Effects()) {
         std::vector<const char*> texts(effect.ParamLabels.begin(), effect.ParamLabels.end());
         texts.push_back(effect.Title);

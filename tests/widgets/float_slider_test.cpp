@@ -149,7 +149,8 @@ private slots:
         QCOMPARE(slider.Value(), value);
     }
 
-    // An arrow key moves by the step, or by a 255th of the range when there is none.
+    // An arrow key moves by the step, or by a hundredth of the range when there is none; a page
+    // key by a tenth of the range.
     void arrowKeysMoveByTheStep_data() {
         QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");
@@ -159,8 +160,12 @@ private slots:
         QTest::newRow("whole steps, left") << 0.0 << 255.0 << 1.0 << int(Qt::Key_Left) << 4.0;
         QTest::newRow("whole steps, up") << 0.0 << 255.0 << 1.0 << int(Qt::Key_Up) << 6.0;
         QTest::newRow("quarter steps, right") << 0.0 << 10.0 << 0.25 << int(Qt::Key_Right) << 5.25;
-        QTest::newRow("no step, down") << 0.0 << 10.0 << 0.0 << int(Qt::Key_Down) << 5 - 10.0 / 255;
+        QTest::newRow("no step, down") << 0.0 << 10.0 << 0.0 << int(Qt::Key_Down) << 4.9;
+        QTest::newRow("no step, page up") << 0.0 << 10.0 << 0.0 << int(Qt::Key_PageUp) << 6.0;
+        QTest::newRow("whole steps, page down")
+            << 0.0 << 255.0 << 1.0 << int(Qt::Key_PageDown) << 0.0;
         QTest::newRow("end") << 0.0 << 10.0 << 0.0 << int(Qt::Key_End) << 10.0;
+        QTest::newRow("home") << 0.0 << 10.0 << 0.0 << int(Qt::Key_Home) << 0.0;
     }
     void arrowKeysMoveByTheStep() {
         QFETCH(double, min);
@@ -172,6 +177,46 @@ private slots:
         slider.SetValue(5);
         SendKey(slider, key);
         QCOMPARE(slider.Value(), double(float(expected)));
+    }
+
+    // Steps of one per cent of 0..255, as the effect sliders take them: a key moves from the
+    // mark nearest the value, so a value a drag left between marks lands on one.
+    void keysMoveFromTheNearestMark_data() {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("right from 22") << 0.0 << 22.0 << int(Qt::Key_Right) << 25.5;
+        QTest::newRow("left from 22") << 0.0 << 22.0 << int(Qt::Key_Left) << 20.4;
+        QTest::newRow("page up from 22") << 0.0 << 22.0 << int(Qt::Key_PageUp) << 48.45;
+        QTest::newRow("page down from 22") << 0.0 << 22.0 << int(Qt::Key_PageDown) << 0.0;
+        QTest::newRow("right at the end") << 0.0 << 255.0 << int(Qt::Key_Right) << 255.0;
+        QTest::newRow("snapping, right from 220") << 1.0 << 220.0 << int(Qt::Key_Right) << 222.0;
+        QTest::newRow("snapping, page up from 220") << 1.0 << 220.0 << int(Qt::Key_PageUp) << 245.0;
+    }
+    void keysMoveFromTheNearestMark() {
+        QFETCH(double, frequency);
+        QFETCH(double, start);
+        QFETCH(int, key);
+        QFETCH(double, expected);
+        TFloatSlider slider(0, 255, frequency);
+        slider.SetKeySteps(2.55, 25.5);
+        slider.SetValue(start);
+        SendKey(slider, key);
+        QCOMPARE(slider.Value(), double(float(expected)));
+    }
+
+    // Pressed from the start, the right arrow shows every per cent from 0 to 100 in turn, with
+    // and without snapping to whole numbers.
+    void eachPressShowsTheNextPercent() {
+        for (const double frequency : {0.0, 1.0}) {
+            TFloatSlider slider(0, 255, frequency);
+            slider.SetKeySteps(2.55, 25.5);
+            for (int percent = 1; percent <= 100; ++percent) {
+                SendKey(slider, Qt::Key_Right);
+                QCOMPARE(qRound(slider.Value() * 100 / 255), percent);
+            }
+        }
     }
 };
 
