@@ -2,6 +2,7 @@
 #include "effects/effect_catalogue.h"
 
 #include "effects/cartoon.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
@@ -16,8 +17,8 @@ namespace {
 
 // One line an effect, in the order of the gallery.
 constexpr TEffectInfo Catalogue[] = {
-    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect,  Painting1Effect,
-    Painting2Effect,     PencilSketch3Effect, OilPaintingEffect, CartoonEffect,
+    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect, Painting1Effect, Painting2Effect,
+    PencilSketch3Effect, OilPaintingEffect,   CartoonEffect,    HatchingEffect,
 };
 
 } // namespace
