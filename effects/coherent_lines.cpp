@@ -55,6 +55,19 @@ TFloatPlane AcrossTheForm(const TFloatPlane& tone, const TFlowField& flow, const
     return out;
 }
 
+// Bilinear at (x, y), which lies inside the plane, with no clamping of the coordinates.
+float Inside(const TFloatPlane& plane, float x, float y) {
+    const int x0 = std::min(int(x), plane.Width - 2 < 0 ? 0 : plane.Width - 2);
+    const int y0 = std::min(int(y), plane.Height - 2 < 0 ? 0 : plane.Height - 2);
+    const int x1 = std::min(x0 + 1, plane.Width - 1), y1 = std::min(y0 + 1, plane.Height - 1);
+    const float fx = x - float(x0), fy = y - float(y0);
+    const float* a = plane.Row(y0);
+    const float* b = plane.Row(y1);
+    const float top = a[x0] + fx * (a[x1] - a[x0]);
+    const float bottom = b[x0] + fx * (b[x1] - b[x0]);
+    return top + fy * (bottom - top);
+}
+
 // The flow's tangent at a point, nearest pixel.
 void TangentAt(const TFlowField& flow, float x, float y, float& tx, float& ty) {
     const int ix = std::clamp(int(x + 0.5f), 0, flow.Width - 1);
@@ -68,9 +81,9 @@ void TangentAt(const TFlowField& flow, float x, float y, float& tx, float& ty) {
 TFloatPlane CoherentLines(const TFloatPlane& tone, const TFlowField& flow,
                           const TLineStyle& style) {
     const int W = tone.Width, H = tone.Height;
-    TFloatPlane ink(W, H);
+    TFloatPlane response(W, H);
     if (W == 0 || H == 0)
-        return ink;
+        return response;
     const TFloatPlane across = AcrossTheForm(tone, flow, style);
     const int reach = std::max(1, int(std::ceil(2.5 * style.FlowReach)));
     const std::vector<float> weights = Gaussian(style.FlowReach, reach);
@@ -89,7 +102,7 @@ TFloatPlane CoherentLines(const TFloatPlane& tone, const TFlowField& flow,
                         if (px < 0 || py < 0 || px > float(W - 1) || py > float(H - 1))
                             break;
                         const float w = weights[std::size_t(k)];
-                        sum += w * SampleBilinear(across, px, py);
+                        sum += w * Inside(across, px, py);
                         total += w;
                         float tx, ty;
                         TangentAt(flow, px, py, tx, ty);
@@ -101,11 +114,10 @@ TFloatPlane CoherentLines(const TFloatPlane& tone, const TFlowField& flow,
                         dy = ty;
                     }
                 }
-                const float response = sum / total;
-                ink.Row(y)[x] = response < 0 ? -std::tanh(style.Sharpness * response) : 0.0f;
+                response.Row(y)[x] = sum / total;
             }
     });
-    return ink;
+    return response;
 }
 
 } // namespace pictomill

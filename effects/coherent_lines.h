@@ -7,6 +7,8 @@
 // Determinism: each output pixel reads its own neighbourhood in a fixed order; rows are shared
 // among threads whole.
 
+#include <algorithm>
+
 #include "effects/structure_tensor.h"
 
 namespace pictomill {
@@ -16,11 +18,26 @@ struct TLineStyle {
     double FlowReach = 3.0; // the sigma of the smoothing along the flow, in working pixels
     // How close to 1 the outer Gaussian's weight is: nearer 1 inks fainter edges too.
     float Sensitivity = 0.99f;
-    float Sharpness = 40.0f; // how fast a line turns from paper to full ink
+    float Sharpness = 40.0f; // how fast a line turns from paper to full ink (LineInk)
 };
 
-// Ink coverage, 0 (paper) .. 1 (full ink), at each pixel of `tone` (0..1), along `flow` (made
-// from the same tone).
+// The line response at each pixel of `tone` (0..1), along `flow` (made from the same tone):
+// negative on a line, the more so the darker it should be drawn, positive or zero off lines.
+// It varies smoothly, so it may be read between pixels (bilinear, at a finer resolution) and
+// only then turned into ink (LineInk), which keeps the lines' edges crisp however coarsely
+// the response was measured.
 TFloatPlane CoherentLines(const TFloatPlane& tone, const TFlowField& flow, const TLineStyle& style);
+
+// Ink coverage, 0 (paper) .. 1 (full ink), for a response: how fast it turns from paper to full
+// ink is the style's Sharpness.
+inline float LineInk(float response, float sharpness) {
+    if (response >= 0)
+        return 0.0f;
+    // The shape of tanh (within 0.02) by a rational form that costs no exponential; it reaches
+    // 1 at 3.
+    const float x = std::min(-sharpness * response, 3.0f);
+    const float x2 = x * x;
+    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
 
 } // namespace pictomill

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "effects/ink_drawing.h"
+#include "effects/ink_outlines.h"
 #include "effects/mark_hash.h"
 #include "effects/structure_tensor.h"
 #include "raster/parallel_rows.h"
@@ -64,6 +65,7 @@ struct THatchMeasures {
     float Length;  // of a stroke's segment, at most
     float Width;   // of a stroke at full pressure, on average
     float Waver;   // the most a stroke strays sideways
+    float Widest;  // the most half a stroke's width may be, so it stays within its line's band
     float Patch;   // between the points of the patches' grid
 };
 
@@ -73,15 +75,24 @@ THatchMeasures MeasuresOf(const TEffectParameters& T, double scale) {
     m.Length = m.Spacing * float(2.5 + T[0] / 26.0);
     m.Width = LayerCoverage * m.Spacing / StrokeFill;
     m.Waver = 0.1f * m.Spacing;
+    m.Widest = std::max(0.5f, 0.5f * m.Spacing - m.Waver - 0.5f);
     m.Patch = std::max(m.Length * 0.8f, 4 * m.Spacing);
     return m;
 }
 
-// sin(2 pi t) within 0.002, for a stroke's waver.
+// floor for the pixel loop: a plain conversion and a compare, where std::floor may be a call into
+// the maths library on the baseline instruction set. For |v| below 2^31.
+float FastFloor(float v) {
+    const float t = float(int(v));
+    return t > v ? t - 1.0f : t;
+}
+
+// A smooth wave of period 1 between -1 and 1, near sin(2 pi t) (within 0.06), for a stroke's
+// waver: two arcs of a parabola.
 float Wave(float t) {
-    t -= std::floor(t);
+    t -= FastFloor(t);
     const float v = t < 0.5f ? 2 * t : 2 * t - 1;
-    const float s = 16 * v * (1 - v) / (5 - 4 * v * (1 - v));
+    const float s = 4 * v * (1 - v);
     return t < 0.5f ? s : -s;
 }
 
@@ -130,8 +141,8 @@ public:
     // stroke, so the border between patches is ragged. `lineOf(patch)` names the stroke line of
     // the first layer that the point lies on in that patch.
     template <class LineOf> const TPatch& At(float x, float y, const LineOf& lineOf) const {
-        const int i0 = std::clamp(int(std::floor(x / spacing_ - 0.5f)), 0, columns_ - 2);
-        const int j0 = std::clamp(int(std::floor(y / spacing_ - 0.5f)), 0, rows_ - 2);
+        const int i0 = std::clamp(int(FastFloor(x / spacing_ - 0.5f)), 0, columns_ - 2);
+        const int j0 = std::clamp(int(FastFloor(y / spacing_ - 0.5f)), 0, rows_ - 2);
         std::array<float, 4> distance{};
         std::array<int, 4> index{};
         float nearest = 1e30f;
@@ -143,7 +154,7 @@ public:
             distance[std::size_t(c)] = (dx * dx + dy * dy) * norm;
             nearest = std::min(nearest, distance[std::size_t(c)]);
         }
-        constexpr float Reach = 0.3f; // how far, in squared patch spacings, a stroke reaches over
+        constexpr float Reach = 0.2f; // how far, in squared patch spacings, a stroke reaches over
         int best = 0;
         float bestScore = 1e30f;
         for (int c = 0; c < 4; ++c) {
@@ -208,52 +219,172 @@ TLayerShare ShareOf(float darkness) {
     return share;
 }
 
-// The ink of layer k's stroke at picture point (x, y) in `patch`: the share of the layer's
-// strokes that the tone here draws is `fraction`. A stroke is drawn whole, or not at all, by
-// the tone at its middle (`centreFraction` of the layer's strokes, for a point in picture pixels),
-// so that small changes of tone do not break it into crumbs; only where the tone here is much
-// lighter does it stop short.
-template <class CentreFraction>
-float StrokeInk(const TPatch& patch, int k, float x, float y, float fraction, float weight,
-                const THatchMeasures& m, const CentreFraction& centreFraction) {
-    const float ax = patch.AlongX[std::size_t(k)], ay = patch.AlongY[std::size_t(k)];
-    // Across and along the layer, from the picture's corner, so patches of one direction share
-    // their lines exactly.
-    const float phase = (y * ax - x * ay) / m.Spacing + 0.618f * float(k);
-    const float lineF = std::floor(phase);
-    const int line = int(lineF);
-    const std::uint32_t lineHash = MarkHash(k, line);
-    const float along = (x * ax + y * ay) / m.Length + MarkFraction(lineHash);
-    const float segmentF = std::floor(along);
-    const std::uint32_t h = MarkHash(k, line, int(segmentF));
-    // Lighter tones keep the lines of a group of eight in an even order, each stroke a little
-    // earlier or later than its line.
-    const float priority = (float(EvenOrder(line)) + MarkFraction(h)) * (1.0f / 8.0f);
-    if (priority >= fraction + Slack)
-        return 0.0f;
-    const float start = 0.12f * MarkFraction(h, 8), end = 1.0f - 0.12f * MarkFraction(h, 16);
-    const float a = along - segmentF;
-    if (a <= start || a >= end)
-        return 0.0f;
-    const float t = (a - start) / (end - start);
-    // The stroke's middle, back from across and along the layer to the picture.
-    const float across = (lineF + 0.5f - 0.618f * float(k)) * m.Spacing;
-    const float middle = (segmentF + 0.5f * (start + end) - MarkFraction(lineHash)) * m.Length;
-    const float wanted = centreFraction(across * -ay + middle * ax, across * ax + middle * ay);
-    const float local = fraction;
-    fraction = std::min(fraction + Slack, wanted);
-    if (priority >= fraction)
-        return 0.0f;
-    // Pressed on at the start, lifting off towards the end.
-    const float pressure = 0.35f + 0.65f * std::min({1.0f, t / 0.15f, (1.0f - t) / 0.25f});
-    const float fade = std::min(1.0f, (fraction - priority) * 8.0f) *
-                       std::min(1.0f, 0.4f + (local + Slack - priority) * 4.0f);
-    const float strokeWeight = 0.75f + 0.5f * MarkFraction(h, 4);
-    const float halfWidth = std::min(0.5f * m.Width * weight * strokeWeight * pressure * fade,
-                                     0.5f * m.Spacing - m.Waver - 0.5f);
-    const float waver = m.Waver * Wave(1.1f * t + MarkFraction(lineHash, 12));
-    const float distance = std::abs((phase - lineF - 0.5f) * m.Spacing - waver);
-    return std::clamp(halfWidth + 0.5f - distance, 0.0f, 1.0f);
+// ShareOf for 1025 darknesses 0..1, read at the nearest.
+class TShareTable {
+public:
+    TShareTable() {
+        for (int i = 0; i <= Steps; ++i)
+            shares_[std::size_t(i)] = ShareOf(float(i) / Steps);
+    }
+    const TLayerShare& At(float darkness) const {
+        return shares_[std::size_t(std::clamp(int(darkness * Steps + 0.5f), 0, Steps))];
+    }
+
+private:
+    static constexpr int Steps = 1024;
+    std::array<TLayerShare, Steps + 1> shares_;
+};
+
+// What one stroke keeps along its whole length, found once when a row first meets it.
+struct TStroke {
+    const TPatch* Patch = nullptr;
+    int Line = 0, Segment = 0;
+    std::uint32_t LineHash = 0; // its line's hash, 0 before the row meets a line
+    float Priority = 1;         // below the share of its layer's strokes a tone draws, it is drawn
+    float Start = 0, End = 0;   // where along its segment it starts and ends (0..1)
+    float PerLength = 1;        // 1 / (End - Start)
+    float Weight = 1;           // its width over the usual
+    float WaverPhase = 0;       // where in its waver it starts
+    float Wanted = 0;           // the share of its layer the tone at its middle draws
+};
+
+// The hatching of one row, layer by layer, remembering the stroke each layer was last on, as
+// the next pixel is mostly on the same one.
+class THatchRow {
+public:
+    THatchRow(const THatchMeasures& m, const TFloatPlane& strokeTone, int step,
+              const TShareTable& shares)
+        : m_(m)
+        , strokeTone_(strokeTone)
+        , step_(step)
+        , shares_(shares)
+        , perSpacing_(1.0f / m.Spacing)
+        , perLength_(1.0f / m.Length) {}
+
+    // How deep inside a stroke of layer k picture point (x, y) of `patch` lies, in pixels from
+    // the stroke's edge (negative outside any), where the tone draws `fraction` of the layer's
+    // strokes and widens them by `weight`. A stroke is drawn whole, or not at all, by the tone
+    // at its middle, so that small changes of tone do not break it into crumbs; only where the
+    // tone here is much lighter does it thin out and stop.
+    float Depth(const TPatch& patch, int k, float x, float y, float fraction, float weight) {
+        const float ax = patch.AlongX[std::size_t(k)], ay = patch.AlongY[std::size_t(k)];
+        // Across and along the layer, from the picture's corner, so patches of one direction
+        // share their lines exactly.
+        const float phase = (y * ax - x * ay) * perSpacing_ + 0.618f * float(k);
+        const float lineF = FastFloor(phase);
+        const float offCentre = std::abs(phase - lineF - 0.5f) * m_.Spacing;
+        // The widest a stroke here may be: its weight at most 1.25 times the usual.
+        const float widest = std::min(0.625f * m_.Width * weight, m_.Widest);
+        // Off any stroke: out by more than half a pixel, and farther the farther from a line,
+        // so that depths read between pixels fall off smoothly.
+        const float outside = -0.5f - offCentre;
+        if (offCentre > widest + m_.Waver + 0.5f)
+            return outside; // between the lines
+        const int line = int(lineF);
+        TStroke& stroke = strokes_[std::size_t(k)];
+        if (stroke.Line != line || stroke.LineHash == 0) {
+            stroke.LineHash = MarkHash(k, line) | 1u; // never 0, which marks no line yet
+            stroke.Patch = nullptr;
+        }
+        const float along = (x * ax + y * ay) * perLength_ + MarkFraction(stroke.LineHash);
+        const float segmentF = FastFloor(along);
+        if (stroke.Patch != &patch || stroke.Line != line || stroke.Segment != int(segmentF))
+            stroke = StrokeAt(patch, k, line, int(segmentF), stroke.LineHash);
+        if (stroke.Priority >= fraction + Slack)
+            return outside;
+        const float a = along - segmentF;
+        if (a <= stroke.Start || a >= stroke.End)
+            return outside;
+        const float drawn = std::min(fraction + Slack, stroke.Wanted);
+        if (stroke.Priority >= drawn)
+            return outside;
+        const float t = (a - stroke.Start) * stroke.PerLength;
+        // Pressed on at the start, lifting off towards the end.
+        const float pressure =
+            0.35f + 0.65f * std::min({1.0f, t * (1 / 0.15f), (1.0f - t) * (1 / 0.25f)});
+        const float fade = std::min(1.0f, (drawn - stroke.Priority) * 8.0f) *
+                           std::min(1.0f, 0.4f + (fraction + Slack - stroke.Priority) * 4.0f);
+        const float halfWidth =
+            std::min(0.5f * m_.Width * weight * stroke.Weight * pressure * fade, widest);
+        const float waver = m_.Waver * Wave(1.1f * t + stroke.WaverPhase);
+        const float distance = std::abs((phase - lineF - 0.5f) * m_.Spacing - waver);
+        return halfWidth - distance;
+    }
+
+private:
+    TStroke StrokeAt(const TPatch& patch, int k, int line, int segment,
+                     std::uint32_t lineHash) const {
+        const std::uint32_t h = MarkHash(k, line, segment);
+        TStroke stroke;
+        stroke.LineHash = lineHash;
+        stroke.Patch = &patch;
+        stroke.Line = line;
+        stroke.Segment = segment;
+        // Lighter tones keep the lines of a group of eight in an even order, each stroke a
+        // little earlier or later than its line.
+        stroke.Priority = (float(EvenOrder(line)) + MarkFraction(h)) * (1.0f / 8.0f);
+        stroke.Start = 0.12f * MarkFraction(h, 8);
+        stroke.End = 1.0f - 0.12f * MarkFraction(h, 16);
+        stroke.PerLength = 1.0f / (stroke.End - stroke.Start);
+        stroke.Weight = 0.75f + 0.5f * MarkFraction(h, 4);
+        stroke.WaverPhase = MarkFraction(lineHash, 12);
+        // The stroke's middle, back from across and along the layer to the picture.
+        const float ax = patch.AlongX[std::size_t(k)], ay = patch.AlongY[std::size_t(k)];
+        const float across = (float(line) + 0.5f - 0.618f * float(k)) * m_.Spacing;
+        const float middle =
+            (float(segment) + 0.5f * (stroke.Start + stroke.End) - MarkFraction(lineHash)) *
+            m_.Length;
+        const float cx = across * -ay + middle * ax, cy = across * ax + middle * ay;
+        const float d =
+            SampleBilinear(strokeTone_, cx / float(step_) - 0.5f, cy / float(step_) - 0.5f);
+        stroke.Wanted = shares_.At(d).Fraction[std::size_t(k)];
+        return stroke;
+    }
+
+    const THatchMeasures& m_;
+    const TFloatPlane& strokeTone_;
+    int step_;
+    const TShareTable& shares_;
+    float perSpacing_, perLength_;
+    std::array<TStroke, Layers> strokes_{};
+};
+
+// How deep inside a stroke of each layer the centre of each working pixel lies (pixels of the
+// picture, negative outside), `step` picture pixels a working pixel.
+std::array<TFloatPlane, Layers> StrokeDepths(const TFloatPlane& darkness,
+                                             const TFloatPlane& strokeTone,
+                                             const TPatchGrid& patches, const THatchMeasures& m,
+                                             int step) {
+    const int w = darkness.Width, h = darkness.Height;
+    std::array<TFloatPlane, Layers> depths;
+    for (TFloatPlane& layer : depths) {
+        layer = TFloatPlane(w, h);
+        std::fill(layer.Pixels.begin(), layer.Pixels.end(), -m.Spacing);
+    }
+    const TShareTable shares;
+    ForRowsInParallel(0, h, std::int64_t(w) * Layers, [&](int from, int to) {
+        for (int Y = from; Y < to; ++Y) {
+            THatchRow hatching(m, strokeTone, step, shares);
+            const float fy = (float(Y) + 0.5f) * float(step);
+            for (int X = 0; X < w; ++X) {
+                const float D = darkness.At(X, Y);
+                if (D <= 0.002f)
+                    continue;
+                const float fx = (float(X) + 0.5f) * float(step);
+                const TLayerShare& share = shares.At(D);
+                const TPatch& patch = patches.At(fx, fy, [&](const TPatch& p) {
+                    return int(FastFloor((fy * p.AlongX[0] - fx * p.AlongY[0]) / m.Spacing));
+                });
+                // A layer is looked at where the one before is mostly drawn: only there can its
+                // strokes reach, from a darker middle.
+                for (int k = 0;
+                     k < Layers && (k == 0 || share.Fraction[std::size_t(k) - 1] >= 0.6f); ++k)
+                    depths[std::size_t(k)].Row(Y)[X] = hatching.Depth(
+                        patch, k, fx, fy, share.Fraction[std::size_t(k)], share.Weight);
+            }
+        }
+    });
+    return depths;
 }
 
 } // namespace
@@ -264,10 +395,10 @@ bool HatchingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameter
     dest.SetSize(W, H);
     if (source.IsEmpty())
         return true;
-    constexpr int Total = 4;
+    constexpr int Total = 5;
     run.ReportProgress(0, Total);
 
-    // Tone, form and outlines at working resolution.
+    // Tone and form at working resolution.
     const int step = WorkingStep(scale);
     const double ws = scale / step;
     const TFloatPlane tone = ToneOf(source, step);
@@ -284,42 +415,31 @@ bool HatchingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameter
     run.ReportProgress(2, Total);
     if (run.CancelRequested())
         return false;
-    const TFloatPlane outlines = InkOutlines(tone, T[1], 0.996f, ws);
+    const TInkOutlines outlines(source, scale, T[1], 0.996f);
     run.ReportProgress(3, Total);
     if (run.CancelRequested())
         return false;
 
+    // The strokes are laid out at working resolution, as how deep inside a stroke each working
+    // pixel's centre lies, and drawn at full resolution from those depths read between the
+    // centres: a big picture costs little more than one of 2.5 megapixels, and the strokes'
+    // edges stay crisp.
+    const std::array<TFloatPlane, Layers> depths =
+        StrokeDepths(darkness, strokeTone, patches, m, step);
+    run.ReportProgress(4, Total);
+    if (run.CancelRequested())
+        return false;
     LayInk(source, dest, InkColourOf(T[4]), [&](int y, float* coverage) {
-        std::vector<float> dark(static_cast<std::size_t>(W)), lines(static_cast<std::size_t>(W));
-        UpsampleRow(darkness, step, y, W, dark.data());
-        UpsampleRow(outlines, step, y, W, lines.data());
-        const float fy = float(y) + 0.5f;
-        for (int x = 0; x < W; ++x) {
-            const float D = dark[std::size_t(x)];
-            float ink = 0.0f;
-            if (D > 0.002f) {
-                const float fx = float(x) + 0.5f;
-                const TLayerShare share = ShareOf(D);
-                const TPatch& patch = patches.At(fx, fy, [&](const TPatch& p) {
-                    return int(std::floor((fy * p.AlongX[0] - fx * p.AlongY[0]) / m.Spacing));
-                });
-                float paper = 1.0f;
-                // A layer is looked at where the one before is mostly drawn: only there can
-                // its strokes reach, from a darker middle.
-                for (int k = 0;
-                     k < Layers && (k == 0 || share.Fraction[std::size_t(k) - 1] >= 0.6f); ++k) {
-                    const auto centre = [&](float cx, float cy) {
-                        const float d = SampleBilinear(strokeTone, cx / float(step) - 0.5f,
-                                                       cy / float(step) - 0.5f);
-                        return ShareOf(d).Fraction[std::size_t(k)];
-                    };
-                    paper *= 1.0f - StrokeInk(patch, k, fx, fy, share.Fraction[std::size_t(k)],
-                                              share.Weight, m, centre);
-                }
-                ink = 1.0f - paper;
-            }
-            coverage[x] = 1.0f - (1.0f - ink) * (1.0f - lines[std::size_t(x)]);
+        std::vector<float> depth(static_cast<std::size_t>(W));
+        std::fill_n(coverage, W, 1.0f); // the paper left bare, layer after layer
+        for (const TFloatPlane& layer : depths) {
+            UpsampleRow(layer, step, y, W, depth.data());
+            for (int x = 0; x < W; ++x)
+                coverage[x] *= 1.0f - std::clamp(depth[std::size_t(x)] + 0.5f, 0.0f, 1.0f);
         }
+        for (int x = 0; x < W; ++x)
+            coverage[x] = 1.0f - coverage[x];
+        outlines.AddRow(y, coverage);
     });
     run.ReportProgress(Total, Total);
     return true;

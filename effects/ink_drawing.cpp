@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "effects/coherent_lines.h"
 #include "raster/parallel_rows.h"
 
 namespace pictomill {
@@ -33,27 +32,6 @@ TFloatPlane InkDarkness(const TFloatPlane& tone, int lighten, double ws) {
         darkness.Pixels[i] = 1.0f - (1.0f - broad) * local * local;
     }
     return darkness;
-}
-
-TFloatPlane InkOutlines(const TFloatPlane& tone, int intensity, float sensitivity, double ws) {
-    if (intensity <= 0)
-        return TFloatPlane(tone.Width, tone.Height);
-    TLineStyle style;
-    style.Width = 1.1 * ws;
-    style.FlowReach = 5.0 * ws;
-    style.Sensitivity = sensitivity;
-    // A 12 % step of tone at the default intensity is drawn in nearly full ink.
-    style.Sharpness = 40.0f + float(intensity) * 1.5f;
-    const TFlowField flow = FlowFieldOf(tone, 2.5 * ws, 0.8 * ws);
-    TFloatPlane lines = CoherentLines(tone, flow, style);
-    // Where the gradients point every way (fur, grass, foliage) the lines would be worms: the
-    // hatching or the dots draw that texture, the outlines keep to edges that run one way.
-    const float strength = std::min(1.0f, float(intensity) / 128.0f);
-    for (std::size_t i = 0; i < lines.Pixels.size(); ++i) {
-        const float c = std::clamp((flow.Coherence.Pixels[i] - 0.25f) / 0.4f, 0.0f, 1.0f);
-        lines.Pixels[i] *= strength * c * c * (3 - 2 * c);
-    }
-    return lines;
 }
 
 TInkColour InkColourOf(int sepia) {

@@ -18,11 +18,6 @@ namespace pictomill {
 // `ws` the style scale at working resolution.
 TFloatPlane InkDarkness(const TFloatPlane& tone, int lighten, double ws);
 
-// The outlines, ink coverage 0..1 at working resolution: coherent lines along the form, as
-// dark and bold as `intensity` (the Edge intensity slider, 0..255; 0 draws none) makes them,
-// down to edges as faint as `sensitivity` (0.99: only strong ones .. 0.999: faint ones too).
-TFloatPlane InkOutlines(const TFloatPlane& tone, int intensity, float sensitivity, double ws);
-
 // The ink's colour, channels 0..1: black, warming towards sepia as `sepia` (0..255) grows.
 struct TInkColour {
     float Red = 0, Green = 0, Blue = 0;
