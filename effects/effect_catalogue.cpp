@@ -10,6 +10,7 @@
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 
@@ -18,7 +19,7 @@ namespace {
 // One line an effect, in the order of the gallery.
 constexpr TEffectInfo Catalogue[] = {
     PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect, Painting1Effect, Painting2Effect,
-    PencilSketch3Effect, OilPaintingEffect,   CartoonEffect,    HatchingEffect,
+    PencilSketch3Effect, OilPaintingEffect,   CartoonEffect,    HatchingEffect,  StippleEffect,
 };
 
 } // namespace
