@@ -415,7 +415,7 @@ bool HatchingKernel(const TBitmap& source, TBitmap& dest, const TEffectParameter
     run.ReportProgress(2, Total);
     if (run.CancelRequested())
         return false;
-    const TInkOutlines outlines(source, scale, T[1], 0.996f);
+    const TInkOutlines outlines(source, scale, T[1], 0.993f);
     run.ReportProgress(3, Total);
     if (run.CancelRequested())
         return false;

@@ -30,7 +30,7 @@ inline constexpr TEffectInfo HatchingEffect{
     .Frame = StylisedFrame,
     .Memory = {.Pictures = 4},
     .Gallery = {.Section = TGallerySection::PenAndInk, .Place = 1, .Hint = "Crosshatching"},
-    .Thumbnail = {.Rendered = {195, 60, 455, 320}, .Shown = {10, 10, 250, 250}},
+    .Thumbnail = {.Rendered = {280, 120, 560, 400}, .Shown = {40, 40, 220, 220}},
 };
 
 } // namespace pictomill

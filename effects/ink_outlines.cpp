@@ -21,10 +21,11 @@ TInkOutlines::TInkOutlines(const TBitmap& source, double scale, int intensity, f
     style.Width = 1.1 * ws;
     style.FlowReach = 3.5 * ws;
     style.Sensitivity = sensitivity;
-    // A 12 % step of tone at the default intensity is drawn in nearly full ink.
+    // A 12 % step of tone at the default intensity is drawn in full ink: a pen draws a faint
+    // edge thinner, never grey.
     // The response is read between working pixels, where it changes `step_` times slower per
     // picture pixel: the ink turns as much faster, so a line's edge stays a pixel or two wide.
-    sharpness_ = (40.0f + float(intensity) * 1.5f) * float(step_);
+    sharpness_ = (100.0f + float(intensity) * 4.0f) * float(step_);
     strength_ = std::min(1.0f, float(intensity) / 128.0f);
     const TFlowField flow = FlowFieldOf(tone, 2.5 * ws, 0.8 * ws);
     response_ = CoherentLines(tone, flow, style);

@@ -253,7 +253,7 @@ bool StippleKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
     std::sort(marks.begin(), marks.end(),
               [](const TMark& a, const TMark& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
 
-    const TInkOutlines outlines(source, scale, T[1], 0.99f + float(T[3]) / 255.0f * 0.009f);
+    const TInkOutlines outlines(source, scale, T[1], 0.985f + float(T[3]) / 255.0f * 0.012f);
     run.ReportProgress(Total - 1, Total);
     if (run.CancelRequested())
         return false;
