@@ -17,10 +17,12 @@
 #include "raster/picture_file.h"
 #include "raster/rect.h"
 #include "effects/cartoon.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 namespace {
@@ -82,6 +84,10 @@ BENCHMARK_CAPTURE(BM_StylisedPreview, PencilSketch3, PencilSketch3Effect.Id)
 BENCHMARK_CAPTURE(BM_StylisedPreview, OilPainting, OilPaintingEffect.Id)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StylisedPreview, Cartoon, CartoonEffect.Id)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StylisedPreview, Crosshatching, HatchingEffect.Id)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StylisedPreview, StippledInk, StippleEffect.Id)
+    ->Unit(benchmark::kMillisecond);
 
 // Painting 1's preview paints on a worker: one iteration runs until it has finished.
 void BM_PreviewOnWorker(benchmark::State& state, EffectId id) {
@@ -173,6 +179,16 @@ BENCHMARK_CAPTURE(BM_FullRun, OilPainting, OilPaintingEffect.Id)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FullRun, Cartoon, CartoonEffect.Id)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, Crosshatching, HatchingEffect.Id)
+    ->Args({936, 811})
+    ->Args({4000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullRun, StippledInk, StippleEffect.Id)
     ->Args({936, 811})
     ->Args({4000, 3000})
     ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,7 @@
 #include "effects/effect_catalogue.h"
 
 #include "effects/cartoon.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
@@ -9,6 +10,7 @@
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 
@@ -16,8 +18,8 @@ namespace {
 
 // One line an effect, in the order of the gallery.
 constexpr TEffectInfo Catalogue[] = {
-    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect,  Painting1Effect,
-    Painting2Effect,     PencilSketch3Effect, OilPaintingEffect, CartoonEffect,
+    PencilSketch1Effect, PencilSketch2Effect, PenAndInk1Effect, Painting1Effect, Painting2Effect,
+    PencilSketch3Effect, OilPaintingEffect,   CartoonEffect,    HatchingEffect,  StippleEffect,
 };
 
 } // namespace

@@ -141,7 +141,7 @@ QByteArray OddPicture(const QString& name) {
 TEST_P(OddPictures, RenderThroughEveryEffect) {
     const QString input = Write(QLatin1String(GetParam()), OddPicture(QLatin1String(GetParam())));
     for (const char* effect : {"pencil1", "pencil2", "penink1", "painting1", "painting2", "pencil3",
-                               "oil", "cartoon", "surface"}) {
+                               "oil", "cartoon", "hatching", "stipple", "surface"}) {
         const RunResult run = Run({QStringLiteral("--quiet"), QStringLiteral("--effect"),
                                    QLatin1String(effect), input, dir.filePath("out.png")});
         EXPECT_EQ(run.exitCode, 0)

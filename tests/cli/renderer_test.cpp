@@ -70,7 +70,7 @@ TEST_F(Renderer, RendersTheSampleTheSameWayEveryTime) {
 TEST_F(Renderer, EveryEffectIsReproducibleFromTheRenderer) {
     // Pencil Sketch 2 does not reseed, but the renderer's generator starts at 0 every time.
     for (const char* effect : {"pencil1", "pencil2", "penink1", "painting1", "painting2", "pencil3",
-                               "oil", "cartoon", "surface"}) {
+                               "oil", "cartoon", "hatching", "stipple", "surface"}) {
         QByteArray previous;
         for (const char* name : {"first.png", "second.png"}) {
             const RunResult run =

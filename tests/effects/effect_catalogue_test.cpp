@@ -11,6 +11,7 @@
 
 #include "effects/cartoon.h"
 #include "effects/effect_catalogue.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
@@ -18,6 +19,7 @@
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 namespace {
@@ -44,6 +46,8 @@ TEST(EffectParameters, SliderValuesBecomeIntegers) {
         {PencilSketch3Effect.Id, {1.9, 2, 3, 4, 255}, {1, 2, 3, 4, 255}},
         {OilPaintingEffect.Id, {128, 128.5, 0.2, 254.99, 150}, {128, 128, 0, 254, 150}},
         {CartoonEffect.Id, {0, 255, 12.7, 96, 150}, {0, 255, 12, 96, 150}},
+        {HatchingEffect.Id, {0.5, 255, 127.9, 64, 0}, {0, 255, 127, 64, 0}},
+        {StippleEffect.Id, {254.5, 0, 1.2, 32, 255}, {254, 0, 1, 32, 255}},
         {EffectId::None, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases)
@@ -51,13 +55,16 @@ TEST(EffectParameters, SliderValuesBecomeIntegers) {
 }
 
 TEST(EffectCatalogue, FindsEffectsByTitleOrShortName) {
-    ASSERT_EQ(Effects().size(), 8u);
+    ASSERT_EQ(Effects().size(), 10u);
     EXPECT_EQ(FindEffect(QStringLiteral("Pencil Sketch 1"))->Id, PencilSketch1Effect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("pen and ink 1"))->Id, PenAndInk1Effect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("PAINTING2"))->Id, Painting2Effect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("pencil3"))->Id, PencilSketch3Effect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("Oil Painting"))->Id, OilPaintingEffect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("CARTOON"))->Id, CartoonEffect.Id);
+    EXPECT_EQ(FindEffect(QStringLiteral("Crosshatching"))->Id, HatchingEffect.Id);
+    EXPECT_EQ(FindEffect(QStringLiteral("stippled ink"))->Id, StippleEffect.Id);
+    EXPECT_EQ(FindEffect(QStringLiteral("stipple"))->Id, StippleEffect.Id);
     EXPECT_EQ(FindEffect(QStringLiteral("pencil4")), nullptr);
     EXPECT_EQ(FindEffect(EffectId::None), nullptr);
     EXPECT_STREQ(FindEffect(PenAndInk1Effect.Id)->ParamLabels[2], "N/A");
@@ -69,7 +76,8 @@ TEST(EffectCatalogue, EveryEffectKeepsItsStoredNumber) {
     const std::pair<const TEffectInfo*, int> numbers[] = {
         {&PencilSketch1Effect, 1}, {&Painting1Effect, 2}, {&PencilSketch2Effect, 3},
         {&PenAndInk1Effect, 4},    {&Painting2Effect, 5}, {&PencilSketch3Effect, 6},
-        {&OilPaintingEffect, 7},   {&CartoonEffect, 8},
+        {&OilPaintingEffect, 7},   {&CartoonEffect, 8},   {&HatchingEffect, 9},
+        {&StippleEffect, 10},
     };
     for (const auto& [effect, number] : numbers)
         EXPECT_EQ(int(effect->Id), number) << effect->Title;

@@ -14,6 +14,7 @@
 #include "support/gui_app.h"
 #include "support/recording_view.h"
 #include "effects/cartoon.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
@@ -21,6 +22,7 @@
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch2.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 namespace {
@@ -128,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"Cartoon", CartoonEffect.Id, false, TBrushSet::OilPainting,
                                     0xc3488c42d71f907full},
                       TPinnedOutput{"CartoonPreview", CartoonEffect.Id, true,
-                                    TBrushSet::OilPainting, 0x6096e49d41911113ull}),
+                                    TBrushSet::OilPainting, 0x6096e49d41911113ull},
+                      TPinnedOutput{"Crosshatching", HatchingEffect.Id, false,
+                                    TBrushSet::OilPainting, 0x490f423efe5b0158ull},
+                      TPinnedOutput{"CrosshatchingPreview", HatchingEffect.Id, true,
+                                    TBrushSet::OilPainting, 0x9e9b4b13a82e13c7ull},
+                      TPinnedOutput{"StippledInk", StippleEffect.Id, false, TBrushSet::OilPainting,
+                                    0xf4c59afdd0e6a746ull},
+                      TPinnedOutput{"StippledInkPreview", StippleEffect.Id, true,
+                                    TBrushSet::OilPainting, 0xf3954293cbc30a42ull}),
     [](const ::testing::TestParamInfo<TPinnedOutput>& pinned) { return pinned.param.name; });
 
 } // namespace

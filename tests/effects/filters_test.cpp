@@ -12,12 +12,14 @@
 #include "support/gui_app.h"
 #include "support/recording_view.h"
 #include "effects/cartoon.h"
+#include "effects/hatching.h"
 #include "effects/oil_painting.h"
 #include "effects/painting1.h"
 #include "effects/painting2.h"
 #include "effects/pen_and_ink1.h"
 #include "effects/pencil_sketch1.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/stipple.h"
 
 namespace pictomill {
 namespace {
@@ -359,7 +361,8 @@ TEST_F(EffectHost, OnlyPencilSketch1HidesTheViewersBehindTheBusyIndicatorWhileIt
 }
 
 TEST_F(EffectHost, StylisedFullRunsShowTheirPictureAndOnEscapeKeepWhatWasShown) {
-    for (EffectId id : {PencilSketch3Effect.Id, OilPaintingEffect.Id, CartoonEffect.Id}) {
+    for (EffectId id : {PencilSketch3Effect.Id, OilPaintingEffect.Id, CartoonEffect.Id,
+                        HatchingEffect.Id, StippleEffect.Id}) {
         SCOPED_TRACE(int(id));
         Open(MakeGradient(90, 70), id);
         DrawAndWait();

@@ -106,7 +106,7 @@ EDGE_SHAPES = [(40, width) for width in range(448, 457)] + [(1, 57), (53, 1)]
 
 
 @pytest.mark.parametrize("effect", ["pencil1", "pencil2", "penink1", "painting1", "painting2",
-                                    "pencil3", "oil", "cartoon"])
+                                    "pencil3", "oil", "cartoon", "hatching", "stipple"])
 def test_render_matches_the_renderer_on_every_width(renderer, tmp_path, effect):
     photo = pictomill.load(SAMPLE)
     inputs = []
