@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // TTableTranslator: serves the program's tr() texts in one language from the translation tables
-// that ship with it (resources/translations.tsv and, for the effects of our own, beside it
-// resources/effect_translations.tsv: a key column, then the 25 languages, the header line naming
-// them, UTF-8 and tab-separated). A text is looked up by its English wording, the ENGLISH
-// column: exactly first, then with its menu mnemonics, surrounding blanks and letter case set
-// aside, so "&File" finds "File" and the gallery title "Pencil Sketch 1" finds "Pencil sketch 1".
-// A text the tables do not hold, or whose cell in the language is empty, stays English.
+// that ship with it (resources/translations.tsv and, beside it, resources/effect_translations.tsv
+// for the effects of our own and resources/window_translations.tsv for the window's texts of our
+// own: a key column, then the 25 languages, the header line naming them, UTF-8 and
+// tab-separated; a last REVIEW column, where there is one, marks drafts, which are served like
+// any other translation until a reviewer clears the mark). A text is looked up by its English
+// wording, the ENGLISH column: exactly first, then with its menu mnemonics, surrounding blanks and
+// letter case set aside, so "&File" finds "File" and the gallery title "Pencil Sketch 1" finds
+// "Pencil sketch 1". A text the tables do not hold, or whose cell in the language is empty, stays
+// English.
 //
 // It also answers the other way, from a shown text back to its English wording, so that a
 // window built in one language can be put into another (see interface_language.h).
@@ -23,13 +26,15 @@ class TTableTranslator : public QTranslator {
 public:
     static constexpr const char* MainTablePath = ":/pictomill/translations.tsv";
     static constexpr const char* EffectTablePath = ":/pictomill/effect_translations.tsv";
+    static constexpr const char* WindowTablePath = ":/pictomill/window_translations.tsv";
 
     explicit TTableTranslator(QObject* parent = nullptr);
 
     // Reads the column headed `column` ("GERMAN", as the tables' header lines name it) of each
     // table in `tables` that exists. False, with nothing loaded, when none has that column.
     bool Load(const QString& column, const QStringList& tables = {QLatin1String(MainTablePath),
-                                                                  QLatin1String(EffectTablePath)});
+                                                                  QLatin1String(EffectTablePath),
+                                                                  QLatin1String(WindowTablePath)});
 
     // The table's text for `english`; a null string when the tables hold none.
     QString Lookup(const QString& english) const;
