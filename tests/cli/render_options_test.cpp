@@ -71,7 +71,7 @@ TEST(RenderOptions, CustomBrushesTakeTheFilesUpToInputAndOutput) {
     EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Custom);
     EXPECT_EQ(parsed.Options->Input, QStringLiteral("in.jpg"));
 
-    parsed = Parse(QStringLiteral("--custom-brushes a.png --quiet in.jpg out.png"));
+    parsed = Parse(QStringLiteral("-e painting2 --custom-brushes a.png --quiet in.jpg out.png"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     EXPECT_EQ(parsed.Options->CustomBrushes, QStringList{"a.png"});
     EXPECT_EQ(parsed.Options->Output, QStringLiteral("out.png"));
@@ -251,7 +251,7 @@ TEST(RenderOptions, FileNamesAreNeverOptionsOrResources) {
         {":photo.jpg :drawing.png", "./:photo.jpg", "./:drawing.png"},
         {"-- :photo.jpg :/drawing", "./:photo.jpg", "./:/drawing.jpg"},
         {"--sample out.jpg", SamplePicturePath, "out.jpg"},
-        {"--custom-brushes a.png -- :in.jpg out.jpg", "./:in.jpg", "out.jpg"},
+        {"-e painting2 --custom-brushes a.png -- :in.jpg out.jpg", "./:in.jpg", "out.jpg"},
     };
     for (const auto& c : cases) {
         const TParseResult parsed = Parse(QLatin1String(c.line));
@@ -261,8 +261,8 @@ TEST(RenderOptions, FileNamesAreNeverOptionsOrResources) {
         EXPECT_FALSE(parsed.Options->OutputIsStream && parsed.Options->Output != "-") << c.line;
     }
 
-    const TParseResult batch =
-        Parse(QStringLiteral("--output-dir :out --custom-brushes :b.png -- --a.jpg :c.jpg"));
+    const TParseResult batch = Parse(
+        QStringLiteral("-e painting2 --output-dir :out --custom-brushes :b.png -- --a.jpg :c.jpg"));
     ASSERT_TRUE(batch.Options) << batch.Message.toStdString();
     EXPECT_EQ(batch.Options->OutputDir, QStringLiteral("./:out"));
     EXPECT_EQ(batch.Options->CustomBrushes, QStringList{"./:b.png"});
