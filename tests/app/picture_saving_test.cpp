@@ -242,7 +242,9 @@ private slots:
     // left out once chosen, remembered for the next window, and saved as the renderer's
     // --strip-location and --strip-metadata write the same drawing.
     void thePhotoDetailsKeptAreTheRememberedChoice() {
-        QVERIFY(ActionNamed(*form_, "KeepPhotoDetailsMenuItem")->isChecked());
+        QAction* keep = ActionNamed(*form_, "KeepPhotoDetailsMenuItem");
+        QVERIFY(keep);
+        QVERIFY(keep->isChecked());
         QCOMPARE(Named<QMenu>(*form_, "PhotoDetailsMenu")->menuAction()->text(),
                  QStringLiteral("Photo details in saved drawings"));
 
@@ -263,12 +265,15 @@ private slots:
             {"KeepPhotoDetailsMenuItem", nullptr, true, true},
         };
         for (const auto& choice : choices) {
-            ActionNamed(*form_, choice.item)->trigger();
+            QAction* item = ActionNamed(*form_, choice.item);
+            QVERIFY(item);
+            item->trigger();
             // Remembered: the menu of a window made now shows the same choice.
             {
                 const TMetadataMenu another;
-                QVERIFY2(another.findChild<QAction*>(QLatin1String(choice.item))->isChecked(),
-                         choice.item);
+                const QAction* same = another.findChild<QAction*>(QLatin1String(choice.item));
+                QVERIFY(same);
+                QVERIFY2(same->isChecked(), choice.item);
             }
             form_->OpenNewPicture(photo);
             form_->EffectThumbnailClick(PencilSketch1Effect.Id);

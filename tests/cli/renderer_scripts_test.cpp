@@ -315,8 +315,9 @@ TEST_F(RendererInScripts, APhonePhotographsPlaceOrDescriptionIsLeftOutWhenAsked)
             EXPECT_EQ(fields.count("Exif.Image.Model") == 1, c.camera);
             EXPECT_EQ(fields.count("Exif.Photo.DateTimeOriginal") == 1, c.camera);
             EXPECT_EQ(fields.count("Xmp.dc.creator") == 1, c.camera);
-            if (c.camera)
+            if (c.camera) {
                 EXPECT_EQ(fields.at("Exif.Image.Model"), "Pictophone 9");
+            }
         }
     }
 }
