@@ -159,7 +159,7 @@ QString ResolvedFolder(const QString& path) {
 // The input folder of a --recursive batch that the output folder is, or lies in: writing there
 // would mix the drawings into the tree being read, or feed them back to the walk.
 std::optional<QString> TreeHoldingOutput(const TRenderOptions& options) {
-    if (!options.Recursive)
+    if (!options.Recursive || options.OutputDir.isEmpty())
         return std::nullopt;
     const QString output = ResolvedFolder(options.OutputDir) + QLatin1Char('/');
     for (const QString& input : options.Inputs) {
@@ -202,20 +202,20 @@ TBatchSettings BatchSettings(const TRenderOptions& options, QStringList& unreada
         settings.Recipe.CustomBrushCount = brushes.Count;
     }
     settings.Format = options.Format;
+    settings.NamePattern = options.NamePattern;
+    settings.Metadata = options.Metadata;
     settings.Overwrite = options.Overwrite;
     settings.Jobs = options.Jobs;
     return settings;
 }
 
-QString SummaryText(const TBatchSummary& summary, int pictures) {
-    const int written = summary.Count(TPictureOutcome::Written);
-    const int skipped = summary.Count(TPictureOutcome::Skipped);
-    const int failed = summary.Count(TPictureOutcome::Failed);
-    return QStringLiteral("%1 of %2 pictures written, %3 skipped, %4 failed%5")
-        .arg(written)
-        .arg(pictures)
-        .arg(skipped)
-        .arg(failed)
+// "12 written, 0 failed, 0 skipped in 26 s"; a short batch's time to a tenth of a second.
+QString SummaryText(const TBatchSummary& summary, double seconds) {
+    return QStringLiteral("%1 written, %2 failed, %3 skipped in %4 s%5")
+        .arg(summary.Count(TPictureOutcome::Written))
+        .arg(summary.Count(TPictureOutcome::Failed))
+        .arg(summary.Count(TPictureOutcome::Skipped))
+        .arg(seconds, 0, 'f', seconds < 10 ? 1 : 0)
         .arg(summary.Cancelled ? QStringLiteral("; stopped by Ctrl-C") : QString());
 }
 
@@ -228,7 +228,7 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
                        .arg(options.OutputDir, *tree));
         return ExitUsage;
     }
-    if (!QDir().mkpath(options.OutputDir)) {
+    if (!options.OutputDir.isEmpty() && !QDir().mkpath(options.OutputDir)) {
         PrintError(QStringLiteral("%1: the output folder cannot be made").arg(options.OutputDir));
         return ExitFailed;
     }
@@ -289,9 +289,8 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
     line.Clear();
 
     const TBatchSummary summary = runner.Summary();
-    const bool allWritten = summary.Count(TPictureOutcome::Written) == runner.PictureCount();
-    if (!options.Quiet && !allWritten)
-        PrintError(SummaryText(summary, runner.PictureCount()));
+    if (!options.Quiet)
+        PrintError(SummaryText(summary, clock.elapsed() / 1000.0));
     if (options.Timings) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

@@ -7,7 +7,9 @@
 
 namespace pictomill {
 
-// Renders every input of options into options.OutputDir and returns the exit status: 0 when
+// Renders every input of options into options.OutputDir (or beside itself, named by
+// options.NamePattern), ends with one summary line on standard error unless options.Quiet, and
+// returns the exit status: 0 when
 // every picture was written or left alone because it existed, 1 when any failed (each named on
 // standard error) or the batch could not start, 130 after Ctrl-C (written files stay, nothing is
 // half-made).

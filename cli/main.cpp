@@ -4,8 +4,9 @@
 // pictures (batch_command.h).
 //
 // Exit codes: 0 written; 1 unreadable input, unwritable output or a failed run; 2 bad arguments
-// (an OUTPUT that is the INPUT among them); 130 stopped by Ctrl-C (nothing written), 143 and 129
-// the same by SIGTERM and SIGHUP.
+// (an OUTPUT that is the INPUT, an OUTPUT no format is written by, "-" on a terminal among
+// them), printed as one line and a pointer to --help; 130 stopped by Ctrl-C (nothing written),
+// 143 and 129 the same by SIGTERM and SIGHUP.
 //
 // In a pipeline ("-" for INPUT or OUTPUT) standard output carries the picture alone: progress,
 // messages and timings go to standard error.
@@ -40,6 +41,7 @@
 #include "raster/decode_interrupt.h"
 #include "raster/picture_file.h"
 #include "session/file_render.h"
+#include "session/parameter_file.h"
 #include "session/runtime_folder.h"
 
 using namespace pictomill;
@@ -196,6 +198,7 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     job.Quality = options.Quality;
     job.InputIsStream = options.Input == QLatin1String(StandardStreamName);
     job.OutputIsStream = options.OutputIsStream;
+    job.Metadata = options.Metadata;
     // Refused before the custom brushes are read, and told apart for the exit status (the
     // file path checks again, finding nothing by then).
     try {
@@ -233,7 +236,27 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
     return ExitWritten;
 }
 
-// Parses the arguments and renders: one picture, or a batch with --output-dir.
+// A mistake in the command: its one line and where help is, as shell tools answer one.
+int UsageError(const QString& message) {
+    PrintError(message);
+    std::fprintf(stderr, "%s\n", UsageHint);
+    return ExitUsage;
+}
+
+// --save-params: the settings written before anything is rendered, so that a run that then
+// fails still leaves the file the command asked for.
+bool SaveParameters(const TRenderOptions& options) {
+    const std::optional<TParameterSet> set = ParameterSetOf(options);
+    try {
+        SaveParameterFile(*set, options.SaveParams);
+    } catch (const ParameterFileError& error) {
+        PrintError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    return true;
+}
+
+// Parses the arguments and renders: one picture, or a batch with --output-dir or --name.
 int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupts) {
     const TParseResult parsed = ParseRenderOptions(arguments);
     if (parsed.HelpRequested) {
@@ -241,12 +264,21 @@ int RenderFromArguments(const QStringList& arguments, TInterruptWatch& interrupt
         return ExitWritten;
     }
     if (!parsed.Options) {
-        PrintError(parsed.Message);
-        if (interrupts.Interrupted()) // while waiting for a --params pipe
+        if (interrupts.Interrupted()) { // while waiting for a --params pipe
+            PrintError(parsed.Message);
             return interrupts.ExitStatus();
-        std::fputs(qPrintable(RenderUsage()), stderr);
-        return ExitUsage;
+        }
+        return UsageError(parsed.Message);
     }
+    // A picture's bytes on a terminal are no use to anyone and leave it in disorder.
+    if (parsed.Options->Output == QLatin1String(StandardStreamName) && isatty(STDOUT_FILENO))
+        return UsageError(QStringLiteral("standard output is a terminal; OUTPUT - writes the "
+                                         "picture's bytes there: redirect it to a file or a "
+                                         "pipe"));
+    if (!parsed.Options->SaveParams.isEmpty() && !SaveParameters(*parsed.Options))
+        return ExitFailed;
+    if (!parsed.Options->Renders())
+        return ExitWritten;
     const TRenderOptions& options = *parsed.Options;
     if (options.IsBatch()) {
         try {

@@ -226,6 +226,7 @@ void TBatchForm::ProcessButtonClick() {
     settings.CustomBrushes = choice.CustomBrushes;
     settings.Format = TOutputFormat(formatBox_->currentData().toInt());
     settings.Overwrite = overwriteBox_->isChecked();
+    settings.Metadata = choice.Metadata;
     runner_ = std::make_unique<TBatchRunner>(std::move(settings));
     connect(runner_.get(), &TBatchRunner::PictureStarted, this, [this](int index) {
         inFlight_[index] = 0;

@@ -14,6 +14,7 @@
 #include "pybind.h"
 #include "python_run.h"
 #include "qt_application.h"
+#include "raster/metadata_choice.h"
 #include "raster/picture_file.h"
 #include "render_settings.h"
 #include "session/batch_output.h"
@@ -98,7 +99,13 @@ py::object RenderFile(const py::object& input, const py::object& output, py::obj
                       py::object p1, py::object p2, py::object p3, py::object p4, py::object p5,
                       py::object brushes, py::object customBrushes, py::object paintOver,
                       py::object previewAnchor, py::object threads, bool overwrite,
-                      py::object progress, py::object cancel, py::object params) {
+                      py::object progress, py::object cancel, py::object params,
+                      const std::string& metadata) {
+    const std::optional<TMetadataChoice> choice =
+        FindMetadataChoice(QString::fromStdString(metadata));
+    if (!choice)
+        throw py::value_error("metadata must be 'keep', 'no-location' or 'none', not '" + metadata +
+                              "'");
     const TRenderSettings settings = ParseRenderSettings(
         Arguments(std::move(effect), std::move(p1), std::move(p2), std::move(p3), std::move(p4),
                   std::move(p5), std::move(brushes), std::move(customBrushes), std::move(paintOver),
@@ -109,6 +116,7 @@ py::object RenderFile(const py::object& input, const py::object& output, py::obj
     job.Input = PathArgument(input);
     job.Output = OutputFileName(PathArgument(output));
     job.Replace = overwrite;
+    job.Metadata = *choice;
     CheckOutputName(job.Output);
     const bool written = RenderFileWatched(job, settings, watchers);
     return written ? py::object(py::str(job.Output.toStdString())) : py::none();
@@ -248,15 +256,18 @@ is refused before it is decoded; turned upright as its EXIF orientation says, it
 made sRGB). The output is written as the renderer writes it, byte for byte the same file:
 its format by its extension (.jpg at quality 90, .png, .webp or .tif; a name without an
 extension gets .jpg), stamped with 300 dpi, keeping the photograph's EXIF and XMP (camera,
-date, place) and tagged sRGB when the photograph had a colour profile. It is written beside
-its name and then renamed over it: an earlier file of that name survives any failure, and a
-reader never sees half a picture. An output that is the input itself (the same name,
+date, place) as metadata says, and tagged sRGB when the photograph had a colour profile. It
+is written beside its name and then renamed over it: an earlier file of that name survives
+any failure, and a reader never sees half a picture. An output that is the input itself (the same name,
 './' before it, a link to it, or the input's name without its extension) is refused and the
 photograph left untouched.
 
 Arguments:
     input, output: file names (str, bytes or os.PathLike).
     overwrite: when False and output exists, nothing is rendered and None is returned.
+    metadata: what the drawing keeps of the photograph's EXIF and XMP: 'keep' (all, the
+        default), 'no-location' (all but the GPS position, as pictomill-render
+        --strip-location) or 'none' (nothing, as --strip-metadata).
     effect, p1 .. p5, brushes, custom_brushes, paint_over, preview_anchor, threads,
     progress, cancel, params: as for render().
 
@@ -264,7 +275,7 @@ Returns:
     the name of the file written, or None when it existed and overwrite was False.
 
 Raises:
-    ValueError: bad settings, or an output name with no known picture format.
+    ValueError: bad settings or metadata, or an output name with no known picture format.
     pictomill.Cancelled: cancel was set; nothing was written.
     pictomill.Error: the output is the input itself, the input could not be read, the
         rendering failed, or the output could not be written; the message names the file
@@ -372,7 +383,7 @@ PYBIND11_MODULE(_pictomill, m) {
           "p5"_a = py::none(), "brushes"_a = py::none(), "custom_brushes"_a = py::none(),
           "paint_over"_a = py::none(), "preview_anchor"_a = py::none(), "threads"_a = py::none(),
           "overwrite"_a = true, "progress"_a = py::none(), "cancel"_a = py::none(), py::kw_only(),
-          "params"_a = py::none());
+          "params"_a = py::none(), "metadata"_a = "keep");
     m.def("_check_settings", &CheckSettings,
           "Raises ValueError for settings render_file would refuse.", "effect"_a, "p1"_a, "p2"_a,
           "p3"_a, "p4"_a, "p5"_a, "brushes"_a, "custom_brushes"_a, "paint_over"_a, "threads"_a,

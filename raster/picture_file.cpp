@@ -383,7 +383,7 @@ QByteArray EncodePicture(const TBitmap& bitmap, const QByteArray& format,
         SetJpegResolution(bytes, 300, 300);
     if (format == "png")
         SetPngResolution(bytes, 300, 300);
-    return WithMetadata(bytes, format, settings.Metadata);
+    return WithMetadata(bytes, format, ChosenMetadata(settings.Metadata, settings.Choice));
 }
 
 QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {

@@ -260,6 +260,48 @@ QByteArray Written(const QByteArray& picture, const QByteArray& format,
     return written;
 }
 
+bool IsLocation(const Exiv2::Exifdatum& datum) {
+    return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
+}
+
+bool IsLocation(const Exiv2::Xmpdatum& datum) {
+    return datum.key().rfind("Xmp.exif.GPS", 0) == 0;
+}
+
+// The EXIF block written again without its GPS directory. exiv2 lays the first directory out
+// anew, so the pointer to the GPS directory (tag 0x8825) goes with it instead of being left
+// pointing at nothing.
+QByteArray ExifWithoutLocation(const QByteArray& block) {
+    if (block.isEmpty())
+        return block;
+    Exiv2::ExifData exif;
+    Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.constData()),
+                              uint32_t(block.size()));
+    const auto before = exif.count();
+    for (auto it = exif.begin(); it != exif.end();)
+        it = IsLocation(*it) ? exif.erase(it) : std::next(it);
+    if (exif.count() == before)
+        return block;
+    return exif.empty() ? QByteArray() : EncodedExif(exif);
+}
+
+QByteArray XmpWithoutLocation(const QByteArray& packet) {
+    if (packet.isEmpty())
+        return packet;
+    Exiv2::XmpData xmp;
+    if (Exiv2::XmpParser::decode(xmp, packet.toStdString()) != 0)
+        return {};
+    const auto before = xmp.count();
+    for (auto it = xmp.begin(); it != xmp.end();)
+        it = IsLocation(*it) ? xmp.erase(it) : std::next(it);
+    if (xmp.count() == before)
+        return packet;
+    std::string written;
+    if (xmp.empty() || Exiv2::XmpParser::encode(written, xmp) != 0)
+        return {};
+    return QByteArray::fromStdString(written);
+}
+
 TOrientation OrientationOf(const Exiv2::ExifData& exif) {
     const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
     if (orientation == exif.end() || orientation->count() == 0)
@@ -326,6 +368,22 @@ TOrientation ReadOrientation(const QByteArray& bytes) {
     } catch (const std::exception&) {
         return TOrientation::Upright;
     }
+}
+
+TPictureMetadata WithoutLocation(const TPictureMetadata& metadata) {
+    SetUpExiv2();
+    TPictureMetadata stripped = metadata;
+    try {
+        stripped.Exif = ExifWithoutLocation(metadata.Exif);
+    } catch (const std::exception&) {
+        stripped.Exif.clear();
+    }
+    try {
+        stripped.Xmp = XmpWithoutLocation(metadata.Xmp);
+    } catch (const std::exception&) {
+        stripped.Xmp.clear();
+    }
+    return stripped;
 }
 
 QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,

@@ -51,4 +51,10 @@ TOrientation ReadOrientation(const QByteArray& bytes);
 QByteArray WithMetadata(const QByteArray& picture, const QByteArray& format,
                         const TPictureMetadata& metadata);
 
+// The metadata without where the photograph was taken: the EXIF GPS directory together with the
+// first directory's pointer to it (so no empty directory is left behind), and the XMP exif:GPS
+// properties. The camera, the dates and everything else stay. A block that cannot be read is
+// left out whole rather than risk keeping a position in it.
+TPictureMetadata WithoutLocation(const TPictureMetadata& metadata);
+
 } // namespace pictomill

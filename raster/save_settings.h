@@ -3,7 +3,7 @@
 // How a drawing is saved beyond its format: the encoder's quality and what it keeps of the
 // photograph it was made from.
 
-#include "raster/picture_metadata.h"
+#include "raster/metadata_choice.h"
 
 namespace pictomill {
 
@@ -15,6 +15,8 @@ struct TSaveSettings {
     int Quality = DefaultPictureQuality;
     // The source photograph's metadata, written into the drawing (none by default).
     TPictureMetadata Metadata;
+    // How much of Metadata the drawing keeps.
+    TMetadataChoice Choice = TMetadataChoice::Keep;
 };
 
 } // namespace pictomill

@@ -16,6 +16,7 @@ namespace pictomill {
 
 struct TBatchSettings {
     QStringList Inputs;
+    // Where the results go; empty puts each beside its input.
     QString OutputFolder;
     // For each input, the folder under OutputFolder its result goes to ("trip/day 1"), so that
     // a folder tree is mirrored; empty (or shorter than Inputs) puts results in OutputFolder.
@@ -26,8 +27,12 @@ struct TBatchSettings {
     // brushes); shared read-only with whoever made it.
     std::shared_ptr<const TBitmap> CustomBrushes;
     TOutputFormat Format = TOutputFormat::Jpeg;
+    // How each result is named (output_name.h); empty for DefaultOutputNamePattern.
+    QString NamePattern;
     // JPEG and WebP quality, 1..100.
     int Quality = DefaultPictureQuality;
+    // How much of each photograph's metadata its result keeps.
+    TMetadataChoice Metadata = TMetadataChoice::Keep;
     // Replace files already in the output folder; otherwise they are skipped.
     bool Overwrite = false;
     // Pictures side by side, and the cores they share: one job keeps the batch to one core

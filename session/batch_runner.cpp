@@ -9,9 +9,11 @@
 #include <functional>
 #include <new>
 
+#include "effects/effect_catalogue.h"
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
 #include "session/file_render.h"
+#include "session/output_name.h"
 #include "session/run_memory.h"
 
 namespace pictomill {
@@ -49,6 +51,14 @@ private:
     std::function<void(int)> progress_;
     int shown_ = -1;
 };
+
+// The effect's short name, as {effect} gives it.
+QString EffectName(const TRunRecipe& recipe) {
+    if (recipe.SurfaceDrawing)
+        return QStringLiteral("surface");
+    const TEffectInfo* info = FindEffect(recipe.Effect);
+    return info ? QLatin1String(info->ShortName) : QString();
+}
 
 TPictureReport Outcome(TPictureReport report, TPictureOutcome outcome, const QString& file,
                        const QString& reason) {
@@ -107,11 +117,17 @@ void TBatchRunner::Vet() {
 }
 
 QString TBatchRunner::OutputPath(int index) const {
-    const QString folder =
-        index < settings_.OutputSubfolders.size()
-            ? QDir(settings_.OutputFolder).filePath(settings_.OutputSubfolders[index])
-            : settings_.OutputFolder;
-    return BatchOutputPath(folder, settings_.Inputs[index], settings_.Format);
+    const QString& input = settings_.Inputs[index];
+    QString folder = settings_.OutputFolder;
+    if (folder.isEmpty())
+        folder = QFileInfo(input).path();
+    else if (index < settings_.OutputSubfolders.size())
+        folder = QDir(folder).filePath(settings_.OutputSubfolders[index]);
+    const QString pattern = settings_.NamePattern.isEmpty()
+                                ? QLatin1String(DefaultOutputNamePattern)
+                                : settings_.NamePattern;
+    return QDir(folder).filePath(
+        OutputNameByPattern(pattern, input, EffectName(settings_.Recipe), settings_.Format));
 }
 
 TBatchRunner::~TBatchRunner() {
@@ -127,7 +143,8 @@ void TBatchRunner::Start() {
     if (running_ || !workers_.empty())
         return;
     running_ = true;
-    QDir().mkpath(settings_.OutputFolder); // a failure shows on every picture's write
+    if (!settings_.OutputFolder.isEmpty())
+        QDir().mkpath(settings_.OutputFolder); // a failure shows on every picture's write
     const std::uint64_t budget =
         settings_.MemoryBudget != 0
             ? settings_.MemoryBudget
@@ -272,8 +289,9 @@ private:
 };
 
 TPictureReport TBatchRunner::Render(TPictureReport report) {
-    const TFileRenderJob job{report.Input, report.Output, settings_.Recipe, settings_.Quality,
-                             settings_.Overwrite};
+    TFileRenderJob job{report.Input, report.Output, settings_.Recipe, settings_.Quality,
+                       settings_.Overwrite};
+    job.Metadata = settings_.Metadata;
     THooks hooks(*this, report.Index);
     QDir().mkpath(QFileInfo(job.Output).path()); // a mirrored subfolder; a failure shows below
     TFileRenderResult result;

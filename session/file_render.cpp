@@ -86,8 +86,9 @@ TFileRenderResult RenderPictureFile(const TFileRenderJob& job, const TRepository
     if (!run.Error().isEmpty())
         return {TFileRenderOutcome::RunFailed, run.Error()};
 
-    // What the photograph says of itself (camera, date, place) goes into its drawing.
-    const TSaveSettings save{job.Quality, std::move(source.Metadata)};
+    // What the photograph says of itself (camera, date, place) goes into its drawing, as far
+    // as the job keeps it.
+    const TSaveSettings save{job.Quality, std::move(source.Metadata), job.Metadata};
     // Encoded first, then put in place in one step, which a stop may still hold back: until
     // then a stop means nothing written (a staged file removes itself).
     const std::function<bool()> place = hooks.Stage(job, run.Output(), save);

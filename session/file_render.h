@@ -8,7 +8,8 @@
 //           to come), a name no format writes, a folder that is missing or not writable;
 //   read    the photograph with what it says of itself: decoded, turned upright, made sRGB;
 //   run     the effect (THeadlessRun) on the calling thread;
-//   stage   the drawing encoded with the photograph's metadata, beside OUTPUT;
+//   stage   the drawing encoded with the photograph's metadata (as much as the job keeps),
+//           beside OUTPUT;
 //   commit  renamed over OUTPUT in one step, or left out when the front door says stop.
 //
 // A front door takes part through TFileRenderHooks: the view that shows progress, how the run
@@ -65,6 +66,8 @@ struct TFileRenderJob {
     // is, never replaced by name; the renderer's own (TFileRenderHooks::Read and Stage).
     bool InputIsStream = false;
     bool OutputIsStream = false;
+    // How much of the photograph's metadata the drawing keeps.
+    TMetadataChoice Metadata = TMetadataChoice::Keep;
 };
 
 // A front door's part in RenderPictureFile. Every hook has the plain behaviour by default.

@@ -7,6 +7,7 @@
 #include "app/window/main_actions.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_area.h"
+#include "app/window/remembered_metadata_choice.h"
 #include "app/window/window_view.h"
 #include "dialogs/batch_form.h"
 #include "dialogs/coffee_form.h"
@@ -105,6 +106,7 @@ TPanelChoice TAuxiliaryWindows::PanelChoice() const {
         atlas->Assign(form_.Filters().Repository().Brushes());
         choice.CustomBrushes = std::move(atlas);
     }
+    choice.Metadata = RememberedMetadataChoice();
     return choice;
 }
 

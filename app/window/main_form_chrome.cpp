@@ -20,6 +20,7 @@
 #include "app/window/main_actions.h"
 #include "app/window/main_form.h"
 #include "app/window/menu_bar.h"
+#include "app/window/metadata_menu.h"
 #include "app/window/picture_area.h"
 #include "app/window/picture_saver.h"
 #include "app/window/recent_pictures.h"
@@ -73,6 +74,7 @@ QWidget* TMainForm::BuildMenuBar() {
     settingsMenu_ = menuBar_->addMenu(tr("&Settings"));
     settingsMenu_->setObjectName("SettingsMenu");
     settingsMenu_->addAction(actions.Scaling());
+    settingsMenu_->addMenu(new TMetadataMenu(this));
     QMenu* help = menuBar_->addMenu(tr("&Help"));
     help->setObjectName("HelpMenu");
     help->addActions({actions.Help(), actions.About()});

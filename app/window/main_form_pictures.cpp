@@ -16,6 +16,7 @@
 #include "app/window/picture_dialogs.h"
 #include "app/window/picture_saver.h"
 #include "app/window/recent_pictures.h"
+#include "app/window/remembered_metadata_choice.h"
 #include "app/window/status_note.h"
 #include "app/window/window_view.h"
 #include "effects/host/filters.h"
@@ -115,9 +116,11 @@ void TMainForm::SavePicture() {
         connect(saver_, &TPictureSaver::Finished, this, &TMainForm::PictureSaved);
     }
     try {
-        // The renderer's settings and the source's metadata: the same file as pictomill-render
-        // writes for the same drawing.
-        saver_->Save(document_->ResultPicture(), file, document_->SaveSettings());
+        // The renderer's settings and the source's metadata, as much of it as the user keeps:
+        // the same file as pictomill-render writes for the same drawing.
+        TSaveSettings settings = document_->SaveSettings();
+        settings.Choice = RememberedMetadataChoice();
+        saver_->Save(document_->ResultPicture(), file, settings);
     } catch (const RasterError& error) {
         ReportError(tr("The picture could not be saved.\n%1").arg(ErrorText(error)));
         return;

@@ -88,6 +88,7 @@ def render_file(
     cancel: Optional[_Event] = None,
     *,
     params: _Params = None,
+    metadata: Literal["keep", "no-location", "none"] = "keep",
 ) -> Optional[str]: ...
 def load(path: _Path) -> numpy.typing.NDArray[numpy.uint8]: ...
 def save(

@@ -57,6 +57,15 @@ def _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over, t
     return settings
 
 
+_METADATA_CHOICES = ("keep", "no-location", "none")
+
+
+def _with_metadata(settings: dict, metadata: str) -> dict:
+    if metadata not in _METADATA_CHOICES:  # before any task is sent, as render_file would
+        raise ValueError(f"metadata must be 'keep', 'no-location' or 'none', not {metadata!r}")
+    return dict(settings, metadata=metadata)
+
+
 def render_one(input: str, output: str, settings: dict, overwrite: bool) -> Report:
     """The task: renders input into output as render_file does, and reports.
 
@@ -146,12 +155,12 @@ def render_files(inputs: Iterable, output_dir, effect: Optional[str] = None, p1=
                  custom_brushes: Optional[Sequence] = None, paint_over: Optional[bool] = None,
                  threads: Optional[int] = 1, format: str = "jpg",
                  client: Optional[Client] = None, overwrite: bool = False,
-                 retries: int = 0, params=None) -> list:
+                 retries: int = 0, params=None, metadata: str = "keep") -> list:
     """Renders every input into output_dir over a Dask cluster; one task per picture.
 
     Each input becomes output_dir/NAME.jpg (or .png, .webp, .tif with format="png" ...),
     byte for byte what pictomill-render writes for it: upright, with the photograph's EXIF
-    and XMP. A picture that fails is reported and the others go on.
+    and XMP (as metadata says). A picture that fails is reported and the others go on.
 
     Arguments:
         inputs: picture files (str, bytes or os.PathLike).
@@ -170,6 +179,9 @@ def render_files(inputs: Iterable, output_dir, effect: Optional[str] = None, p1=
             result never replaces a photograph of the call, and two inputs of one name
             ("a.jpg" and "a.png") are an error for the later one, never a skip.
         retries: how often Dask runs a task again whose worker was lost.
+        metadata: what each drawing keeps of its photograph's EXIF and XMP: "keep" (all),
+            "no-location" (all but the GPS position) or "none", as for
+            pictomill.render_file.
 
     Returns:
         a Report (input, output, seconds, error, skipped) per input, in the inputs' order.
@@ -180,8 +192,8 @@ def render_files(inputs: Iterable, output_dir, effect: Optional[str] = None, p1=
     """
     paths = [os.fsdecode(path) for path in inputs]
     folder = os.fsdecode(output_dir)
-    settings = _settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes, paint_over,
-                         threads, params)
+    settings = _with_metadata(_settings(effect, p1, p2, p3, p4, p5, brushes, custom_brushes,
+                                        paint_over, threads, params), metadata)
     outputs = [_pictomill.output_path(path, folder, format) for path in paths]
     if client is not None:
         return _gather(client, paths, outputs, settings, overwrite, retries)

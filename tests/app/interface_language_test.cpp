@@ -2,6 +2,7 @@
 // The window in the languages of the translation table: chosen by the locale or by the user,
 // remembered, and switched in an open window at once.
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -13,9 +14,10 @@
 #include "app/panel/gallery_page.h"
 #include "app/panel/thumbnail.h"
 #include "app/window/main_form.h"
+#include "app/window/metadata_menu.h"
+#include "effects/pencil_sketch1.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
-#include "effects/pencil_sketch1.h"
 
 using namespace pictomill;
 
@@ -148,6 +150,28 @@ private slots:
         QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
     }
 
+    // The window's texts of our own wait for review in the table of drafts, filled in every
+    // language, and every text of the photo details menu is among them.
+    void theWindowsOwnTextsHaveEveryLanguage() {
+        QFile file(QLatin1String(TTableTranslator::DraftTablePath));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first().split(QLatin1Char('\t')).size(), 26);
+        QStringList english;
+        for (const QString& line : lines.mid(1)) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 26);
+            for (int c = 1; c < 26; ++c)
+                QVERIFY2(!fields[c].trimmed().isEmpty(), qPrintable(line));
+            english << fields[1];
+        }
+        const TMetadataMenu menu;
+        QVERIFY(english.contains(menu.title()));
+        for (const QAction* action : menu.actions())
+            QVERIFY2(english.contains(action->text()), qPrintable(action->text()));
+    }
+
     // The look-up by English wording: mnemonics, case and the table's trailing blanks aside;
     // an unknown column loads nothing.
     void theTranslatorFindsTheEnglishWording_data() {
@@ -161,6 +185,8 @@ private slots:
                               << "Bleistiftskizze 1";
         QTest::newRow("trailing blank in the table") << "Color blending"
                                                      << "Farbmischung ";
+        QTest::newRow("the window's own table") << "Leave out the location"
+                                                << "Ort weglassen";
         QTest::newRow("not in the table") << "Back" << QString();
     }
     void theTranslatorFindsTheEnglishWording() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -17,15 +18,16 @@
 #include <memory>
 
 #include "app/window/main_form.h"
+#include "app/window/metadata_menu.h"
 #include "app/window/status_note.h"
 #include "effects/media/repository.h"
+#include "effects/pencil_sketch1.h"
 #include "raster/picture_file.h"
 #include "support/exif_fixtures.h"
 #include "support/scenes.h"
 #include "support/window_fixtures.h"
 #include "support/window_test_main.h"
 #include "widgets/busy_indicator.h"
-#include "effects/pencil_sketch1.h"
 
 namespace pictomill {
 
@@ -234,6 +236,69 @@ private slots:
         ActionNamed(*form_, "UndoMenuItem")->trigger();
         QCOMPARE(form_->Document().Metadata().Exif, metadata.Exif);
         QCOMPARE(form_->Document().PhotoFile(), photo);
+    }
+
+    // Settings > "Photo details in saved drawings": kept all by default; the place or all of it
+    // left out once chosen, remembered for the next window, and saved as the renderer's
+    // --strip-location and --strip-metadata write the same drawing.
+    void thePhotoDetailsKeptAreTheRememberedChoice() {
+        QAction* keep = ActionNamed(*form_, "KeepPhotoDetailsMenuItem");
+        QVERIFY(keep);
+        QVERIFY(keep->isChecked());
+        QCOMPARE(Named<QMenu>(*form_, "PhotoDetailsMenu")->menuAction()->text(),
+                 QStringLiteral("Photo details in saved drawings"));
+
+        const QString photo = folder_.filePath(QStringLiteral("placed.jpg"));
+        {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(PhonePhotograph());
+        }
+        const struct {
+            const char* item;
+            const char* option;
+            bool place;
+            bool camera;
+        } choices[] = {
+            {"LeaveOutLocationMenuItem", "--strip-location", false, true},
+            {"LeaveOutPhotoDetailsMenuItem", "--strip-metadata", false, false},
+            {"KeepPhotoDetailsMenuItem", nullptr, true, true},
+        };
+        for (const auto& choice : choices) {
+            QAction* item = ActionNamed(*form_, choice.item);
+            QVERIFY(item);
+            item->trigger();
+            // Remembered: the menu of a window made now shows the same choice.
+            {
+                const TMetadataMenu another;
+                const QAction* same = another.findChild<QAction*>(QLatin1String(choice.item));
+                QVERIFY(same);
+                QVERIFY2(same->isChecked(), choice.item);
+            }
+            form_->OpenNewPicture(photo);
+            form_->EffectThumbnailClick(PencilSketch1Effect.Id);
+            form_->DrawButtonClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!form_->Filters().FullRunActive(), 60000);
+            const QString saved = folder_.filePath(QStringLiteral("details.jpg"));
+            form_->AskSaveFileName = [&] { return saved; };
+            ActionNamed(*form_, "SaveMenuItem")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!form_->SavingPicture(), 60000);
+            QVERIFY(errors_.isEmpty());
+
+            const QString rendered = folder_.filePath(QStringLiteral("details-rendered.jpg"));
+            QStringList arguments{QStringLiteral("--quiet"), photo, rendered};
+            if (choice.option)
+                arguments.prepend(QLatin1String(choice.option));
+            QProcess renderer;
+            renderer.start(QStringLiteral(PICTOMILL_RENDER_PATH), arguments);
+            QVERIFY(renderer.waitForFinished(120000));
+            QVERIFY2(renderer.exitCode() == 0, renderer.readAllStandardError().constData());
+            const QByteArray bytes = ReadAll(saved);
+            QVERIFY2(bytes == ReadAll(rendered), choice.item);
+            const testing::MetadataFields fields = testing::FieldsOf(bytes);
+            QCOMPARE(fields.count("Exif.GPSInfo.GPSLatitude") == 1, choice.place);
+            QCOMPARE(fields.count("Exif.Image.Model") == 1, choice.camera);
+        }
     }
 
     // A file that cannot be written is reported by name; the window is as before.

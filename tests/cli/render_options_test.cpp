@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/render_options.h"
-#include "session/parameter_file.h"
 #include "effects/media/repository.h"
 #include "effects/painting2.h"
+#include "effects/pen_and_ink1.h"
 #include "effects/pencil_sketch1.h"
+#include "session/parameter_file.h"
 
 namespace pictomill {
 namespace {
@@ -42,12 +43,12 @@ TEST(RenderOptions, AnOutputWithoutExtensionGetsJpg) {
 
 TEST(RenderOptions, EveryOptionIsRead) {
     const TParseResult parsed = Parse(QStringLiteral(
-        "--effect PENCIL1 --p1 12.7 --p5 0 --preview --anchor 10.5,-3 --brushes watercolor "
+        "--effect PAINTING2 --p1 12.7 --p5 0 --preview --anchor 10.5,-3 --brushes watercolor "
         "--paint-over --quiet --sample out.jpg"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     const TRenderOptions& o = *parsed.Options;
     // Held in single precision, as the window's sliders hold them.
-    EXPECT_EQ(o.Sliders, (TSliderValues{double(12.7f), 100, 140, 12, 0}));
+    EXPECT_EQ(o.Sliders, (TSliderValues{double(12.7f), 152, 25, 64, 0}));
     EXPECT_TRUE(o.Preview);
     EXPECT_EQ(o.Anchor, QPointF(10.5, -3));
     EXPECT_EQ(o.Brushes, TBrushSet::Watercolor);
@@ -70,7 +71,7 @@ TEST(RenderOptions, CustomBrushesTakeTheFilesUpToInputAndOutput) {
     EXPECT_EQ(parsed.Options->Brushes, TBrushSet::Custom);
     EXPECT_EQ(parsed.Options->Input, QStringLiteral("in.jpg"));
 
-    parsed = Parse(QStringLiteral("--custom-brushes a.png --quiet in.jpg out.png"));
+    parsed = Parse(QStringLiteral("-e painting2 --custom-brushes a.png --quiet in.jpg out.png"));
     ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
     EXPECT_EQ(parsed.Options->CustomBrushes, QStringList{"a.png"});
     EXPECT_EQ(parsed.Options->Output, QStringLiteral("out.png"));
@@ -250,7 +251,7 @@ TEST(RenderOptions, FileNamesAreNeverOptionsOrResources) {
         {":photo.jpg :drawing.png", "./:photo.jpg", "./:drawing.png"},
         {"-- :photo.jpg :/drawing", "./:photo.jpg", "./:/drawing.jpg"},
         {"--sample out.jpg", SamplePicturePath, "out.jpg"},
-        {"--custom-brushes a.png -- :in.jpg out.jpg", "./:in.jpg", "out.jpg"},
+        {"-e painting2 --custom-brushes a.png -- :in.jpg out.jpg", "./:in.jpg", "out.jpg"},
     };
     for (const auto& c : cases) {
         const TParseResult parsed = Parse(QLatin1String(c.line));
@@ -260,8 +261,8 @@ TEST(RenderOptions, FileNamesAreNeverOptionsOrResources) {
         EXPECT_FALSE(parsed.Options->OutputIsStream && parsed.Options->Output != "-") << c.line;
     }
 
-    const TParseResult batch =
-        Parse(QStringLiteral("--output-dir :out --custom-brushes :b.png -- --a.jpg :c.jpg"));
+    const TParseResult batch = Parse(
+        QStringLiteral("-e painting2 --output-dir :out --custom-brushes :b.png -- --a.jpg :c.jpg"));
     ASSERT_TRUE(batch.Options) << batch.Message.toStdString();
     EXPECT_EQ(batch.Options->OutputDir, QStringLiteral("./:out"));
     EXPECT_EQ(batch.Options->CustomBrushes, QStringList{"./:b.png"});
@@ -279,6 +280,153 @@ TEST(RenderOptions, QualityAndReportTakeTheirValues) {
     for (const char* wrong : {"--quality 0 a b", "--quality 101 a b", "--quality x a b",
                               "--report xml a b", "--report"})
         EXPECT_FALSE(Parse(QLatin1String(wrong)).Options) << wrong;
+}
+
+// The shell's conventions: a value after '=' or as the next word, short forms, options named
+// whatever their form.
+TEST(RenderOptions, ValuesFollowTheirOptionInEveryUsualForm) {
+    const struct {
+        const char* line;
+        EffectId effect;
+        bool quiet;
+        int jobs;
+        const char* outputDir;
+    } cases[] = {
+        {"--effect=penink1 a.jpg b.jpg", PenAndInk1Effect.Id, false, 0, ""},
+        {"--effect penink1 a.jpg b.jpg", PenAndInk1Effect.Id, false, 0, ""},
+        {"-e pencil1 -q a.jpg b.jpg", PencilSketch1Effect.Id, true, 0, ""},
+        {"-epainting2 a.jpg b.jpg", Painting2Effect.Id, false, 0, ""},
+        {"-o out -j 3 a.jpg b.jpg", PencilSketch1Effect.Id, false, 3, "out"},
+        {"--output-dir=out -j4 a.jpg", PencilSketch1Effect.Id, false, 4, "out"},
+        {"--jobs=2 --quiet -o out a.jpg", PencilSketch1Effect.Id, true, 2, "out"},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        ASSERT_TRUE(parsed.Options) << c.line << ": " << parsed.Message.toStdString();
+        EXPECT_EQ(parsed.Options->Effect, c.effect) << c.line;
+        EXPECT_EQ(parsed.Options->Quiet, c.quiet) << c.line;
+        EXPECT_EQ(parsed.Options->Jobs, c.jobs) << c.line;
+        EXPECT_EQ(parsed.Options->OutputDir, QLatin1String(c.outputDir)) << c.line;
+    }
+    // '=' splits once: the rest is the value, whatever it holds.
+    const TParseResult pattern = Parse(QStringLiteral("--name={stem}=x a.jpg"));
+    ASSERT_TRUE(pattern.Options) << pattern.Message.toStdString();
+    EXPECT_EQ(pattern.Options->NamePattern, QStringLiteral("{stem}=x"));
+}
+
+TEST(RenderOptions, EveryMistakeIsNamedInOneLine) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"-v a.jpg b.jpg", "unknown option '-v'"},
+        {"-x", "unknown option '-x'"},
+        {"-q4 a.jpg b.jpg", "unknown option '-q4'"},
+        {"--verbose a.jpg b.jpg", "unknown option '--verbose'"},
+        {"--colour=red a.jpg b.jpg", "unknown option '--colour'"},
+        {"--quiet=yes a.jpg b.jpg", "--quiet takes no value"},
+        {"--effect= a.jpg b.jpg", "unknown effect ''"},
+        {"a.jpg b.gif", "b.gif: no picture format is known for this name; use .jpg, .png, "
+                        ".webp or .tif"},
+        {"--brushes watercolor a.jpg b.jpg", "--brushes does not apply to pencil1; it applies "
+                                             "to painting2"},
+        {"-e penink1 --p3 10 a.jpg b.jpg", "--p3 does not apply to penink1"},
+        {"-e pencil2 --paint-over a.jpg b.jpg", "--paint-over does not apply to pencil2; it "
+                                                "applies to painting1, painting2"},
+        {"-e surface --p1 10 a.jpg b.jpg", "--p1 does not apply to surface"},
+        {"-e pencil1 --custom-brushes x.png a.jpg b.jpg", "--custom-brushes does not apply"},
+        {"--anchor 1,2 a.jpg b.jpg", "--anchor places the preview square"},
+        {"--name {base} a.jpg", "--name: the name pattern has an unknown field {base}"},
+        {"--name sketch a.jpg", "--name: the name pattern sketch has no {stem}"},
+        {"--name /tmp/{stem} a.jpg", "--name: the name pattern /tmp/{stem} is an absolute"},
+        {"--name {stem}} a.jpg", "--name: the name pattern {stem}} has a brace"},
+        {"--name {stem} --preview a.jpg", "--preview renders one picture; it does not go with "
+                                          "--name"},
+        {"--save-params p.pmx -e surface", "--save-params: the surface drawing has no settings"},
+        {"--completion fish", "--completion takes bash or zsh"},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        EXPECT_FALSE(parsed.Options) << c.line;
+        EXPECT_FALSE(parsed.HelpRequested) << c.line;
+        EXPECT_TRUE(parsed.Message.startsWith(QLatin1String(c.message)))
+            << c.line << ": " << parsed.Message.toStdString();
+        EXPECT_FALSE(parsed.Message.contains(QLatin1Char('\n'))) << c.line;
+    }
+}
+
+// An option from a parameter file is the file's, not the user's: only what the command line
+// names is held to the effect.
+TEST(RenderOptions, OnlyTheOptionsGivenAreHeldToTheEffect) {
+    for (const char* line :
+         {"-e painting2 --brushes watercolor --paint-over --p5 3 a.jpg b.jpg",
+          "--brushes watercolor -e painting2 a.jpg b.jpg", "-e penink1 --p1 1 --p2 2 a.jpg b.jpg",
+          "-e painting1 --paint-over a.jpg b.jpg"})
+        EXPECT_TRUE(Parse(QLatin1String(line)).Options)
+            << line << ": " << Parse(QLatin1String(line)).Message.toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("painting.pmx"));
+    SaveParameterFile({Painting2Effect.Id, {1, 2, 3, 4, 5}, TBrushSet::Watercolor, false}, file);
+    const TParseResult parsed =
+        ParseRenderOptions({QStringLiteral("--params"), file, QStringLiteral("-e"),
+                            QStringLiteral("pencil1"), QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_TRUE(parsed.Options) << parsed.Message.toStdString();
+}
+
+TEST(RenderOptions, MetadataIsKeptUnlessStripped) {
+    const struct {
+        const char* line;
+        TMetadataChoice choice;
+    } cases[] = {
+        {"a.jpg b.jpg", TMetadataChoice::Keep},
+        {"--strip-location a.jpg b.jpg", TMetadataChoice::NoLocation},
+        {"--strip-metadata a.jpg b.jpg", TMetadataChoice::None},
+        {"--strip-metadata --strip-location a.jpg b.jpg", TMetadataChoice::None},
+        {"--strip-location -o out a.jpg", TMetadataChoice::NoLocation},
+    };
+    for (const auto& c : cases) {
+        const TParseResult parsed = Parse(QLatin1String(c.line));
+        ASSERT_TRUE(parsed.Options) << c.line << ": " << parsed.Message.toStdString();
+        EXPECT_EQ(parsed.Options->Metadata, c.choice) << c.line;
+    }
+}
+
+TEST(RenderOptions, ANamePatternMakesABatchBesideTheInputs) {
+    const TParseResult parsed = Parse(QStringLiteral("--name {stem}-sketch a.jpg photos/b.png"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_TRUE(parsed.Options->IsBatch());
+    EXPECT_TRUE(parsed.Options->OutputDir.isEmpty());
+    EXPECT_EQ(parsed.Options->Inputs, (QStringList{"a.jpg", "photos/b.png"}));
+    EXPECT_EQ(parsed.Options->NamePattern, QStringLiteral("{stem}-sketch"));
+}
+
+TEST(RenderOptions, SaveParamsAloneRendersNothing) {
+    TParseResult parsed = Parse(QStringLiteral("-e painting2 --p2 99 --save-params p.pmx"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_FALSE(parsed.Options->Renders());
+    EXPECT_EQ(parsed.Options->SaveParams, QStringLiteral("p.pmx"));
+    const std::optional<TParameterSet> set = ParameterSetOf(*parsed.Options);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(*set, (TParameterSet{
+                        Painting2Effect.Id, {0, 99, 25, 64, 230}, TBrushSet::OilPainting, true}));
+
+    parsed = Parse(QStringLiteral("--save-params p.pmx a.jpg b.jpg"));
+    ASSERT_TRUE(parsed.Options) << parsed.Message.toStdString();
+    EXPECT_TRUE(parsed.Options->Renders());
+}
+
+TEST(RenderOptions, ListEffectsNamesEachEffectWithItsTitle) {
+    const TParseResult parsed = Parse(QStringLiteral("--list-effects"));
+    ASSERT_TRUE(parsed.HelpRequested);
+    const QStringList lines = parsed.Message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(Effects().size()) + 1);
+    for (std::size_t k = 0; k < Effects().size(); ++k) {
+        const QStringList words = lines[qsizetype(k)].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_EQ(words.first(), QLatin1String(Effects()[k].ShortName));
+        EXPECT_EQ(words.mid(1).join(QLatin1Char(' ')), QLatin1String(Effects()[k].Title));
+    }
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("surface ")));
 }
 
 TEST(RenderOptions, VersionIsPrintedAsHelpIs) {

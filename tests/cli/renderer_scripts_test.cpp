@@ -270,6 +270,58 @@ TEST_F(RendererInScripts, APhonePhotographIsDrawnUprightKeepingItsCameraAndDate)
     EXPECT_EQ(fields.at("Exif.Photo.DateTimeOriginal"), "2026:12:01 10:00:00");
 }
 
+// Drawings are shared: the photograph's place can be left out, or everything it says of itself.
+TEST_F(RendererInScripts, APhonePhotographsPlaceOrDescriptionIsLeftOutWhenAsked) {
+    QImage landscape(200, 150, QImage::Format_RGB32);
+    landscape.fill(qRgb(90, 120, 150));
+    ASSERT_TRUE(landscape.save(Path("phone.jpg"), "jpeg", 90));
+    WriteAll(Path("phone.jpg"), WithFields(ReadAll(Path("phone.jpg")),
+                                           {{"Exif.Image.Model", "Pictophone 9"},
+                                            {"Exif.Photo.DateTimeOriginal", "2026:12:01 10:00:00"},
+                                            {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+                                            {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 24/1"},
+                                            {"Exif.GPSInfo.GPSLongitudeRef", "E"},
+                                            {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 3/1"},
+                                            {"Xmp.exif.GPSLatitude", "48,51.4N"},
+                                            {"Xmp.dc.creator", "A. Photographer"}}));
+    auto hasPlace = [](const MetadataFields& fields) {
+        for (const auto& [key, value] : fields)
+            if (key.find("GPS") != std::string::npos)
+                return true;
+        return false;
+    };
+    const struct {
+        QStringList options;
+        bool place;
+        bool camera;
+    } cases[] = {
+        {{}, true, true},
+        {{"--strip-location"}, false, true},
+        {{"--strip-metadata"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        for (const QStringList& form :
+             {QStringList{"phone.jpg", "drawing.jpg"}, QStringList{"-o", "out", "phone.jpg"}}) {
+            const bool batch = form.first() == QLatin1String("-o");
+            QStringList arguments = PenAndInk + c.options + form;
+            if (batch) // each case writes the batch's drawing anew
+                arguments.prepend(QStringLiteral("--overwrite"));
+            const RunResult run = Run(arguments);
+            ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            const QString drawing = batch ? Path("out/phone.jpg") : Path("drawing.jpg");
+            const MetadataFields fields = FieldsOf(ReadAll(drawing));
+            EXPECT_EQ(hasPlace(fields), c.place) << drawing.toStdString();
+            EXPECT_EQ(fields.count("Exif.Image.Model") == 1, c.camera);
+            EXPECT_EQ(fields.count("Exif.Photo.DateTimeOriginal") == 1, c.camera);
+            EXPECT_EQ(fields.count("Xmp.dc.creator") == 1, c.camera);
+            if (c.camera) {
+                EXPECT_EQ(fields.at("Exif.Image.Model"), "Pictophone 9");
+            }
+        }
+    }
+}
+
 TEST_F(RendererInScripts, VersionIsTheProjectsOne) {
     const RunResult run = Run({QStringLiteral("--version")});
     EXPECT_EQ(run.exitCode, 0);

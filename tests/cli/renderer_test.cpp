@@ -98,12 +98,13 @@ TEST_F(Renderer, PreviewWritesThePreviewSquare) {
     EXPECT_EQ(qAlpha(preview.pixel(270, 270)), 0) << "past the picture's corner (936, 811)";
 }
 
-TEST_F(Renderer, BadArgumentsExitTwoWithTheUsage) {
+TEST_F(Renderer, BadArgumentsExitTwoPointingAtTheHelp) {
     const RunResult run = Run({QStringLiteral("--effect"), QStringLiteral("charcoal"),
                                QStringLiteral("in.jpg"), Path("out.jpg")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QLatin1String("unknown effect 'charcoal'")));
-    EXPECT_TRUE(run.errors.contains(QLatin1String("usage: pictomill-render")));
+    EXPECT_TRUE(run.errors.contains(QLatin1String("Try 'pictomill-render --help'.")));
+    EXPECT_FALSE(run.errors.contains(QLatin1String("usage: pictomill-render")));
     EXPECT_FALSE(QFile::exists(Path("out.jpg")));
 }
 
@@ -119,10 +120,10 @@ TEST_F(Renderer, FileProblemsExitOneNamingTheFile) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(unwritable)) << run.errors.toStdString();
 
-    // A name no format is written by names every format that is.
+    // A name no format is written by names every format that is; a mistake in the command.
     const QString gif = Path("out.gif");
     run = Run({QStringLiteral("--sample"), gif});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(gif + QStringLiteral(": no picture format is known for this "
                                                          "name; use .jpg, .png, .webp or .tif")))
         << run.errors.toStdString();

@@ -41,6 +41,8 @@ expected=(
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/man/man1/pictomill.1.gz
     usr/share/man/man1/pictomill-render.1.gz
+    usr/share/bash-completion/completions/pictomill-render
+    usr/share/zsh/vendor-completions/_pictomill-render
     usr/share/doc/pictomill/changelog.gz
     usr/share/doc/pictomill/copyright
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"

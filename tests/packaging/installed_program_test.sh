@@ -27,6 +27,8 @@ expected=(
     "share/metainfo/$app_id.metainfo.xml"
     share/man/man1/pictomill.1.gz
     share/man/man1/pictomill-render.1.gz
+    share/bash-completion/completions/pictomill-render
+    share/zsh/vendor-completions/_pictomill-render
     share/doc/pictomill/changelog.gz
     share/doc/pictomill/copyright
     "share/icons/hicolor/scalable/apps/$app_id.svg"

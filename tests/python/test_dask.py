@@ -37,7 +37,7 @@ def pictures(photograph, tmp_path_factory):
 
 
 def test_render_files_writes_the_renderers_files_and_reports_a_broken_one(
-        client, pictures, renderer, tmp_path):
+        client, pictures, renderer, camera_photos, tmp_path):
     paths, broken = pictures
     inputs = paths[:3] + [broken] + paths[3:]
     reports = pictomill.dask.render_files(inputs, tmp_path / "out", "painting2",
@@ -53,6 +53,22 @@ def test_render_files_writes_the_renderers_files_and_reports_a_broken_one(
         done = renderer("--effect", "painting2", "--brushes", "watercolor", report.input, single)
         assert done.returncode == 0, done.stderr
         assert open(report.output, "rb").read() == single.read_bytes(), report.input
+
+    # A phone's place left out of its result, as the renderer's --strip-location leaves it out.
+    phone = str(camera_photos["phone.jpg"])
+    stripped = pictomill.dask.render_files([phone], tmp_path / "placeless", "penink1",
+                                           client=client, metadata="no-location")
+    assert stripped[0].error is None, stripped[0].error
+    single = tmp_path / "single-placeless.jpg"
+    done = renderer("--effect", "penink1", "--strip-location", phone, single)
+    assert done.returncode == 0, done.stderr
+    assert open(stripped[0].output, "rb").read() == single.read_bytes()
+    kept = tmp_path / "single-kept.jpg"
+    assert renderer("--effect", "penink1", phone, kept).returncode == 0
+    assert kept.read_bytes() != single.read_bytes()
+    with pytest.raises(ValueError, match="metadata"):
+        pictomill.dask.render_files(paths[:1], tmp_path / "never", metadata="nowhere",
+                                    client=client)
 
     # Once written, results are left alone unless overwriting is asked for.
     again = pictomill.dask.render_files(paths[:2], tmp_path / "out", "painting2", client=client)

@@ -84,6 +84,33 @@ def test_render_file_writes_the_renderers_bytes_for_photos_with_metadata(
         assert pictomill.load(output).shape[:2] == (120, 90)
 
 
+# A phone's photograph with its place: render_file leaves out what the renderer's options leave
+# out, byte for byte; the camera stays unless everything goes.
+@pytest.mark.parametrize("metadata,option", [("no-location", "--strip-location"),
+                                             ("none", "--strip-metadata"),
+                                             ("keep", None)])
+def test_render_file_leaves_out_the_place_or_everything_as_the_renderer_does(
+        renderer, camera_photos, tmp_path, metadata, option):
+    source = camera_photos["phone.jpg"]
+    expected = tmp_path / "renderer.jpg"
+    done = renderer("--effect", "penink1", *([option] if option else []), source, expected)
+    assert done.returncode == 0, done.stderr
+    output = tmp_path / "python.jpg"
+    pictomill.render_file(source, output, "penink1", metadata=metadata)
+    written = output.read_bytes()
+    assert written == expected.read_bytes()
+    assert (b"Pictophone 9" in written) == (metadata != "none")
+    default = tmp_path / "default.jpg"
+    pictomill.render_file(source, default, "penink1")
+    assert (written == default.read_bytes()) == (metadata == "keep")
+
+
+def test_render_file_refuses_an_unknown_metadata_choice(photograph_file, tmp_path):
+    with pytest.raises(ValueError, match="metadata must be 'keep', 'no-location' or 'none'"):
+        pictomill.render_file(photograph_file, tmp_path / "out.jpg", metadata="strip")
+    assert not (tmp_path / "out.jpg").exists()
+
+
 @pytest.mark.parametrize("extension", ["jpg", "png", "webp", "tif"])
 def test_save_writes_every_written_format(photograph, tmp_path, extension):
     assert extension in pictomill.WRITTEN_FORMATS

@@ -8,8 +8,11 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "raster/metadata_choice.h"
 #include "raster/picture_file.h"
 #include "raster/picture_metadata.h"
 #include "raster/xmp_budget.h"
@@ -120,6 +123,93 @@ TEST_F(PictureMetadata, PicturesWithoutMetadataAreWrittenAsBefore) {
                       EncodePicture(drawing, format, {}, "d"))
                 << format;
     }
+}
+
+// The tags of the first directory of a TIFF-structured EXIF block, read straight from its bytes
+// (not through exiv2, which would hide how the directory is laid out).
+std::vector<quint16> FirstDirectoryTags(const QByteArray& block) {
+    if (block.size() < 8)
+        return {};
+    const bool little = block.startsWith("II");
+    auto read16 = [&](qsizetype at) {
+        const auto* p = reinterpret_cast<const uchar*>(block.constData() + at);
+        return little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+    };
+    auto read32 = [&](qsizetype at) {
+        const auto* p = reinterpret_cast<const uchar*>(block.constData() + at);
+        return little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+    };
+    const qsizetype directory = read32(4);
+    std::vector<quint16> tags;
+    for (int k = 0; k < read16(directory); ++k)
+        tags.push_back(read16(directory + 2 + 12 * k));
+    return tags;
+}
+
+constexpr quint16 GpsDirectoryTag = 0x8825;
+
+// A phone's photograph with its place in EXIF and in XMP, and the rest of its description.
+const MetadataFields PlacedFields = {
+    {"Exif.Image.Make", "Pictocam"},
+    {"Exif.Image.Model", "Pictocam 3000"},
+    {"Exif.Photo.DateTimeOriginal", "2026:07:14 18:30:00"},
+    {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+    {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 24/1"},
+    {"Exif.GPSInfo.GPSLongitudeRef", "E"},
+    {"Exif.GPSInfo.GPSLongitude", "2/1 21/1 3/1"},
+    {"Xmp.dc.creator", "A. Photographer"},
+    {"Xmp.exif.GPSLatitude", "48,51.4N"},
+    {"Xmp.exif.GPSLongitude", "2,21.05E"},
+    {"Xmp.exif.DateTimeOriginal", "2026-07-14T18:30:00"},
+};
+
+TEST_F(PictureMetadata, LeavingOutTheLocationTakesTheGpsDirectoryAndItsPointer) {
+    const TPictureMetadata metadata =
+        ReadPictureMetadata(WithFields(PlainJpeg(), PlacedFields, true));
+    const std::vector<quint16> before = FirstDirectoryTags(metadata.Exif);
+    ASSERT_NE(std::find(before.begin(), before.end(), GpsDirectoryTag), before.end());
+
+    const TPictureMetadata stripped = WithoutLocation(metadata);
+    const std::vector<quint16> after = FirstDirectoryTags(stripped.Exif);
+    EXPECT_EQ(std::find(after.begin(), after.end(), GpsDirectoryTag), after.end())
+        << "the first directory is written without the pointer, not with a zeroed one";
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_EQ(stripped.ColourProfile, metadata.ColourProfile);
+
+    // Written into every format, the place is gone and the rest of the description stays.
+    for (const char* name : {"d.jpg", "d.png", "d.webp", "d.tif"}) {
+        SavePicture(MakeGradient(30, 40), Path(name), {90, metadata, TMetadataChoice::NoLocation});
+        const MetadataFields fields = FieldsOf(ReadAll(Path(name)));
+        for (const auto& [key, value] : fields)
+            EXPECT_EQ(key.find("GPS"), std::string::npos) << name << ": " << key;
+        for (const char* kept : {"Exif.Image.Make", "Exif.Image.Model",
+                                 "Exif.Photo.DateTimeOriginal", "Xmp.dc.creator"})
+            EXPECT_EQ(fields.count(kept) ? fields.at(kept) : "", PlacedFields.at(kept))
+                << name << ": " << kept;
+        EXPECT_EQ(fields.count("Xmp.exif.DateTimeOriginal"), 1u) << name;
+    }
+}
+
+TEST_F(PictureMetadata, TheChoiceKeepsAllLeavesOutThePlaceOrLeavesOutAll) {
+    const TPictureMetadata metadata = ReadPictureMetadata(WithFields(PlainJpeg(), PlacedFields));
+    const TBitmap drawing = MakeGradient(30, 40);
+    const QByteArray bare = EncodePicture(drawing, "jpeg", {}, "d");
+    const QByteArray kept = EncodePicture(drawing, "jpeg", {90, metadata}, "d");
+    EXPECT_EQ(EncodePicture(drawing, "jpeg", {90, metadata, TMetadataChoice::Keep}, "d"), kept);
+    EXPECT_EQ(FieldsOf(kept).at("Exif.GPSInfo.GPSLatitude"), "48/1 51/1 24/1");
+    EXPECT_EQ(EncodePicture(drawing, "jpeg", {90, metadata, TMetadataChoice::None}, "d"), bare)
+        << "nothing of the photograph: the bytes of a picture that had no metadata";
+
+    // Only the place is taken: metadata without one goes through as it was.
+    const TPictureMetadata placeless = ReadPictureMetadata(WithFields(
+        PlainJpeg(), {{"Exif.Image.Make", "Pictocam"}, {"Xmp.dc.creator", "A. Photographer"}}));
+    const TPictureMetadata same = WithoutLocation(placeless);
+    EXPECT_EQ(same.Exif, placeless.Exif);
+    EXPECT_EQ(same.Xmp, placeless.Xmp);
+    // Only a place: nothing is left.
+    const TPictureMetadata onlyPlace = WithoutLocation(ReadPictureMetadata(WithFields(
+        PlainJpeg(), {{"Exif.GPSInfo.GPSLatitudeRef", "N"}, {"Xmp.exif.GPSLatitude", "48,51N"}})));
+    EXPECT_TRUE(onlyPlace.IsEmpty());
 }
 
 TEST_F(PictureMetadata, AColourManagedPhotographGivesADrawingTaggedSRgb) {

@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "session/batch_output.h"
 #include "raster/picture_file.h"
+#include "session/batch_output.h"
+#include "session/output_name.h"
 #include "support/bitmap_fixtures.h"
 
 namespace pictomill {
@@ -29,6 +30,33 @@ TEST(BatchOutput, NamesTheResultAfterThePictureWithoutItsLastExtension) {
         EXPECT_EQ(BatchOutputPath(QStringLiteral("/out"), QLatin1String(c.input), c.format),
                   QLatin1String(c.output))
             << c.input;
+}
+
+TEST(BatchOutput, APatternNamesTheResultFromTheStemTheEffectAndTheExtension) {
+    const struct {
+        const char* pattern;
+        const char* input;
+        TOutputFormat format;
+        const char* name;
+    } cases[] = {
+        {DefaultOutputNamePattern, "/photos/IMG.2.jpeg", TOutputFormat::Png, "IMG.2.png"},
+        {"{stem}-sketch", "/photos/a.jpg", TOutputFormat::Jpeg, "a-sketch.jpg"},
+        {"{effect}/{stem}", "b.png", TOutputFormat::Webp, "penink1/b.webp"},
+        {"{stem}.{effect}.{ext}", "c.tif", TOutputFormat::Tiff, "c.penink1.tif"},
+        {"{ext}-{stem}", "d.jpg", TOutputFormat::Png, "png-d"}, // {ext} given: nothing added
+        {"../drawn/{stem}", "e.jpg", TOutputFormat::Jpeg, "../drawn/e.jpg"},
+        {"{stem}", "/photos/{ext}.jpg", TOutputFormat::Jpeg, "{ext}.jpg"}, // a stem stays as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(OutputNamePatternProblem(QLatin1String(c.pattern))) << c.pattern;
+        EXPECT_EQ(OutputNameByPattern(QLatin1String(c.pattern), QLatin1String(c.input),
+                                      QStringLiteral("penink1"), c.format),
+                  QLatin1String(c.name))
+            << c.pattern;
+    }
+    for (const char* wrong :
+         {"", "sketch", "{effect}", "/abs/{stem}", "{stem}/", "{stem", "{Stem}", "{stem}{size}"})
+        EXPECT_TRUE(OutputNamePatternProblem(QLatin1String(wrong))) << wrong;
 }
 
 TEST(BatchOutput, EachFormatIsKnownByItsExtensionAndItsEncodersName) {
