@@ -3,8 +3,14 @@
 // what all three share (the same bytes on any number of threads and at a working resolution,
 // cancel, pictures one pixel thin, transparent pixels).
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <complex>
+#include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
 
 #include "effects/cartoon.h"
 #include "effects/host/effect_random.h"
@@ -54,8 +60,7 @@ protected:
 };
 
 class StylisedKernels : public StylisedKernelTest,
-                        public ::testing::WithParamInterface<TStyleCase> {
-};
+                        public ::testing::WithParamInterface<TStyleCase> {};
 
 TEST_P(StylisedKernels, SameBytesOnOneTwoOrAllCores) {
     const TStyleCase& c = GetParam();
@@ -125,6 +130,119 @@ int Grey(TAlphaColor c) {
     return (RedOf(c) + GreenOf(c) + BlueOf(c)) / 3;
 }
 
+// A picture whose pixel (x, y) is colourAt(x, y).
+TBitmap Painted(int width, int height, const std::function<TAlphaColor(int, int)>& colourAt) {
+    TBitmap bitmap(width, height);
+    TBitmapData data;
+    if (!bitmap.Map(TMapAccess::Write, data))
+        return bitmap;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data.SetPixel(x, y, colourAt(x, y));
+    bitmap.Unmap(data);
+    return bitmap;
+}
+
+TAlphaColor GreyColour(double g) {
+    const int v = std::clamp(int(std::lround(g)), 0, 255);
+    return MakeOpaqueColor(v, v, v);
+}
+
+double MeanGrey(const TBitmap& picture) {
+    double sum = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            sum += Grey(PixelAt(picture, x, y));
+    return sum / (double(picture.Width()) * picture.Height());
+}
+
+// In-place radix-2 FFT of n (a power of two) values `stride` apart; inverse without the 1/n.
+void Fft(std::complex<double>* v, int n, int stride, bool inverse) {
+    for (int i = 1, j = 0; i < n; ++i) {
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(v[i * stride], v[j * stride]);
+    }
+    for (int len = 2; len <= n; len <<= 1) {
+        const double angle = (inverse ? 2 : -2) * std::numbers::pi / len;
+        const std::complex<double> turn(std::cos(angle), std::sin(angle));
+        for (int i = 0; i < n; i += len) {
+            std::complex<double> w(1);
+            for (int k = 0; k < len / 2; ++k, w *= turn) {
+                const std::complex<double> a = v[(i + k) * stride];
+                const std::complex<double> b = v[(i + k + len / 2) * stride] * w;
+                v[(i + k) * stride] = a + b;
+                v[(i + k + len / 2) * stride] = a - b;
+            }
+        }
+    }
+}
+
+// The largest normalised autocorrelation of the picture's grey at a shift of at most `reach`
+// pixels each way outside the central lobe (the shifts around no shift at all where it stays at
+// or above `lobe`, which grain drawn in long strokes stretches along them): how strongly the
+// picture repeats itself. Each shift is taken over the pixels it overlaps only (zero-padded FFT).
+double StrongestRepeat(const TBitmap& picture, int reach, double lobe) {
+    const int W = picture.Width(), H = picture.Height();
+    int N = 1;
+    while (N < std::max(W, H) + reach)
+        N *= 2;
+    std::vector<std::complex<double>> f(std::size_t(N) * N);
+    const double mean = MeanGrey(picture);
+    double variance = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double d = Grey(PixelAt(picture, x, y)) - mean;
+            f[std::size_t(y) * N + x] = d;
+            variance += d * d;
+        }
+    variance /= double(W) * H;
+    auto transform = [&](bool inverse) {
+        for (int y = 0; y < N; ++y)
+            Fft(&f[std::size_t(y) * N], N, 1, inverse);
+        for (int x = 0; x < N; ++x)
+            Fft(&f[std::size_t(x)], N, N, inverse);
+    };
+    transform(false);
+    for (auto& c : f)
+        c = std::norm(c);
+    transform(true);
+    const int side = 2 * reach + 1;
+    std::vector<double> correlation(std::size_t(side) * side);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double overlap = double(W - std::abs(dx)) * (H - std::abs(dy));
+            const double sum = f[std::size_t((dy + N) % N) * N + std::size_t((dx + N) % N)].real();
+            correlation[std::size_t(dy + reach) * side + std::size_t(dx + reach)] =
+                sum / (double(N) * N) / overlap / variance;
+        }
+    // The central lobe, filled out from no shift.
+    std::vector<char> central(correlation.size(), 0);
+    std::vector<std::size_t> pending{std::size_t(reach) * side + std::size_t(reach)};
+    central[pending.back()] = 1;
+    while (!pending.empty()) {
+        const std::size_t at = pending.back();
+        pending.pop_back();
+        const int x = int(at % std::size_t(side)), y = int(at / std::size_t(side));
+        for (int v = std::max(0, y - 1); v <= std::min(side - 1, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(side - 1, x + 1); ++u) {
+                const std::size_t next = std::size_t(v) * side + std::size_t(u);
+                if (!central[next] && correlation[next] >= lobe) {
+                    central[next] = 1;
+                    pending.push_back(next);
+                }
+            }
+    }
+    double strongest = 0;
+    for (std::size_t i = 0; i < correlation.size(); ++i)
+        if (!central[i])
+            strongest = std::max(strongest, correlation[i]);
+    return strongest;
+}
+
 using PencilSketch3Test = StylisedKernelTest;
 
 TEST_F(PencilSketch3Test, FlatPictureGetsShadingButNoStrokes) {
@@ -144,6 +262,57 @@ TEST_F(PencilSketch3Test, AnEdgeGetsALineAlongItsWholeLength) {
         EXPECT_LT(line, Grey(PixelAt(out, 50, y)) - 40) << "row " << y;
         EXPECT_LT(line, Grey(PixelAt(out, 150, y)) - 40) << "row " << y;
     }
+}
+
+TEST_F(PencilSketch3Test, FlatGreysKeepTheirTone) {
+    for (const int grey : {64, 128, 192}) {
+        const TBitmap out = Run(&PencilSketch3Kernel, MakeFilled(300, 200, GreyColour(grey)),
+                                {128, 128, 128, 128, 0});
+        EXPECT_NEAR(MeanGrey(out), grey, 40) << grey;
+    }
+}
+
+TEST_F(PencilSketch3Test, ShadingTextureDoesNotRepeat) {
+    // Big enough to hold several of the pencil tile's repeats in every direction; light
+    // enough for one layer of hatching, dark enough for its grain to show strongly.
+    const TBitmap out =
+        Run(&PencilSketch3Kernel, MakeFilled(640, 640, GreyColour(150)), {128, 128, 128, 128, 0});
+    EXPECT_LT(StrongestRepeat(out, 320, 0.2), 0.2);
+}
+
+TEST_F(PencilSketch3Test, SmallSpotsGetNoRays) {
+    // A dark spot and a bright one: each gets its contour, and nothing sticks out past it.
+    struct TSpot {
+        int x, y, radius;
+        double grey;
+    };
+    const std::vector<TSpot> spots{{60, 60, 4, 40}, {140, 60, 3, 250}, {100, 130, 6, 70}};
+    const TBitmap picture = Painted(200, 180, [&](int x, int y) {
+        for (const TSpot& s : spots)
+            if ((x - s.x) * (x - s.x) + (y - s.y) * (y - s.y) <= s.radius * s.radius)
+                return GreyColour(s.grey);
+        return GreyColour(170);
+    });
+    const TBitmap out = Run(&PencilSketch3Kernel, picture, {255, 255, 128, 0, 0});
+    // A ray is a dark line pointing away from its spot: the picture is read along every
+    // direction out of each spot, from just past its contour, and averaged, which evens out
+    // the paper's grain.
+    double paper = 0;
+    for (int y = 150; y < 180; ++y)
+        for (int x = 0; x < 40; ++x)
+            paper += Grey(PixelAt(out, x, y)) / 1200.0;
+    for (const TSpot& s : spots)
+        for (int degrees = 0; degrees < 360; degrees += 2) {
+            const double c = std::cos(degrees * std::numbers::pi / 180),
+                         d = std::sin(degrees * std::numbers::pi / 180);
+            double sum = 0;
+            int n = 0;
+            for (int r = s.radius + 5; r <= 24; ++r, ++n)
+                sum += Grey(
+                    PixelAt(out, int(std::lround(s.x + r * c)), int(std::lround(s.y + r * d))));
+            EXPECT_GT(sum / n, paper - 15)
+                << degrees << " degrees out of the spot at " << s.x << ", " << s.y;
+        }
 }
 
 TEST_F(PencilSketch3Test, ColorIntensityZeroIsGraphiteGrey) {
