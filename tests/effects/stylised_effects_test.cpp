@@ -16,6 +16,7 @@
 #include "effects/host/effect_random.h"
 #include "effects/oil_painting.h"
 #include "effects/pencil_sketch3.h"
+#include "effects/style_planes.h"
 #include "effects/stylised_run.h"
 #include "raster/parallel_rows.h"
 #include "support/bitmap_fixtures.h"
@@ -381,6 +382,125 @@ TEST_F(OilPaintingTest, StrokesStopWhereTheColourChanges) {
             ASSERT_GT(BlueOf(PixelAt(out, x, y)), RedOf(PixelAt(out, x, y)) + 100)
                 << x << ", " << y;
     }
+}
+
+// The spread (standard deviation, grey levels) of a picture's grey less its own blur of sigma
+// `blur` pixels, away from the borders: how much the marks stand out from the picture under them.
+double SpreadAboveBlur(const TBitmap& picture, double blur) {
+    const int W = picture.Width(), H = picture.Height();
+    TFloatPlane grey(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            grey.Row(y)[x] = float(Grey(PixelAt(picture, x, y)));
+    TFloatPlane blurred = grey;
+    GaussianBlur(blurred, blur);
+    const int margin = int(3 * blur);
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int y = margin; y < H - margin; ++y)
+        for (int x = margin; x < W - margin; ++x) {
+            const double d = grey.At(x, y) - blurred.At(x, y);
+            sum += d;
+            squares += d * d;
+            ++n;
+        }
+    return std::sqrt(squares / n - (sum / n) * (sum / n));
+}
+
+TEST_F(OilPaintingTest, SmoothSkyIsPaintedWithLowRelief) {
+    // A clear sky, deep blue above to pale at the horizon, leaning a little across.
+    const int W = 2000, H = 1500;
+    const TBitmap sky = Painted(W, H, [](int x, int y) {
+        const double t = (y + 0.2 * x) / 1900.0;
+        return MakeOpaqueColor(int(60 + 110 * t), int(110 + 95 * t), int(190 + 50 * t));
+    });
+    const TBitmap out = Run(&OilPaintingKernel, sky, {128, 128, 128, 128, 150}, StyleScale(W, H));
+    EXPECT_LE(SpreadAboveBlur(out, 20), 6.0);
+}
+
+bool NearWhite(TAlphaColor c) {
+    return RedOf(c) >= 250 && GreenOf(c) >= 250 && BlueOf(c) >= 250;
+}
+
+TEST_F(OilPaintingTest, HighlightsStayBelowWhiteWhereThePhotographHasNone) {
+    // A lit face: smooth skin with a bright cheek, dark eyes and brows, strands of hair, on a
+    // busy background; one small white catchlight that may stay white.
+    const int W = 900, H = 700;
+    const TBitmap face = Painted(W, H, [](int x, int y) {
+        const double fx = (x - 450) / 260.0, fy = (y - 350) / 320.0;
+        if (fx * fx + fy * fy > 1) // background: stripes and checks
+            return ((x / 9 + y / 13) % 3 == 0) ? MakeOpaqueColor(40, 70, 50)
+                                               : MakeOpaqueColor(150, 170, 120 + (x * 7 % 40));
+        if (std::abs(x - 380) < 3 && std::abs(y - 300) < 3)
+            return MakeOpaqueColor(255, 255, 255); // the catchlight
+        for (const int ex : {380, 520}) {
+            const double dx = (x - ex) / 30.0, dy = (y - 300) / 14.0;
+            if (dx * dx + dy * dy < 1)
+                return MakeOpaqueColor(50, 35, 30);
+            if (std::abs(y - 255 + 0.002 * (x - ex) * (x - ex)) < 4 && std::abs(x - ex) < 40)
+                return MakeOpaqueColor(70, 50, 40);
+        }
+        if (y < 180 && (x + y / 3) % 11 < 2)
+            return MakeOpaqueColor(60, 40, 30); // strands of hair
+        // The skin: brightest on the upper left cheek, shaded away from it.
+        const double lit = std::max(0.0, 1.0 - std::hypot(fx + 0.3, fy + 0.1) / 1.4);
+        return MakeOpaqueColor(int(190 + 57 * lit), int(140 + 98 * lit), int(125 + 105 * lit));
+    });
+    const TBitmap out = Run(&OilPaintingKernel, face, {128, 128, 128, 128, 150});
+    std::vector<char> whiteNearby(std::size_t(W) * H, 0);
+    constexpr int Near = 6;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (NearWhite(PixelAt(face, x, y)))
+                for (int v = std::max(0, y - Near); v <= std::min(H - 1, y + Near); ++v)
+                    for (int u = std::max(0, x - Near); u <= std::min(W - 1, x + Near); ++u)
+                        whiteNearby[std::size_t(v) * W + u] = 1;
+    int clipped = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            clipped += NearWhite(PixelAt(out, x, y)) && !whiteNearby[std::size_t(y) * W + x];
+    EXPECT_LE(clipped, W * H / 1000);
+}
+
+TEST_F(OilPaintingTest, ThinDarkDetailsStayUnbrokenLines) {
+    // A leaf with an insect's thin legs on it: straight, slanted and curved, two pixels wide.
+    const int W = 400, H = 300;
+    struct TLeg {
+        double x0, y0, dx, dy, bend; // from (x0, y0) along (dx, dy), bowing sideways by `bend`
+    };
+    const std::vector<TLeg> legs{{60, 60, 120, 0, 0},
+                                 {60, 140, 90, 70, 0},
+                                 {230, 60, 0, 110, 0},
+                                 {250, 200, 120, -40, 18},
+                                 {300, 60, 80, 90, -14}};
+    auto centre = [](const TLeg& l, double t) {
+        const double len = std::hypot(l.dx, l.dy);
+        const double bow = l.bend * 4 * t * (1 - t);
+        return std::pair{l.x0 + l.dx * t - l.dy / len * bow, l.y0 + l.dy * t + l.dx / len * bow};
+    };
+    std::vector<char> onLeg(std::size_t(W) * H, 0);
+    for (const TLeg& l : legs)
+        for (double t = 0; t <= 1; t += 0.001) {
+            const auto [cx, cy] = centre(l, t);
+            for (int y = int(cy - 1.5); y <= int(cy + 1.5); ++y)
+                for (int x = int(cx - 1.5); x <= int(cx + 1.5); ++x)
+                    if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= 1.0)
+                        onLeg[std::size_t(y) * W + x] = 1;
+        }
+    const TBitmap leaf = Painted(W, H, [&](int x, int y) {
+        return onLeg[std::size_t(y) * W + x] ? MakeOpaqueColor(25, 20, 15)
+                                             : MakeOpaqueColor(110 + x / 10, 170 - y / 12, 70);
+    });
+    const TBitmap out = Run(&OilPaintingKernel, leaf, {128, 128, 128, 128, 150});
+    for (const TLeg& l : legs)
+        for (double t = 0.08; t <= 0.92; t += 0.01) {
+            const auto [cx, cy] = centre(l, t);
+            int darkest = 255;
+            for (int y = int(cy) - 1; y <= int(cy) + 1; ++y)
+                for (int x = int(cx) - 1; x <= int(cx) + 1; ++x)
+                    darkest = std::min(darkest, Grey(PixelAt(out, x, y)));
+            EXPECT_LT(darkest, 60) << "the leg from " << l.x0 << ", " << l.y0 << " at " << t;
+        }
 }
 
 TEST_F(OilPaintingTest, ReseedsItsGenerator) {
