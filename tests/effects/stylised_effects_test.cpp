@@ -358,6 +358,42 @@ TEST_F(CartoonTest, EdgeIntensityZeroDrawsNoOutline) {
         EXPECT_EQ(PixelAt(out, x, 60), PixelAt(out, 0, 60)) << x;
 }
 
+// The flat bands of a picture: the grey levels that are the most common within four levels
+// either way and, with the two levels either side, hold at least 3 % of the pixels.
+int FlatBands(const TBitmap& picture) {
+    std::vector<int> histogram(256, 0);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            ++histogram[std::size_t(Grey(PixelAt(picture, x, y)))];
+    const int pixels = picture.Width() * picture.Height();
+    int bands = 0;
+    for (int g = 0; g < 256; ++g) {
+        bool peak = histogram[std::size_t(g)] > 0;
+        int near = 0;
+        for (int d = -4; d <= 4 && peak; ++d) {
+            const int h = g + d >= 0 && g + d < 256 ? histogram[std::size_t(g + d)] : 0;
+            peak = d < 0 ? h < histogram[std::size_t(g)] : h <= histogram[std::size_t(g)];
+            near += std::abs(d) <= 2 ? h : 0;
+        }
+        bands += peak && near * 100 >= 3 * pixels;
+    }
+    return bands;
+}
+
+TEST_F(CartoonTest, SoftPhotographGetsSeveralFlatBands) {
+    // Hazy hills: soft swells of brightness between greys of about 105 and 150, with a tint.
+    const TBitmap hazy = Painted(480, 360, [](int x, int y) {
+        const double swell =
+            std::sin(x / 70.0) * std::cos(y / 55.0) + 0.6 * std::sin((x + y) / 120.0);
+        const int g = int(128 + 14 * swell);
+        return MakeOpaqueColor(g + 6, g, g - 10);
+    });
+    const TBitmap out = Run(&CartoonKernel, hazy, {128, 0, 128, 96, 128});
+    const int bands = FlatBands(out);
+    EXPECT_GE(bands, 3);
+    EXPECT_LE(bands, 5);
+}
+
 using OilPaintingTest = StylisedKernelTest;
 
 TEST_F(OilPaintingTest, FlatPictureIsCoveredInItsColourWithNoBareCanvas) {
