@@ -38,10 +38,22 @@ TFloatPlane ThinDarkLines(const TFloatPlane& tone, double width) {
                 // The direction the tone bends up most in: across a line.
                 const float bend =
                     0.5f * (xx + yy) + std::sqrt(0.25f * (xx - yy) * (xx - yy) + xy * xy);
-                if (bend <= 0)
+                // A dip that bends up this little over the reach is too shallow to be a line
+                // to draw: most pixels stop here.
+                if (bend * reach * reach < Faint)
                     continue;
-                const float angle = 0.5f * std::atan2(2 * xy, xx - yy);
-                const float nx = std::cos(angle) * reach, ny = std::sin(angle) * reach;
+                // The eigenvector of the larger eigenvalue, from whichever row of the Hessian
+                // less that eigenvalue is the longer.
+                float ex = xy, ey = bend - xx;
+                if (std::abs(bend - yy) > std::abs(ey)) {
+                    ex = bend - yy;
+                    ey = xy;
+                }
+                const float length = std::sqrt(ex * ex + ey * ey);
+                if (length < 1e-12f) // bending alike every way: a dot, read across x
+                    ex = 1, ey = 0;
+                const float k = length < 1e-12f ? reach : reach / length;
+                const float nx = ex * k, ny = ey * k;
                 const float fx = float(x), fy = float(y);
                 // Darker than both sides: a line. The dark side of a step between two tones
                 // is darker than one side only.
