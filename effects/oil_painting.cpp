@@ -578,12 +578,14 @@ public:
         const float threshold = 45.0f - float(T_[2]) / 255.0f * 35.0f;
         std::vector<int> cells;
         // A calm place (bokeh, a sky) changes colour slowly: it takes a larger difference there
-        // to call for finer strokes, or it is laid in as a mosaic of dabs.
+        // to call for finer strokes, or it is laid in as a mosaic of dabs. Its strokes are
+        // longer (MakeStroke), so the first layer lays fewer of them there, about as much paint
+        // as a busy place gets.
         for (int i = 0; i < cols * rows; ++i) {
-            const float calm = first ? 0.0f
-                                     : 1.0f - flow_.Detail((float(i % cols) + 0.5f) * float(grid),
-                                                           (float(i / cols) + 0.5f) * float(grid));
-            if (first || error[std::size_t(i)] > threshold * (1.0f + 1.5f * calm))
+            const float calm = 1.0f - flow_.Detail((float(i % cols) + 0.5f) * float(grid),
+                                                   (float(i / cols) + 0.5f) * float(grid));
+            if (first ? float(random_.Random(1024)) < 1024.0f / (1.0f + CalmReach * calm)
+                      : error[std::size_t(i)] > threshold * (1.0f + 1.5f * calm))
                 cells.push_back(i);
         }
         for (int i = int(cells.size()) - 1; i > 0; --i)
@@ -602,6 +604,9 @@ public:
 private:
     int LevelFor(float radius) const { return PaintLevel(radius, pyramid_.Levels()); }
 
+    // How much longer than in busy places strokes reach in calm ones.
+    static constexpr float CalmReach = 1.6f;
+
     TBrushStroke MakeStroke(float x, float y, float radius, int k) {
         TBrushStroke s{};
         TRgb colour = Paint(pyramid_.At(k, x, y));
@@ -619,7 +624,7 @@ private:
         // in courses like bricks.
         const float reachOut = 0.65f + 0.7f * float(random_.Random(1024)) / 1024.0f;
         const float maxHalf =
-            radius * float(0.8 + T_[1] / 64.0) * (1.0f + 1.6f * (1.0f - detail)) * reachOut;
+            radius * float(0.8 + T_[1] / 64.0) * (1.0f + CalmReach * (1.0f - detail)) * reachOut;
         const float step = std::max(1.0f, radius * 0.5f);
         const float tolerance = std::min(70.0f, 25.0f + radius / float(scale_) * 6.0f);
         std::array<std::array<float, 2>, 2> ends{};
