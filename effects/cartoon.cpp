@@ -2,7 +2,8 @@
 // Cartoon: the picture is flattened into regions of even colour whose borders stay where the
 // photograph's edges are, its brightness is stepped into a few soft bands of shading, and the
 // borders are inked with outlines from a difference of Gaussians, dark only on the dark side of
-// an edge, so each line is one clean stroke.
+// an edge, so each line is one clean stroke. The bands span the picture's own range of
+// brightness, so a soft photograph is stepped as clearly as a crisp one.
 //
 // The flattening is an edge-aware recursive filter: along each row and each column, a pixel
 // takes on its neighbour's colour by a weight that falls with the colour difference between
@@ -21,10 +22,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include "raster/parallel_rows.h"
 #include "effects/style_planes.h"
+#include "raster/parallel_rows.h"
 
 namespace pictomill {
 
@@ -128,6 +130,51 @@ float Luma(const float* rgb) {
     return 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
 }
 
+// The brightness the shading bands are cut from: the flattened picture's own range, its 2nd to
+// its 98th percentile of luma, so a soft or hazy photograph is stepped into as many bands as a
+// crisp one instead of falling into one or two (a photograph that spans most of black to white
+// keeps even bands over all of it). The bands are then laid over a range widened a
+// quarter of the way towards black and white, as a cartoon's tones are bolder than a
+// photograph's; a range is never narrower than a few levels, so a flat picture keeps its colour.
+struct TToneRange {
+    float Low, High;           // cut from
+    float ShownLow, ShownHigh; // laid over
+};
+
+TToneRange ToneRangeOf(const TColourPlane& image) {
+    constexpr int Bins = 1024;
+    std::vector<std::int64_t> histogram(Bins, 0);
+    const std::size_t n = std::size_t(image.Width) * image.Height;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float Y = Luma(image.Values.data() + 3 * i);
+        ++histogram[std::size_t(std::clamp(int(Y * Bins), 0, Bins - 1))];
+    }
+    auto percentile = [&](double share) {
+        const auto wanted = std::int64_t(share * double(n));
+        std::int64_t seen = 0;
+        for (int b = 0; b < Bins; ++b) {
+            seen += histogram[std::size_t(b)];
+            if (seen > wanted)
+                return (float(b) + 0.5f) / Bins;
+        }
+        return 1.0f;
+    };
+    float low = percentile(0.02), high = percentile(0.98);
+    // A photograph that already spans most of the range keeps the even bands of black to
+    // white, which suit it; only narrower ones are stepped over their own range.
+    const float crisp = std::clamp((high - low - 0.3f) / 0.4f, 0.0f, 1.0f);
+    low *= 1.0f - crisp;
+    high += crisp * (1.0f - high);
+    constexpr float Narrowest = 0.08f;
+    if (high - low < Narrowest) {
+        const float middle = (low + high) / 2;
+        low = middle - Narrowest / 2;
+        high = middle + Narrowest / 2;
+    }
+    return {low, high, low - 0.25f * std::max(0.0f, low - 0.04f),
+            high + 0.25f * std::max(0.0f, 0.96f - high)};
+}
+
 } // namespace
 
 bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters& T, double scale,
@@ -186,7 +233,9 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
     if (run.CancelRequested())
         return false;
 
-    // Soft steps of brightness and the colour around them, still at working resolution.
+    // Soft steps of brightness over the picture's own range and the colour around them, still
+    // at working resolution.
+    const TToneRange range = ToneRangeOf(image);
     const int levels = 2 + T[3] * 10 / 255;
     const float bin = 1.0f / float(levels - 1);
     const float softness = 8.0f / bin;
@@ -197,8 +246,11 @@ bool CartoonKernel(const TBitmap& source, TBitmap& dest, const TEffectParameters
             for (int x = 0; x < w; ++x) {
                 const float* c = image.Row(y) + 3 * x;
                 const float Y = Luma(c);
-                const float nearest = std::round(Y / bin) * bin;
-                const float stepped = nearest + bin / 2 * std::tanh(softness * (Y - nearest));
+                const float t = std::clamp((Y - range.Low) / (range.High - range.Low), 0.0f, 1.0f);
+                const float nearest = std::round(t / bin) * bin;
+                const float stepped =
+                    range.ShownLow + (range.ShownHigh - range.ShownLow) *
+                                         (nearest + bin / 2 * std::tanh(softness * (t - nearest)));
                 for (int k = 0; k < 3; ++k)
                     paint[std::size_t(k)].Row(y)[x] = stepped + saturation * (c[k] - Y);
             }

@@ -6,9 +6,13 @@
 // more than the precision allows. Each stroke starts at its place, follows the form of the
 // picture (the flow of its edges, from the smoothed structure tensor) both ways until its colour
 // no longer matches what lies under it or it reaches its length, and is laid as one of our oil
-// brushes bent along that path, bristles and all. The strokes also build up a height field of
-// paint, which is lit from the upper left at the end, so every stroke stands in relief with
-// bright bristle ridges.
+// brushes bent along that path, bristles and all. How busy the picture is around a stroke sets
+// its manner: calm places (a sky, a cheek) get long strokes of varied length in thin paint,
+// busy ones short loaded strokes. The strokes also build up a height field of paint, which is
+// lit from the upper left at the end, so every stroke stands in relief, strongly where the
+// picture has detail and faintly where it is calm, its ridges catching light below white. Thin
+// dark details (legs, whiskers, twigs), which brushes would break into beads, are drawn last
+// as lines.
 //
 // Strokes are made one after another with the effect generator, then painted band by band on
 // all cores: each band paints the strokes that cross it in their order, so the picture does not
@@ -30,8 +34,9 @@
 #include <vector>
 
 #include "effects/host/effect_random.h"
-#include "raster/parallel_rows.h"
 #include "effects/style_planes.h"
+#include "effects/thin_lines.h"
+#include "raster/parallel_rows.h"
 
 namespace pictomill {
 
@@ -138,6 +143,10 @@ public:
     // How much the wide tensor weighs beside the near one: enough to decide soft places, too
     // little to bend the strokes at an edge.
     static constexpr float Reach = 3.0f;
+    // Sobel slopes (tone 0..1 a texel) at and below which a place is calm, at and above which
+    // it is full of detail: a sky's gradient and a cheek's shading are below the first, a
+    // face's features, fur and leaves above the second.
+    static constexpr float CalmSlope = 0.02f, BusySlope = 0.12f;
 
     TFlowField(const TPyramid& pyramid, int level)
         : level_(level) {
@@ -163,6 +172,16 @@ public:
             }
         for (TFloatPlane* p : {&e_, &f_, &g_})
             GaussianBlur(*p, 4.0);
+        // How busy each place is, from the near tensor alone: the strength of its slopes,
+        // 0 in a sky or on a cheek, 1 in fur, foliage and the features of a face.
+        detail_ = TFloatPlane(w, h);
+        for (std::size_t i = 0; i < detail_.Pixels.size(); ++i) {
+            const float t =
+                (std::sqrt(e_.Pixels[i] + g_.Pixels[i]) - CalmSlope) / (BusySlope - CalmSlope);
+            const float c = std::clamp(t, 0.0f, 1.0f);
+            detail_.Pixels[i] = c * c * (3.0f - 2.0f * c);
+        }
+        GaussianBlur(detail_, 2.0);
         // The same tensor smoothed four times as far carries the direction of the nearest
         // edges out into the soft places between them, so a shaded bowl is painted round its
         // rim as a painter would, not across it.
@@ -203,9 +222,20 @@ public:
         return {dx / length, dy / length};
     }
 
+    // How busy the picture is around picture pixel (x, y): 0 calm .. 1 full of detail.
+    float Detail(float x, float y) const {
+        const float step = float(1 << level_);
+        return SampleBilinear(detail_, (x + 0.5f) / step - 0.5f, (y + 0.5f) / step - 0.5f);
+    }
+    // The same for the pixels of row y, `width` of them.
+    void DetailRow(int y, int width, float* out) const {
+        UpsampleRow(detail_, 1 << level_, y, width, out);
+    }
+
 private:
     int level_;
     TFloatPlane e_, f_, g_;
+    TFloatPlane detail_;
 };
 
 // The oil brushes' alpha, halved into levels so that a stroke reads the bristles at about its
@@ -475,6 +505,15 @@ public:
     }
 
     const std::vector<float>& Radii() const { return radii_; }
+    const TFlowField& Flow() const { return flow_; }
+
+    // A colour of the photograph as this painting's paint: its saturation set by T5.
+    TRgb Paint(TRgb c) const {
+        const float y = Luma(c);
+        return {std::clamp(y + saturation_ * (c.r - y), 0.0f, 255.0f),
+                std::clamp(y + saturation_ * (c.g - y), 0.0f, 255.0f),
+                std::clamp(y + saturation_ * (c.b - y), 0.0f, 255.0f)};
+    }
 
     // The underpainting: the picture at the widest brush's scale, level k spread over the
     // canvas bilinearly (the same samples as TPyramid::At, with the columns' weights worked out
@@ -538,9 +577,17 @@ public:
         }
         const float threshold = 45.0f - float(T_[2]) / 255.0f * 35.0f;
         std::vector<int> cells;
-        for (int i = 0; i < cols * rows; ++i)
-            if (first || error[std::size_t(i)] > threshold)
+        // A calm place (bokeh, a sky) changes colour slowly: it takes a larger difference there
+        // to call for finer strokes, or it is laid in as a mosaic of dabs. Its strokes are
+        // longer (MakeStroke), so the first layer lays fewer of them there, about as much paint
+        // as a busy place gets.
+        for (int i = 0; i < cols * rows; ++i) {
+            const float calm = 1.0f - flow_.Detail((float(i % cols) + 0.5f) * float(grid),
+                                                   (float(i / cols) + 0.5f) * float(grid));
+            if (first ? float(random_.Random(1024)) < 1024.0f / (1.0f + CalmReach * calm)
+                      : error[std::size_t(i)] > threshold * (1.0f + 1.5f * calm))
                 cells.push_back(i);
+        }
         for (int i = int(cells.size()) - 1; i > 0; --i)
             std::swap(cells[std::size_t(i)], cells[std::size_t(random_.Random(i + 1))]);
         std::vector<TBrushStroke> strokes;
@@ -557,23 +604,27 @@ public:
 private:
     int LevelFor(float radius) const { return PaintLevel(radius, pyramid_.Levels()); }
 
-    TRgb Paint(TRgb c) const {
-        const float y = Luma(c);
-        return {std::clamp(y + saturation_ * (c.r - y), 0.0f, 255.0f),
-                std::clamp(y + saturation_ * (c.g - y), 0.0f, 255.0f),
-                std::clamp(y + saturation_ * (c.b - y), 0.0f, 255.0f)};
-    }
+    // How much longer than in busy places strokes reach in calm ones.
+    static constexpr float CalmReach = 1.6f;
 
     TBrushStroke MakeStroke(float x, float y, float radius, int k) {
         TBrushStroke s{};
         TRgb colour = Paint(pyramid_.At(k, x, y));
-        // Each load of paint mixes a little differently.
-        const float jitter = 1.0f + float(random_.Random(17) - 8) * 0.006f;
-        s.Colour = {std::min(255.0f, colour.r * jitter), std::min(255.0f, colour.g * jitter),
-                    std::min(255.0f, colour.b * jitter)};
+        // Calm places (a sky, a cheek) are laid in with long smooth strokes of thin paint, busy
+        // ones with short loaded strokes: a painter's hand follows the subject.
+        const float detail = flow_.Detail(x, y);
+        // Each load of paint mixes a little differently, more so where the subject is busy.
+        const float jitter = 1.0f + float(random_.Random(17) - 8) * (0.0015f + 0.0045f * detail);
+        // A load mixed lighter never turns a light colour white: it stays below white unless
+        // the photograph's colour there is white already.
+        auto mixed = [&](float c) { return std::min(c * jitter, std::max(c, 246.0f)); };
+        s.Colour = {mixed(colour.r), mixed(colour.g), mixed(colour.b)};
         // Follow the form both ways until the colour under the stroke changes or the stroke is
-        // long enough.
-        const float maxHalf = radius * float(0.8 + T_[1] / 64.0);
+        // long enough; no two strokes are meant to be the same length, or a calm place is laid
+        // in courses like bricks.
+        const float reachOut = 0.65f + 0.7f * float(random_.Random(1024)) / 1024.0f;
+        const float maxHalf =
+            radius * float(0.8 + T_[1] / 64.0) * (1.0f + CalmReach * (1.0f - detail)) * reachOut;
         const float step = std::max(1.0f, radius * 0.5f);
         const float tolerance = std::min(70.0f, 25.0f + radius / float(scale_) * 6.0f);
         std::array<std::array<float, 2>, 2> ends{};
@@ -621,7 +672,9 @@ private:
         // longer than wide, so it reads as a touch of the brush along the form.
         s.HalfLength = std::max(s.ChordHalf + radius * 0.6f, radius * 1.7f);
         s.HalfWidth = radius;
-        s.Thickness = std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255);
+        // Thin paint where the place is calm, so the bristles there leave only a whisper.
+        s.Thickness = int(float(std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255)) *
+                          (0.45f + 0.55f * detail));
         s.Brush = random_.Random(brushes_.Count());
         const TBrushes::TBox& box = brushes_.Box(s.Brush);
         s.Level = BrushLevel(std::min(box.Width / (2 * s.HalfLength), box.Height / (2 * radius)));
@@ -679,10 +732,19 @@ public:
             }
     }
 
-    // Lights the painting in place; transparent pixels of the source stay transparent.
-    void Light(TPainting& p, const TBitmapData& src) const {
+    // Lights the painting in place; transparent pixels of the source stay transparent. The
+    // relief is lowered where the picture is calm (flow.DetailRow), so a sky or a cheek shows
+    // a whisper of brushwork rather than embossing. The thin dark lines of the photograph
+    // (`lines`, a plane at `lineStep` as ThinDarkLines makes it) are drawn over the paint in the
+    // photograph's colour (`paint` turns it into the painting's), as a rigger draws them.
+    template <class Paint>
+    void Light(TPainting& p, const TBitmapData& src, const TFlowField& flow,
+               const TFloatPlane& lines, int lineStep, const Paint& paint) const {
         ForRowsInParallel(0, p.H, p.W, [&](int from, int to) {
+            std::vector<float> relief(std::size_t(p.W)), line(std::size_t(p.W));
             for (int y = from; y < to; ++y) {
+                flow.DetailRow(y, p.W, relief.data());
+                UpsampleRow(lines, lineStep, y, p.W, line.data());
                 const TAlphaColor* in = src.GetScanline(y);
                 TAlphaColor* row = p.Pixels.GetScanline(y);
                 const std::uint8_t* up = &p.Height[std::size_t(std::max(y - 1, 0)) * p.W];
@@ -694,14 +756,24 @@ public:
                         row[x] = Colors::TransparentBlack;
                         continue;
                     }
-                    const int dx = here[std::min(x + 1, p.W - 1)] - here[std::max(x - 1, 0)];
-                    const int dy = down[x] - up[x];
+                    const float drawn = LineCover * line[std::size_t(x)];
+                    const float k = (CalmRelief + (1.0f - CalmRelief) * relief[std::size_t(x)]) *
+                                    (1.0f - drawn);
+                    const int dx = int(std::lround(
+                        float(here[std::min(x + 1, p.W - 1)] - here[std::max(x - 1, 0)]) * k));
+                    const int dy = int(std::lround(float(down[x] - up[x]) * k));
                     const std::size_t at = std::size_t(dy + 255) * Side + std::size_t(dx + 255);
                     const float shade = shade_[at], glint = glint_[at];
-                    const TRgb c = Unpack(row[x]);
+                    TRgb c = Unpack(row[x]);
+                    if (drawn > 0) {
+                        const int white = 255 - alpha;
+                        const TRgb photo =
+                            paint(TRgb{float(RedOf(in[x]) + white), float(GreenOf(in[x]) + white),
+                                       float(BlueOf(in[x]) + white)});
+                        c = c * (1.0f - drawn) + photo * drawn;
+                    }
                     auto channel = [&](float v) {
-                        const float lit = v * shade + glint;
-                        return int(std::clamp(lit, 0.0f, 255.0f) * float(alpha) / 255.0f + 0.5f);
+                        return int(Lit(v, shade, glint) * float(alpha) / 255.0f + 0.5f);
                     };
                     row[x] = MakeArgbColor(alpha, channel(c.r), channel(c.g), channel(c.b));
                 }
@@ -712,6 +784,23 @@ public:
 private:
     static constexpr std::size_t Side = 511;
     static constexpr float Cliff = 40.0f;
+    // The share of the relief left where the picture is calm.
+    static constexpr float CalmRelief = 0.2f;
+    // How fully a sure thin line covers the paint.
+    static constexpr float LineCover = 0.85f;
+
+    // A channel of paint v (0..255) lit by shade and glint. Shading down is as it is; light is
+    // added with a soft shoulder below white, so a ridge's highlight shows as a brighter tone of
+    // the paint and never clips to white where the photograph had none (paint that is already
+    // near white keeps its own value as the ceiling).
+    static float Lit(float v, float shade, float glint) {
+        const float lit = v * shade + glint;
+        if (lit <= v)
+            return std::max(0.0f, lit);
+        const float ceiling = std::max(v, 246.0f);
+        const float room = ceiling - v, gain = lit - v;
+        return v + room * gain / (gain + room + 24.0f);
+    }
     std::vector<float> shade_, glint_;
 };
 
@@ -742,7 +831,12 @@ bool OilPaintingKernel(const TBitmap& source, TBitmap& dest, const TEffectParame
     }
     if (run.CancelRequested())
         return false;
-    TLighting(float(T[3]) / 128.0f * 0.012f).Light(painting, src);
+    // The thin dark lines, found at working resolution: about as wide as the finest brush.
+    const int step = WorkingStep(scale);
+    const TFloatPlane lines = ThinDarkLines(ToneOf(source, step), 2.0 * scale / step);
+    TLighting(float(T[3]) / 128.0f * 0.012f)
+        .Light(painting, src, painter.Flow(), lines, step,
+               [&](TRgb c) { return painter.Paint(c); });
     run.ReportProgress(total, total);
     return true;
 }
