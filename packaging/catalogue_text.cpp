@@ -203,19 +203,19 @@ QStringList Wrapped(const QString& text, int width, const QString& first, const 
     return lines << line;
 }
 
-// The Debian package's long description: a paragraph, then the effects as a list. Debian shows
-// lines begun with two spaces as they are; CPack adds one space to every line.
+// The Debian package's long description: a paragraph, the effects as a list, and a closing
+// line. Debian shows lines begun with two spaces as they are; CPack adds one space to every line
+// but takes the indent off the last, which therefore is no list item.
 QString PackageDescription() {
     const QString opening =
         QStringLiteral("Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing "
                        "or a painting, with %1 effects whose sliders are previewed live, an edit "
-                       "history, cropping and resizing. The pictomill-render command runs the "
-                       "same effects from a terminal.")
+                       "history, cropping and resizing:")
             .arg(CountWord(Effects().size()));
     QStringList lines = Wrapped(opening, 79, QString(), QString());
-    lines << QStringLiteral(".") << QStringLiteral("The effects:");
     for (const TEffectInfo& effect : Effects())
         lines << Wrapped(TitledSummary(effect), 79, QStringLiteral(" * "), QStringLiteral("   "));
+    lines << QStringLiteral("The pictomill-render command runs the same effects from a terminal.");
     return lines.join(QLatin1Char('\n'));
 }
 

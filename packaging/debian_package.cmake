@@ -75,7 +75,8 @@ python3-numpy, qt6-image-formats-plugins, fonts-dejavu-core")
 pen-and-ink drawings, paintings) on numpy arrays and picture files, with the
 very pixels the pictomill-render command gives; pictomill.dask renders many
 files over a Dask distributed cluster.")
-    install(FILES ${debian_changelog}.gz
+    # Each package carries its own copyright file, as Debian's policy asks.
+    install(FILES ${debian_changelog}.gz copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-pictomill COMPONENT python)
 endif()
 

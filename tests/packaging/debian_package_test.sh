@@ -100,7 +100,7 @@ done
     fail "the Python package does not recommend python3-distributed"
 suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
-expected=(usr/share/doc/python3-pictomill/changelog.gz)
+expected=(usr/share/doc/python3-pictomill/changelog.gz usr/share/doc/python3-pictomill/copyright)
 for file in __init__.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
     expected+=("usr/lib/python3/dist-packages/pictomill/$file")
 done
