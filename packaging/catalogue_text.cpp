@@ -32,7 +32,8 @@ struct TExitStatusMeaning {
 constexpr int ExitHungUp = 128 + SIGHUP;
 constexpr int ExitTerminated = 128 + SIGTERM;
 
-// In the order of their numbers.
+// Every status the renderer exits with, in the order of their numbers: the numbers are the
+// renderer's own (cli/exit_status.h), the words the manual page's.
 const std::vector<TExitStatusMeaning>& ExitStatusMeanings() {
     static const std::vector<TExitStatusMeaning> meanings = {
         {ExitWritten, "The picture was written, or every picture of a batch was written or "
