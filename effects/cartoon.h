@@ -21,6 +21,7 @@ inline constexpr TEffectInfo CartoonEffect{
     .Id = EffectId(8),
     .Title = "Cartoon",
     .ShortName = "cartoon",
+    .Summary = "flat regions of colour, a few soft bands of shading and clean ink outlines",
     .ParamLabels = {"Level of abstraction", "Edge intensity", "Edge threshold", "Shading levels",
                     "Color intensity"},
     .Defaults = {128, 128, 128, 96, 150},

@@ -21,6 +21,8 @@ inline constexpr TEffectInfo HatchingEffect{
     .Id = EffectId(9),
     .Title = "Crosshatching",
     .ShortName = "hatching",
+    .Summary = "a pen drawing whose tone is layers of hatching that turn with the forms, on "
+               "white paper, with coherent outlines",
     .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Line spacing",
                     "Sepia coloring"},
     .Defaults = {128, 128, 128, 128, 0},

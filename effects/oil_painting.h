@@ -21,6 +21,7 @@ inline constexpr TEffectInfo OilPaintingEffect{
     .Id = EffectId(7),
     .Title = "Oil Painting",
     .ShortName = "oil",
+    .Summary = "oil strokes laid coarse to fine along the picture's forms, standing in relief",
     .ParamLabels = {"Size of paintbrush", "Stroke length", "Precision of paintbrush",
                     "Brushstrokes intensity", "Color intensity"},
     .Defaults = {128, 128, 128, 128, 150},

@@ -40,6 +40,8 @@ inline constexpr TEffectInfo Painting1Effect{
     .Id = EffectId(2),
     .Title = "Painting 1",
     .ShortName = "painting1",
+    .Summary = "thousands of translucent paint drops on watercolour paper, from broad washes to "
+               "detail, finished with pencil lines",
     .ParamLabels = {"Number of iterations", "Size of paintdrops", "Shape complexity",
                     "Texture intensity", "Edge intensity"},
     .Defaults = {38, 38, 64, 64, 76},

@@ -66,6 +66,8 @@ inline constexpr TEffectInfo Painting2Effect{
     .Id = EffectId(5),
     .Title = "Painting 2",
     .ShortName = "painting2",
+    .Summary = "brush strokes of oil painting, watercolor, crosshatching or oil pastel brushes, or "
+               "of your own",
     .ParamLabels = {"Minimum size of brushstrokes", "Maximum size of brushstrokes",
                     "Number of brushstrokes", "Level of stylization", "Opacity of brushstrokes"},
     .Defaults = {0, 152, 25, 64, 230},

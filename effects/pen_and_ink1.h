@@ -29,6 +29,7 @@ inline constexpr TEffectInfo PenAndInk1Effect{
     .Id = EffectId(4),
     .Title = "Pen and Ink 1",
     .ShortName = "penink1",
+    .Summary = "a black-and-white ink drawing with fine detail, in a thin black frame",
     .ParamLabels = {"Level of details", "Darken/Lighten", "N/A", "N/A", "N/A"},
     .Defaults = {128, 128, 0, 0, 0},
     .Parameters = &PenAndInk1Parameters,

@@ -40,6 +40,8 @@ inline constexpr TEffectInfo PencilSketch1Effect{
     .Id = EffectId(1),
     .Title = "Pencil Sketch 1",
     .ShortName = "pencil1",
+    .Summary = "shading from a scanned pencil texture that follows the picture's brightness, with "
+               "darkened edges",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Level of contrast",
                     "Color intensity"},
     .Defaults = {12, 100, 140, 12, 255},

@@ -34,6 +34,8 @@ inline constexpr TEffectInfo PencilSketch2Effect{
     .Id = EffectId(3),
     .Title = "Pencil Sketch 2",
     .ShortName = "pencil2",
+    .Summary = "short straight pencil strokes along the edges and hatching elsewhere, tinted with "
+               "the picture's colours",
     .ParamLabels = {"Edge threshold", "Edge intensity", "Darken/Lighten", "Color intensity",
                     "Stroke length"},
     .Defaults = {12, 190, 50, 255, 90},

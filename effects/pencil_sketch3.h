@@ -20,6 +20,8 @@ inline constexpr TEffectInfo PencilSketch3Effect{
     .Id = EffectId(6),
     .Title = "Pencil Sketch 3",
     .ShortName = "pencil3",
+    .Summary = "long pencil strokes along the edges over graphite shading, crossed in the darks, "
+               "on grainy paper",
     .ParamLabels = {"Stroke length", "Edge intensity", "Darken/Lighten", "Texture",
                     "Color intensity"},
     .Defaults = {128, 128, 128, 128, 0},

@@ -21,6 +21,8 @@ inline constexpr TEffectInfo StippleEffect{
     .Id = EffectId(10),
     .Title = "Stippled ink",
     .ShortName = "stipple",
+    .Summary = "coherent ink outlines and tone in pen dots, dense in the shadows and absent in "
+               "the light",
     .ParamLabels = {"Dot size", "Edge intensity", "Darken/Lighten", "Edge threshold",
                     "Sepia coloring"},
     .Defaults = {128, 128, 128, 128, 0},

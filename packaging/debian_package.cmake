@@ -14,12 +14,15 @@ set(CPACK_PACKAGE_NAME pictomill)
 set(CPACK_PACKAGE_VENDOR "The Pictomill team")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns photographs into drawings and paintings")
-# Debian wraps nothing: the long description keeps its lines under 80 columns itself.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Pictomill turns a photograph into a pencil sketch, a pen-and-ink drawing or a\n"
-    "painting, with five effects whose sliders are previewed live, an edit history,\n"
-    "cropping and resizing. The pictomill-render command runs the same effects from\n"
-    "a terminal.")
+# The long description names every effect of the catalogue, so the build writes it
+# (catalogue_text.cpp, wrapped under 80 columns as Debian shows it); cpack reads it from there.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_description.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+# Read by cpack: the long description the build wrote from the effect catalogue.
+include("@catalogue_fragments@")
+set(CPACK_PACKAGE_DESCRIPTION "${PICTOMILL_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "${PICTOMILL_PACKAGE_DESCRIPTION}")
+]] @ONLY)
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PICTOMILL_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -55,9 +58,8 @@ install(FILES copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pictomill)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME pictomill)
-# A component's package takes its long description from its own variable; the summary line is
-# the one above for both.
-set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# A component's package takes its long description from its own variable (the program's is set
+# in package_description.cmake above); the summary line is the one above for both.
 if(PICTOMILL_PYTHON_BUILT)
     list(APPEND CPACK_COMPONENTS_ALL python)
     set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-pictomill)
@@ -73,7 +75,8 @@ python3-numpy, qt6-image-formats-plugins, fonts-dejavu-core")
 pen-and-ink drawings, paintings) on numpy arrays and picture files, with the
 very pixels the pictomill-render command gives; pictomill.dask renders many
 files over a Dask distributed cluster.")
-    install(FILES ${debian_changelog}.gz
+    # Each package carries its own copyright file, as Debian's policy asks.
+    install(FILES ${debian_changelog}.gz copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-pictomill COMPONENT python)
 endif()
 

@@ -79,6 +79,9 @@ struct TEffectInfo {
     EffectId Id;
     const char* Title;     // as the gallery shows it: "Pencil Sketch 1"
     const char* ShortName; // as the renderer accepts it: "pencil1"
+    // What the effect makes of a picture, in a few words without a final stop ("flat regions of
+    // colour, ..."), for the manual pages, the package description and the software centres.
+    const char* Summary = nullptr;
     std::array<const char*, 5> ParamLabels;
     TSliderValues Defaults;
     bool ShowsBlankCanvasOption = false; // CheckBox1

@@ -90,6 +90,22 @@ TEST(EffectCatalogue, EveryEffectKeepsItsStoredNumber) {
     }
 }
 
+// The manual pages, the package description and the software centres list every effect with
+// its summary, each in a sentence of its own making: one line, begun in lower case (it follows
+// the title and a colon), without a stop of its own, and short enough for a list item.
+TEST(EffectCatalogue, EveryEntrySaysInOneLineWhatItMakes) {
+    for (const TEffectInfo& effect : Effects()) {
+        SCOPED_TRACE(effect.Title);
+        ASSERT_NE(effect.Summary, nullptr);
+        const std::string summary = effect.Summary;
+        ASSERT_FALSE(summary.empty());
+        EXPECT_TRUE(summary.front() >= 'a' && summary.front() <= 'z') << summary;
+        EXPECT_NE(summary.back(), '.') << summary;
+        EXPECT_EQ(summary.find('\n'), std::string::npos) << summary;
+        EXPECT_LE(summary.size(), 120u) << summary;
+    }
+}
+
 // The facts the batch, the gallery and the thumbnail generator take from an entry: a memory
 // figure, a slot of its own, and a square shown from inside what the effect rendered.
 TEST(EffectCatalogue, EveryEntryHasItsMemoryGallerySlotAndThumbnail) {

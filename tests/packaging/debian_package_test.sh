@@ -2,19 +2,29 @@
 # SPDX-License-Identifier: Apache-2.0
 # Builds the Debian package into a fresh folder and checks it as apt will see it: the name
 # `apt install ./pictomill_*.deb` finds, the Qt packages and hand-listed packages it depends
-# on, and contents that are exactly the installation, under /usr. Skipped (77) where the
-# Debian tools are missing. With PYTHON (the interpreter the Python module is built for), the
-# python3-pictomill package beside it too: its name, dependencies and files, and its module
-# imported and rendering from a folder of its own.
+# on, a long description that names every effect (CATALOGUE-TEXT prints them), and contents
+# that are exactly the installation, under /usr; where lintian is installed, it finds nothing
+# to report. Skipped (77) where the Debian tools are missing. With PYTHON (the interpreter the
+# Python module is built for), the python3-pictomill package beside it too: its name,
+# dependencies and files, its module imported and rendering from a folder of its own, and
+# lintian's silence.
 #
-# Usage: debian_package_test.sh CPACK BUILD-DIR APP-ID [PYTHON]
+# Usage: debian_package_test.sh CPACK BUILD-DIR APP-ID CATALOGUE-TEXT [PYTHON]
 set -euo pipefail
-cpack=$1 build=$2 app_id=$3 python=${4:-}
+cpack=$1 build=$2 app_id=$3 catalogue_text=$4 python=${5:-}
 
 for tool in dpkg-deb dpkg-shlibdeps file; do
     command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# lintian's errors and warnings (its notes, and what an override in the package states a reason
+# for, pass); nothing where lintian is not installed.
+lintian_silent() { # DEB
+    command -v lintian >/dev/null || return 0
+    local report
+    report=$(lintian --fail-on none "$1" 2>&1 | grep -E '^[EW]: ' || true)
+    [ -z "$report" ] || fail "lintian on $(basename "$1"):"$'\n'"$report"
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +37,10 @@ deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = pictomill ] || fail "the package is not named pictomill"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the package has no long description"
+description=$(dpkg-deb -f "$deb" Description | tr -s ' \n' '  ')
+while IFS=$'\t' read -r _ title _; do
+    [[ $description == *" $title: "* ]] || fail "the package's description does not list $title"
+done < <("$catalogue_text" effects)
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libexiv2-27 qt6-image-formats-plugins \
     fonts-dejavu-core; do
@@ -70,6 +84,7 @@ for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); d
     awk -v name="License: $licence" 'found && /^ / {ok=1} {found = ($0 == name)} END {exit !ok}' \
         "$copyright" || fail "the copyright file names $licence without its text"
 done
+lintian_silent "$deb"
 echo "built $(basename "$deb"); Depends: $depends"
 
 [ -n "$python" ] || exit 0
@@ -87,7 +102,7 @@ done
     fail "the Python package does not recommend python3-distributed"
 suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
-expected=(usr/share/doc/python3-pictomill/changelog.gz)
+expected=(usr/share/doc/python3-pictomill/changelog.gz usr/share/doc/python3-pictomill/copyright)
 for file in __init__.py _parameters.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
     expected+=("usr/lib/python3/dist-packages/pictomill/$file")
 done
@@ -99,4 +114,5 @@ mkdir "$work/elsewhere"
     "$python" -c "import numpy, pictomill
 print(pictomill.render(numpy.zeros((30, 40, 3), numpy.uint8), 'pencil1').shape)") |
     grep -qx '(30, 40, 3)' || fail "the packaged module does not import and render"
+lintian_silent "$deb"
 echo "built $(basename "$deb"); Depends: $depends"

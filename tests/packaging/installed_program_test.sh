@@ -43,7 +43,7 @@ if [ -n "$python" ]; then
     for file in __init__.py _parameters.py dask.py _pictomill.pyi py.typed "_pictomill$suffix"; do
         expected+=("$site/pictomill/$file")
     done
-    expected+=(share/doc/python3-pictomill/changelog.gz)
+    expected+=(share/doc/python3-pictomill/changelog.gz share/doc/python3-pictomill/copyright)
 fi
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) \
           <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort); then
