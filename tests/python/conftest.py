@@ -41,8 +41,8 @@ def photograph_file(photograph, tmp_path_factory):
 @pytest.fixture(scope="session")
 def camera_photos(tmp_path_factory):
     """Photographs as cameras and editors write them (tests/python/photo_fixtures.cpp): a
-    phone's JPEG turned right (EXIF orientation 6) with camera, date and GPS, and a PNG in
-    Adobe RGB with XMP. A dict of name to path."""
+    phone's JPEG turned right (EXIF orientation 6) with camera, date and GPS, a PNG in
+    Adobe RGB with XMP, and a PNG whose XMP is too costly to read. A dict of name to path."""
     path = os.environ.get("PICTOMILL_PHOTO_FIXTURES")
     if not path or not os.access(path, os.X_OK):
         pytest.skip("PICTOMILL_PHOTO_FIXTURES does not name the fixture writer")
@@ -50,4 +50,4 @@ def camera_photos(tmp_path_factory):
     done = subprocess.run([path, str(folder)], capture_output=True, text=True,
                           env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
     assert done.returncode == 0, done.stderr
-    return {name: folder / name for name in ("phone.jpg", "adobe.png")}
+    return {name: folder / name for name in ("phone.jpg", "adobe.png", "costly.png")}
