@@ -3,21 +3,26 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/exit_status.h"
 #include "cli/json_report.h"
 #include "effects/media/custom_brushes.h"
+#include "raster/file_name.h"
 #include "raster/picture_file.h"
+#include "raster/quiet_decoding.h"
 #include "session/batch_runner.h"
 
 namespace pictomill {
@@ -91,8 +96,40 @@ private:
 };
 
 // A picture by its content, as the loader tells one; the name does not matter.
+// Files are opened by their bytes (file_name.h): a name that is not UTF-8 is still a picture.
 bool IsPicture(const QString& file) {
     return !PictureFileFormat(file).isEmpty();
+}
+
+// Walks `folder` depth first, by the bytes of its names: regular files (and links to them) into
+// `files`, folders it cannot read into `unreadable`. Hidden names (a leading dot) are passed
+// over, and links to folders are not followed, so that a link back up the tree cannot loop.
+void WalkFolder(const QString& folder, QStringList& files, QStringList& unreadable) {
+    DIR* listing = ::opendir(FileNameBytes(folder).constData());
+    if (!listing) {
+        unreadable << folder;
+        return;
+    }
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QStringList folders;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        const QString path = prefix + FileNameFromBytes(name);
+        struct stat status {};
+        struct stat link {};
+        if (!StatFileName(path, status))
+            continue;
+        if (S_ISREG(status.st_mode))
+            files << path;
+        else if (S_ISDIR(status.st_mode) && ::lstat(FileNameBytes(path).constData(), &link) == 0 &&
+                 !S_ISLNK(link.st_mode))
+            folders << path;
+    }
+    ::closedir(listing);
+    for (const QString& inner : folders)
+        WalkFolder(inner, files, unreadable);
 }
 
 // The pictures in a folder's tree, in a steady order, each with its folder relative to the top
@@ -100,19 +137,8 @@ bool IsPicture(const QString& file) {
 // cannot be read (the walk passes over it without a word) is added to `unreadable`.
 void AddFolderTree(const QString& top, TBatchSettings& settings, QStringList& unreadable) {
     const QDir root(QFileInfo(top).absoluteFilePath()); // relative paths are not related
-    if (!root.isReadable())
-        unreadable << top;
     QStringList files;
-    QDirIterator walk(top, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QFileInfo info = walk.fileInfo();
-        if (info.isFile())
-            files << path;
-        else if (info.isDir() && !QDir(path).isReadable())
-            unreadable << path;
-    }
+    WalkFolder(top, files, unreadable);
     files.sort();
     for (const QString& file : files) {
         if (!IsPicture(file))
@@ -128,7 +154,7 @@ void AddFolderTree(const QString& top, TBatchSettings& settings, QStringList& un
 QStringList SetInputs(const TRenderOptions& options, TBatchSettings& settings) {
     QStringList unreadable;
     for (const QString& input : options.Inputs) {
-        if (options.Recursive && QFileInfo(input).isDir()) {
+        if (options.Recursive && FileNameIsFolder(input)) {
             AddFolderTree(input, settings, unreadable);
         } else {
             settings.Inputs << input;
@@ -228,7 +254,7 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
                        .arg(options.OutputDir, *tree));
         return ExitUsage;
     }
-    if (!options.OutputDir.isEmpty() && !QDir().mkpath(options.OutputDir)) {
+    if (!options.OutputDir.isEmpty() && !MakeFolderPath(options.OutputDir)) {
         PrintError(QStringLiteral("%1: the output folder cannot be made").arg(options.OutputDir));
         return ExitFailed;
     }
@@ -265,6 +291,8 @@ int RunBatchCommand(const TRenderOptions& options, TInterruptWatch& interrupts) 
             if (report.Outcome == TPictureOutcome::Failed ||
                 report.Outcome == TPictureOutcome::Skipped)
                 line.Message(report.Message);
+            if (!options.Quiet && !report.Note.isEmpty())
+                line.Message(report.Note);
             if (options.ReportJson) {
                 line.Clear();
                 const auto since = started.find(report.Index);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "raster/file_name.h"
+
 namespace pictomill {
 
 inline constexpr int ExitWritten = 0;
@@ -14,9 +16,10 @@ inline constexpr int ExitUsage = 2;
 inline constexpr int ExitInterrupted = 130; // as a shell reports a program ended by Ctrl-C; SIGTERM
                                             // and SIGHUP give 143 and 129 the same way
 
-// "pictomill-render: MESSAGE" on standard error.
+// "pictomill-render: MESSAGE" on standard error, the bytes of a file name that are not UTF-8
+// shown escaped.
 inline void PrintError(const QString& message) {
-    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(message));
+    std::fprintf(stderr, "pictomill-render: %s\n", qPrintable(PrintableText(message)));
 }
 
 } // namespace pictomill

@@ -39,6 +39,7 @@
 #include "effects/media/repository.h"
 #include "raster/bounded_read.h"
 #include "raster/decode_interrupt.h"
+#include "raster/file_name.h"
 #include "raster/picture_file.h"
 #include "session/file_render.h"
 #include "session/parameter_file.h"
@@ -218,6 +219,8 @@ int Render(const TRenderOptions& options, TInterruptWatch& interrupts,
         job.Recipe.CustomBrushCount = brushes.Count;
     }
     const TFileRenderResult result = RenderPictureFile(job, repository, hooks);
+    if (!options.Quiet && !result.Note.isEmpty())
+        PrintError(result.Note);
     switch (result.Outcome) {
     case TFileRenderOutcome::Written:
     case TFileRenderOutcome::Exists: // never: the renderer replaces its output
@@ -331,7 +334,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     EnsureRuntimeFolder();
     QGuiApplication app(argc, argv);
-    const int status = RenderFromArguments(app.arguments().mid(1), interrupts);
+    // The arguments as their bytes spell them: a file name need not be UTF-8 (file_name.h),
+    // where Qt's own list would have turned its other bytes into U+FFFD.
+    QStringList arguments;
+    for (int k = 1; k < argc; ++k)
+        arguments << FileNameFromBytes(QByteArray(argv[k]));
+    const int status = RenderFromArguments(arguments, interrupts);
     // Every file is written and closed by now. Taking the application down would start the
     // font configuration only to close it again (its teardown asks for it), half of what a
     // small run costs; the process ends here instead, with its output flushed.

@@ -15,6 +15,7 @@
 #include "python_run.h"
 #include "qt_application.h"
 #include "raster/metadata_choice.h"
+#include "raster/file_name.h"
 #include "raster/picture_file.h"
 #include "render_settings.h"
 #include "session/batch_output.h"
@@ -88,6 +89,13 @@ py::array_t<std::uint8_t> Render(const py::object& image, py::object effect, py:
     return ArrayFromBitmap(RenderBitmap(std::move(source), settings, watchers), result);
 }
 
+// A file name as Python holds the file system's bytes: a str, undecodable bytes escaped as
+// os.fsdecode escapes them (file_name.h keeps them the same way).
+py::object PythonPath(const QString& name) {
+    const QByteArray bytes = FileNameBytes(name);
+    return py::module_::import("os").attr("fsdecode")(py::bytes(bytes.constData(), bytes.size()));
+}
+
 // A name no format is written by is a bad argument, as a bad setting is.
 void CheckOutputName(const QString& output) {
     if (!WrittenFormatOfFile(output))
@@ -118,8 +126,13 @@ py::object RenderFile(const py::object& input, const py::object& output, py::obj
     job.Replace = overwrite;
     job.Metadata = *choice;
     CheckOutputName(job.Output);
-    const bool written = RenderFileWatched(job, settings, watchers);
-    return written ? py::object(py::str(job.Output.toStdString())) : py::none();
+    const TFileRenderResult result = RenderFileWatched(job, settings, watchers);
+    // Said as a warning of the caller's line (the module adds no Python frame of its own).
+    if (!result.Note.isEmpty())
+        py::module_::import("warnings").attr("warn")(result.Note.toStdString());
+    if (result.Outcome != TFileRenderOutcome::Written)
+        return py::none();
+    return PythonPath(job.Output);
 }
 
 // The settings' checks alone, for a caller that sends them elsewhere (the Dask tasks).
@@ -185,12 +198,12 @@ std::string FormatChoices() {
     return (quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last).toStdString();
 }
 
-std::string OutputPath(const py::object& input, const py::object& folder,
-                       const std::string& format) {
+py::object OutputPath(const py::object& input, const py::object& folder,
+                      const std::string& format) {
     const std::optional<TOutputFormat> chosen = OutputFormatNamed(QString::fromStdString(format));
     if (!chosen)
         throw py::value_error("format must be " + FormatChoices() + ", not '" + format + "'");
-    return BatchOutputPath(PathArgument(folder), PathArgument(input), *chosen).toStdString();
+    return PythonPath(BatchOutputPath(PathArgument(folder), PathArgument(input), *chosen));
 }
 
 constexpr const char* RenderDoc = R"(Renders a picture with one effect and returns the result.
@@ -261,6 +274,8 @@ is written beside its name and then renamed over it: an earlier file of that nam
 any failure, and a reader never sees half a picture. An output that is the input itself (the same name,
 './' before it, a link to it, or the input's name without its extension) is refused and the
 photograph left untouched.
+A photograph whose XMP is too costly to read is drawn without it, and a UserWarning
+naming the file says so.
 
 Arguments:
     input, output: file names (str, bytes or os.PathLike).

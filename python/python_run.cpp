@@ -253,19 +253,18 @@ TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings,
     return output;
 }
 
-bool RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
-                       const TRunWatchers& watchers) {
-    bool written = false;
+TFileRenderResult RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
+                                    const TRunWatchers& watchers) {
+    TFileRenderResult result;
     RenderWatched(settings, watchers,
                   [&](const TRepository& repository, const TRunRecipe& recipe, TPythonHooks& hooks,
                       bool& stopped) {
                       job.Recipe = recipe;
-                      const TFileRenderResult result = RenderPictureFile(job, repository, hooks);
+                      result = RenderPictureFile(job, repository, hooks);
                       stopped = result.Outcome == TFileRenderOutcome::Stopped;
-                      written = result.Outcome == TFileRenderOutcome::Written;
                       return result.RunError;
                   });
-    return written;
+    return result;
 }
 
 } // namespace pictomill

@@ -41,10 +41,10 @@ TBitmap RenderBitmap(TBitmap source, const TRenderSettings& settings, const TRun
 
 // Renders job's input into its output through the file path every front door takes
 // (RenderPictureFile), watched and raising as RenderBitmap; the settings' recipe replaces the
-// job's. True when the output was written, false when it existed and job.Replace was off.
-// Raises TOutputRefused before any work, PictureFileError for a file that cannot be read or
-// written.
-bool RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
-                       const TRunWatchers& watchers);
+// job's. Its outcome is Written, or Exists when job.Replace was off; its note what the caller
+// tells the user about the photograph's metadata. Raises TOutputRefused before any work,
+// PictureFileError for a file that cannot be read or written.
+TFileRenderResult RenderFileWatched(TFileRenderJob job, const TRenderSettings& settings,
+                                    const TRunWatchers& watchers);
 
 } // namespace pictomill

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "render_settings.h"
 
-#include <QFile>
 #include <cmath>
 #include <string>
 
 #include "effects/effect_catalogue.h"
 #include "effects/host/slider_values.h"
 #include "parameter_argument.h"
+#include "raster/file_name.h"
 
 namespace py = pybind11;
 
@@ -172,16 +172,11 @@ std::optional<int> Threads(const py::handle& threads) {
 
 QString PathArgument(const py::handle& path) {
     // The name's bytes as the file system holds them (os.fsencode undoes the surrogate escapes
-    // os.fsdecode gives undecodable bytes), then decoded as Qt decodes any file name.
+    // os.fsdecode gives undecodable bytes), held as every front door holds a name whose bytes
+    // need not be UTF-8 (file_name.h).
     const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
     const std::string bytes = encoded;
-    const QByteArray name(bytes.data(), qsizetype(bytes.size()));
-    const QString decoded = QFile::decodeName(name);
-    // Qt names a file with a QString; bytes that it cannot carry there would name another file.
-    if (QFile::encodeName(decoded) != name)
-        throw py::value_error(py::repr(path).cast<std::string>() +
-                              ": the file name is not valid in the system's encoding (UTF-8)");
-    return decoded;
+    return FileNameFromBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 TRenderSettings ParseRenderSettings(const TRenderArguments& given) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <chrono>
 
 namespace pictomill {
 
@@ -31,6 +32,21 @@ QByteArray ReadPictureDevice(QIODevice& device, const QString& file);
 
 // Waits until `fd` is ready for `events` (poll's POLLIN or POLLOUT), or has hung up.
 void WaitForDescriptor(int fd, short events, const QString& file);
+
+// A bound on every wait for data (POLLIN) on this thread while the scope lasts: a pipe or a
+// device that gives nothing for that long is refused with PictureFileError ("it gave no data
+// for 10 s"). The renderer waits as long as its user lets it; a window, which cannot tell a
+// slow writer from none, opens files within one. Scopes nest; the innermost holds.
+class TDataWaitBound {
+public:
+    explicit TDataWaitBound(std::chrono::milliseconds bound);
+    ~TDataWaitBound();
+    TDataWaitBound(const TDataWaitBound&) = delete;
+    TDataWaitBound& operator=(const TDataWaitBound&) = delete;
+
+private:
+    std::chrono::milliseconds outer_;
+};
 
 // Opens `file`, a named pipe or a device, with `access` (O_RDONLY or O_WRONLY), never waiting in
 // open() itself: a pipe opened for writing is tried again until it has a reader. The

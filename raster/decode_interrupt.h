@@ -18,12 +18,15 @@
 
 namespace pictomill {
 
-// A decoding stopped because the interrupt test said so. A PictureFileError like any other
-// refusal, so that a front end that does not look for it still reports the file.
+// A decoding, or a wait for a file's bytes, stopped because the interrupt test said so. A
+// PictureFileError like any other refusal, so that a front end that does not look for it still
+// reports the file; the reason says what was under way ("stopped while decoding").
 class PictureDecodeInterrupted : public PictureFileError {
 public:
-    explicit PictureDecodeInterrupted(const QString& file)
-        : PictureFileError(file, QStringLiteral("stopped while decoding")) {}
+    explicit PictureDecodeInterrupted(const QString& file,
+                                      const QString& reason = QStringLiteral("stopped while "
+                                                                             "decoding"))
+        : PictureFileError(file, reason) {}
 };
 
 // Sets the test the decoders ask (an empty function for none, the default). Any thread.

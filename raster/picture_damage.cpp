@@ -752,6 +752,10 @@ QString OversizedFileDamage(const QByteArray& head, qint64 fileSize) {
     return bound->reason.arg(fileSize >> 20);
 }
 
+bool MarksItsEnd(const QByteArray& head) {
+    return head.startsWith("\xFF\xD8") || head.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
+}
+
 std::optional<qsizetype> PictureEnd(const QByteArray& bytes) {
     const TBytes data(bytes);
     if (bytes.startsWith("\xFF\xD8")) {

@@ -27,6 +27,10 @@ QString FindPictureDamage(const QByteArray& bytes);
 // WebP are judged; formats of several pictures (TIFF, GIF) pass.
 QString OversizedFileDamage(const QByteArray& head, qint64 fileSize);
 
+// Whether the picture that `head` begins marks its end (a JPEG's end-of-image marker, a PNG's
+// IEND chunk), so that PictureEnd can find it.
+bool MarksItsEnd(const QByteArray& head);
+
 // Where the picture in `bytes` ends, for the formats that mark their end (just past a JPEG's
 // end-of-image marker, past a PNG's IEND chunk), when the bytes reach it; nothing otherwise.
 // Whatever follows is not read by any decoder.

@@ -16,6 +16,7 @@
 #include "raster/bounded_read.h"
 #include "raster/compact_image.h"
 #include "raster/decode_interrupt.h"
+#include "raster/file_name.h"
 #include "raster/heif_decoding.h"
 #include "raster/picture_damage.h"
 #include "raster/picture_metadata.h"
@@ -48,6 +49,9 @@ bool IsCompact(const QImage& image) {
 constexpr std::array<unsigned char, 21> Png300DpiChunk = {0x00, 0x00, 0x00, 0x09, 'p',  'H',  'Y',
                                                           's',  0x00, 0x00, 0x2E, 0x23, 0x00, 0x00,
                                                           0x2E, 0x23, 0x01, 0x78, 0xA5, 0x3F, 0x76};
+// The sRGB chunk: length 1, type, rendering intent 0 (perceptual), CRC.
+constexpr std::array<unsigned char, 13> PngSRgbChunk = {0x00, 0x00, 0x00, 0x01, 's',  'R', 'G',
+                                                        'B',  0x00, 0xAE, 0xCE, 0x1C, 0xE9};
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr int PngSignatureLength = 8;
 
@@ -133,8 +137,21 @@ QImage ImageToWrite(const TBitmap& bitmap, const QByteArray& format) {
     return IsOpaque(bitmap) ? OpaqueView(bitmap) : bitmap.Image();
 }
 
+// Gives PNG data an sRGB chunk (perceptual intent) right after its header, where the format
+// wants it: before the palette and the pixels.
+void TagPngSRgb(QByteArray& png) {
+    constexpr qsizetype HeaderEnd = PngSignatureLength + 12 + 13; // the IHDR chunk's end
+    if (!png.startsWith(QByteArrayView(PngSignature, PngSignatureLength)) ||
+        png.size() < HeaderEnd || png.mid(PngSignatureLength + 4, 4) != "IHDR")
+        return;
+    png.insert(HeaderEnd, reinterpret_cast<const char*>(PngSRgbChunk.data()),
+               qsizetype(PngSRgbChunk.size()));
+}
+
 // With tagSRgb the file carries an sRGB profile, which Qt's writers and ours embed for a picture
-// whose colour space is set.
+// whose colour space is set. A grey PNG cannot hold the RGB profile that Qt writes (libpng
+// drops it with a warning), so it is tagged with the sRGB chunk instead, which names the same
+// space for any kind of pixel.
 QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, bool tagSRgb,
                   const QString& file) {
     if (format.isEmpty())
@@ -143,7 +160,8 @@ QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, 
     QImage image = ImageToWrite(bitmap, format);
     if (image.isNull() && !bitmap.IsEmpty())
         throw PictureFileError(file, QStringLiteral("not enough memory to prepare the picture"));
-    if (tagSRgb)
+    const bool greyPng = format == "png" && image.format() == QImage::Format_Grayscale8;
+    if (tagSRgb && !greyPng)
         image.setColorSpace(QColorSpace::SRgb);
     if (format == "tiff")
         return EncodeTiff(image);
@@ -158,6 +176,8 @@ QByteArray Encode(const TBitmap& bitmap, const QByteArray& format, int quality, 
         writer.setQuality(IsCompact(image) ? PngStrongestCompression : PngDefaultCompression);
     if (!writer.write(image))
         throw PictureFileError(file, writer.errorString());
+    if (tagSRgb && greyPng)
+        TagPngSRgb(bytes);
     return bytes;
 }
 
@@ -282,8 +302,8 @@ QByteArray PictureFormatOf(const QByteArray& head) {
 }
 
 QByteArray PictureFileFormat(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenFileName(in, file))
         return {};
     return PictureFormatOf(in.read(PictureHeadBytes));
 }
@@ -297,8 +317,8 @@ QList<QByteArray> ReadableCodecs() {
 }
 
 QSize PictureSizeOf(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenFileName(in, file))
         return {};
     if (!HeifFormatOf(in.read(PictureHeadBytes)).isEmpty()) {
         try {
@@ -334,7 +354,8 @@ TLoadedPicture LoadPictureAndMetadata(const QString& file) {
 
 TLoadedPicture LoadPictureAndMetadataBytes(const QByteArray& bytes, const QString& file) {
     TBitmap picture = LoadPictureBytes(bytes, file);
-    return {std::move(picture), ReadPictureMetadata(bytes)};
+    return {std::move(picture), ReadPictureMetadata(bytes),
+            PictureFormatOf(bytes.left(PictureHeadBytes))};
 }
 
 TBitmap LoadPictureBytes(const QByteArray& bytes, const QString& file) {

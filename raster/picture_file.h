@@ -58,6 +58,9 @@ TBitmap LoadPicture(const QString& file);
 struct TLoadedPicture {
     TBitmap Picture;
     TPictureMetadata Metadata;
+    // The format as the file's content says ("jpeg", "png", ...), told from the bytes read, so
+    // that a pipe need not be opened again to learn it.
+    QByteArray Format;
 };
 TLoadedPicture LoadPictureAndMetadata(const QString& file);
 // The same from bytes already read from `file`.

@@ -348,6 +348,14 @@ TPictureMetadata HeifMetadataOf(const QByteArray& bytes) {
 
 } // namespace
 
+QString MetadataNote(const QString& file, const TPictureMetadata& metadata) {
+    if (!metadata.XmpLeftOut)
+        return QString();
+    return QStringLiteral("%1: its XMP metadata is too costly to read and was left out; the "
+                          "drawing goes without it")
+        .arg(file);
+}
+
 // Metadata that cannot be read (not a format exiv2 knows, or a block it cannot parse) is taken
 // as none, here and below: the picture's pixels may well be sound.
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes) {

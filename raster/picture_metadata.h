@@ -36,6 +36,12 @@ struct TPictureMetadata {
     bool IsEmpty() const { return Exif.isEmpty() && Xmp.isEmpty() && !ColourProfile; }
 };
 
+// What the user is told once about the metadata read from `file`, a sentence naming the file;
+// empty when there is nothing to tell. Said where the picture was opened (the renderer's
+// standard error unless --quiet, the window's status bar, a Python warning), since the drawing
+// silently going without the photograph's XMP would look like a fault of the saving.
+QString MetadataNote(const QString& file, const TPictureMetadata& metadata);
+
 // The metadata of a picture file's bytes. Metadata that cannot be read (a damaged EXIF block, a
 // format without any) counts as none: the pixels may still be sound.
 TPictureMetadata ReadPictureMetadata(const QByteArray& bytes);

@@ -2,10 +2,13 @@
 #include "raster/quiet_decoding.h"
 
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace pictomill {
 
@@ -62,12 +65,53 @@ void HearTiffError(const char* module, const char* format, va_list args) {
     ForwardTiff(TDecoderSource::TiffError, previousTiffError, module, format, args);
 }
 
+// Qt's PNG reader leaves libpng's errors to libpng, which prints them on stderr itself
+// ("libpng error: bad adaptive filter value") before Qt's reader gives up. So stderr becomes a
+// stream of ours: text said on a thread with a scope open is heard, a line at a time, and
+// everything else goes to the standard error descriptor as before, unbuffered as stderr is.
+thread_local std::string partialLine;
+
+ssize_t WriteStandardError(void*, const char* data, std::size_t size) {
+    if (!TQuietDecoding::Listening()) {
+        for (std::size_t written = 0; written < size;) {
+            const ssize_t n = ::write(STDERR_FILENO, data + written, size - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return written > 0 ? ssize_t(written) : -1;
+            written += std::size_t(n);
+        }
+        return ssize_t(size);
+    }
+    partialLine.append(data, size);
+    for (std::size_t end; (end = partialLine.find('\n')) != std::string::npos;) {
+        const QString line = QString::fromLocal8Bit(partialLine.data(), qsizetype(end));
+        partialLine.erase(0, end + 1);
+        static const QLatin1String pngError("libpng error: ");
+        if (line.startsWith(pngError))
+            TQuietDecoding::Hear(TDecoderSource::PngError, line.mid(pngError.size()));
+        else
+            TQuietDecoding::Hear(TDecoderSource::Other, line);
+    }
+    return ssize_t(size);
+}
+
+void HearStandardError() {
+    cookie_io_functions_t functions{};
+    functions.write = WriteStandardError;
+    if (FILE* heard = fopencookie(nullptr, "w", functions)) {
+        std::setvbuf(heard, nullptr, _IONBF, 0);
+        stderr = heard; // glibc's stderr is a variable that may be set
+    }
+}
+
 void InstallListeners() {
     static std::once_flag once;
     std::call_once(once, [] {
         previousQtHandler = qInstallMessageHandler(HearQtMessage);
         previousTiffWarning = TIFFSetWarningHandler(HearTiffWarning);
         previousTiffError = TIFFSetErrorHandler(HearTiffError);
+        HearStandardError();
     });
 }
 
@@ -81,6 +125,10 @@ TQuietDecoding::TQuietDecoding()
 
 TQuietDecoding::~TQuietDecoding() {
     listening = outer_;
+}
+
+bool TQuietDecoding::Listening() {
+    return listening != nullptr;
 }
 
 bool TQuietDecoding::Hear(TDecoderSource source, const QString& text) {

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "raster/staged_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "raster/file_name.h"
 #include "raster/picture_file_error.h"
 
 namespace pictomill {
@@ -50,10 +50,39 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// The folder of an absolute path's bytes, and its last part. Names are handled as the bytes
+// the file system holds (file_name.h), which need not be UTF-8.
+QByteArray FolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray LastPartOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The file a name writes: a symbolic link to an existing file is followed to it, since
+// replacing the link would replace what it points to, as writing through it would. Absolute.
+QByteArray TargetOf(const QByteArray& name) {
+    struct stat link {};
+    if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(name.constData(), nullptr)) {
+            const QByteArray target(resolved);
+            std::free(resolved);
+            return target;
+        }
+    }
+    if (name.startsWith('/'))
+        return name;
+    char* here = ::getcwd(nullptr, 0);
+    const QByteArray folder = here ? QByteArray(here) : QByteArray(".");
+    std::free(here);
+    return (folder.endsWith('/') ? folder : folder + '/') + name;
+}
+
 // The folder is synced as well, so that the rename itself survives a power cut.
 void SyncFolder(const QByteArray& path) {
-    const int fd = ::open(QFileInfo(QFile::decodeName(path)).absolutePath().toLocal8Bit(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FolderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -107,12 +136,9 @@ bool IsSpecial(const QByteArray& path) {
 
 TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
     : file_(file) {
-    // Replacing a symbolic link replaces what it points to, as writing through it would.
-    const QFileInfo info(file);
-    target_ = QFile::encodeName(info.isSymLink() && info.exists() ? info.canonicalFilePath()
-                                                                  : info.absoluteFilePath());
-    const QFileInfo target(QFile::decodeName(target_));
-    if (target.isDir())
+    target_ = TargetOf(FileNameBytes(file));
+    struct stat existing {};
+    if (::stat(target_.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         throw PictureFileError(file, QStringLiteral("this is a folder"));
     if (IsSpecial(target_)) {
         direct_ = bytes; // written at the commit, so that an interruption still writes nothing
@@ -121,10 +147,10 @@ TStagedFile::TStagedFile(const QString& file, const QByteArray& bytes)
 
     // A hidden name in the same folder: the rename must not cross file systems.
     int fd = -1;
+    const QByteArray folder = FolderOf(target_);
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        const QByteArray folder = QFile::encodeName(target.absolutePath());
-        temporary_ = folder + "/" +
-                     TemporaryName(QFile::encodeName(target.fileName()), NameMax(folder),
+        temporary_ = (folder.endsWith('/') ? folder : folder + '/') +
+                     TemporaryName(LastPartOf(target_), NameMax(folder),
                                    QRandomGenerator::global()->generate());
         fd = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
@@ -210,7 +236,7 @@ void TStagedFile::CommitDirectly() {
 }
 
 QString TStagedFile::TemporaryPath() const {
-    return QFile::decodeName(temporary_);
+    return FileNameFromBytes(temporary_);
 }
 
 } // namespace pictomill

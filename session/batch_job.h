@@ -58,6 +58,9 @@ struct TPictureReport {
     // Why it was skipped or failed: a sentence naming the file it is about, and the reason alone.
     QString Message;
     QString Reason;
+    // What the user is told about the photograph's metadata however it went (MetadataNote), or
+    // empty.
+    QString Note;
 };
 
 struct TBatchSummary {

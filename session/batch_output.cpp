@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "raster/file_name.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {
@@ -15,7 +16,7 @@ QString BatchOutputPath(const QString& folder, const QString& input, TOutputForm
 
 TWriteResult WritePictureAtomically(const TBitmap& bitmap, const QString& target, bool replace,
                                     const TSaveSettings& settings) {
-    if (!replace && QFileInfo::exists(target))
+    if (!replace && FileNameExists(target))
         return TWriteResult::Exists; // spare the encoding
     TStagedFile staged = StagePicture(bitmap, target, settings);
     if (!replace)

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "effects/effect_catalogue.h"
+#include "raster/file_name.h"
 #include "raster/parallel_rows.h"
 #include "raster/picture_file.h"
 #include "session/file_render.h"
@@ -144,7 +145,7 @@ void TBatchRunner::Start() {
         return;
     running_ = true;
     if (!settings_.OutputFolder.isEmpty())
-        QDir().mkpath(settings_.OutputFolder); // a failure shows on every picture's write
+        MakeFolderPath(settings_.OutputFolder); // a failure shows on every picture's write
     const std::uint64_t budget =
         settings_.MemoryBudget != 0
             ? settings_.MemoryBudget
@@ -232,7 +233,7 @@ TPictureReport TBatchRunner::Process(int index) {
 
     if (!refusals_[index].isEmpty())
         return Outcome(report, TPictureOutcome::Failed, report.Input, refusals_[index]);
-    if (!settings_.Overwrite && QFileInfo::exists(report.Output))
+    if (!settings_.Overwrite && FileNameExists(report.Output))
         return Outcome(report, TPictureOutcome::Skipped, report.Output,
                        QStringLiteral("exists already and was left as it was"));
 
@@ -293,7 +294,7 @@ TPictureReport TBatchRunner::Render(TPictureReport report) {
                        settings_.Overwrite};
     job.Metadata = settings_.Metadata;
     THooks hooks(*this, report.Index);
-    QDir().mkpath(QFileInfo(job.Output).path()); // a mirrored subfolder; a failure shows below
+    MakeFolderPath(QFileInfo(job.Output).path()); // a mirrored subfolder; a failure shows below
     TFileRenderResult result;
     try {
         result = RenderPictureFile(job, repository_, hooks);
@@ -301,6 +302,7 @@ TPictureReport TBatchRunner::Render(TPictureReport report) {
         // The photograph names itself in a reading error, the output in a writing one.
         return Outcome(report, TPictureOutcome::Failed, error.File(), error.Reason());
     }
+    report.Note = result.Note;
     switch (result.Outcome) {
     case TFileRenderOutcome::Written:
         report.Outcome = TPictureOutcome::Written;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "raster/file_name.h"
 
 namespace pictomill {
 
@@ -16,8 +19,7 @@ QString OutputFileName(const QString& output, TOutputFormat format) {
 bool IsSameFile(const QString& a, const QString& b) {
     struct stat first {};
     struct stat second {};
-    return stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+    return StatFileName(a, first) && StatFileName(b, second) && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
 
@@ -32,18 +34,18 @@ void CheckOutput(const QString& input, const QString& output, bool outputIsStrea
         return;
     if (!WrittenFormatOfFile(output))
         throw TOutputRefused(TKind::Unwritable, output, UnknownOutputFormatReason());
-    const QFileInfo info(output);
+    // Asked of the name's bytes, which need not be UTF-8 (file_name.h).
+    struct stat status {};
     // A device or a named pipe is written in place; its folder does not matter.
-    if (info.exists() && !info.isFile() && !info.isDir())
+    if (StatFileName(output, status) && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return;
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
+    const QString folder = QFileInfo(output).absolutePath();
+    if (!FileNameIsFolder(folder))
         throw TOutputRefused(TKind::Unwritable, output,
-                             QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
-    if (!folder.isWritable())
-        throw TOutputRefused(
-            TKind::Unwritable, output,
-            QStringLiteral("the folder %1 is not writable").arg(folder.filePath()));
+                             QStringLiteral("the folder %1 does not exist").arg(folder));
+    if (::access(FileNameBytes(folder).constData(), W_OK) != 0)
+        throw TOutputRefused(TKind::Unwritable, output,
+                             QStringLiteral("the folder %1 is not writable").arg(folder));
 }
 
 TLoadedPicture TFileRenderHooks::Read(const TFileRenderJob& job) {
@@ -71,10 +73,11 @@ std::function<bool()> TFileRenderHooks::Stage(const TFileRenderJob& job, const T
 TFileRenderResult RenderPictureFile(const TFileRenderJob& job, const TRepository& repository,
                                     TFileRenderHooks& hooks) {
     CheckOutput(job.InputIsStream ? QString() : job.Input, job.Output, job.OutputIsStream);
-    if (!job.Replace && !job.OutputIsStream && QFileInfo::exists(job.Output))
-        return {TFileRenderOutcome::Exists, {}}; // spare the rendering
+    if (!job.Replace && !job.OutputIsStream && FileNameExists(job.Output))
+        return {TFileRenderOutcome::Exists, {}, {}}; // spare the rendering
 
     TLoadedPicture source = hooks.Read(job);
+    const QString note = MetadataNote(job.Input, source.Metadata);
     const std::unique_ptr<THeadlessView> view =
         hooks.MakeView(repository, std::move(source.Picture), job.Recipe.Panel);
     THeadlessRun run(*view, repository, job.Recipe);
@@ -82,9 +85,9 @@ TFileRenderResult RenderPictureFile(const TFileRenderJob& job, const TRepository
     hooks.Run(run);
     hooks.Lap("effect");
     if (run.Cancelled() || hooks.Stopped())
-        return {TFileRenderOutcome::Stopped, {}};
+        return {TFileRenderOutcome::Stopped, {}, note};
     if (!run.Error().isEmpty())
-        return {TFileRenderOutcome::RunFailed, run.Error()};
+        return {TFileRenderOutcome::RunFailed, run.Error(), note};
 
     // What the photograph says of itself (camera, date, place) goes into its drawing, as far
     // as the job keeps it.
@@ -94,9 +97,9 @@ TFileRenderResult RenderPictureFile(const TFileRenderJob& job, const TRepository
     const std::function<bool()> place = hooks.Stage(job, run.Output(), save);
     bool placed = false;
     if (!hooks.Put([&] { placed = place(); }))
-        return {TFileRenderOutcome::Stopped, {}};
+        return {TFileRenderOutcome::Stopped, {}, note};
     hooks.Lap("encode");
-    return {placed ? TFileRenderOutcome::Written : TFileRenderOutcome::Exists, {}};
+    return {placed ? TFileRenderOutcome::Written : TFileRenderOutcome::Exists, {}, note};
 }
 
 TFileRenderResult RenderPictureFile(const TFileRenderJob& job, const TRepository& repository) {

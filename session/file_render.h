@@ -108,6 +108,9 @@ enum class TFileRenderOutcome {
 struct TFileRenderResult {
     TFileRenderOutcome Outcome = TFileRenderOutcome::Stopped;
     QString RunError;
+    // What the front door tells the user about the photograph's metadata (MetadataNote), once
+    // the photograph was read; empty when there is nothing to tell.
+    QString Note;
 };
 
 // Renders job.Input into job.Output as above. Raises TOutputRefused before any work, and

@@ -9,13 +9,22 @@
 namespace pictomill {
 
 void TPictureDocument::Open(const QString& file) {
-    if (!file.isEmpty()) {
-        TLoadedPicture loaded = LoadPictureAndMetadata(file);
-        // Nothing changes until the file has been read whole.
-        source_ = std::move(loaded.Picture);
-        facts_ = {QFileInfo(file).absoluteFilePath(), PictureFileFormat(file),
-                  std::move(loaded.Metadata)};
+    if (file.isEmpty()) {
+        RestartResult();
+        return;
     }
+    // Nothing changes until the file has been read whole.
+    Take(file, Read(file));
+}
+
+TLoadedPicture TPictureDocument::Read(const QString& file) {
+    return LoadPictureAndMetadata(file);
+}
+
+void TPictureDocument::Take(const QString& file, TLoadedPicture loaded) {
+    source_ = std::move(loaded.Picture);
+    facts_ = {QFileInfo(file).absoluteFilePath(), std::move(loaded.Format),
+              std::move(loaded.Metadata)};
     RestartResult();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "raster/bitmap.h"
+#include "raster/picture_file.h"
 #include "raster/save_settings.h"
 #include "session/edit_history.h"
 
@@ -48,6 +49,11 @@ public:
     // An empty name keeps the source and still starts the result afresh from it. Raises
     // RasterError when the file cannot be read; the document then stays as it was.
     void Open(const QString& file);
+    // Open in two steps, for a window that reads off its user-interface thread: Read reads
+    // `file` as Open does (any thread, touching no document), Take makes what was read the
+    // source as Open would.
+    static TLoadedPicture Read(const QString& file);
+    void Take(const QString& file, TLoadedPicture loaded);
     // Makes a picture from elsewhere (the clipboard, the sample, the drawing itself) the source
     // and its copy the result. photoFile: the file it descends from, empty for none; metadata:
     // what that file said of itself, none for a picture that descends from no photograph.

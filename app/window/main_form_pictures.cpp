@@ -23,6 +23,7 @@
 #include "effects/media/custom_brushes.h"
 #include "effects/media/repository.h"
 #include "raster/picture_file.h"
+#include "raster/picture_metadata.h"
 #include "session/picture_document.h"
 #include "widgets/panel_slider.h"
 
@@ -37,6 +38,11 @@ QString ErrorText(const RasterError& error) {
 } // namespace
 
 void TMainForm::OpenNewPicture(QString F) {
+    // The window answers while a picture is read, so a second open may come meanwhile.
+    if (pictureArea_->Opening()) {
+        view_->ShowStatusNote(tr("A picture is still being opened."));
+        return;
+    }
     if (F.isEmpty())
         F = AskOpenFileName(); // a cancelled dialog leaves F empty and the rest still runs
     try {
@@ -50,8 +56,13 @@ void TMainForm::OpenNewPicture(QString F) {
         recent_->Add(document_->PhotoFile());
     PictureOpened();
     // UndoIndex stays where it is.
-    view_->AppendHistory(document_->SourcePicture(), document_->ResultPicture(),
-                         tr("The picture is open, but it could not be kept in the edit history."));
+    const bool kept = view_->AppendHistory(
+        document_->SourcePicture(), document_->ResultPicture(),
+        tr("The picture is open, but it could not be kept in the edit history."));
+    // Told once, when the photograph opens: its drawing will be saved without that XMP.
+    if (const QString note = MetadataNote(document_->PhotoFile(), document_->Metadata());
+        kept && !note.isEmpty())
+        view_->ShowStatusNote(note);
     actions_->UpdateActions();
 }
 

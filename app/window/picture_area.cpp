@@ -2,16 +2,21 @@
 #include "app/window/picture_area.h"
 
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
 
 #include "app/window/crop_area.h"
 #include "app/window/image_viewer.h"
 #include "app/window/picture_dialogs.h"
 #include "app/window/zoom_control.h"
+#include "raster/bounded_read.h"
 #include "raster/geometry.h"
 #include "raster/numeric.h"
 #include "raster/picture_file.h"
@@ -28,6 +33,33 @@ const QPoint PopupOffset(10, 10);  // the menu opens a little below and right of
 
 bool LeftButtonOnly(const QMouseEvent* event) {
     return event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+}
+
+// What TPictureDocument::Read gives for `file`, read on a thread of its own while an event loop
+// here keeps the window answering; a pipe or a device is waited on at most `dataWait` for each
+// piece of its data. Raises what the reading raised.
+TLoadedPicture ReadAnswering(const QString& file, std::chrono::milliseconds dataWait) {
+    TLoadedPicture loaded;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        try {
+            const TDataWaitBound bound(dataWait);
+            loaded = TPictureDocument::Read(file);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QObject::connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    reader->start();
+    loop.exec();
+    // The application may end every event loop (it quits) before the thread has: the reading
+    // is bounded, so it is waited for.
+    reader->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    return loaded;
 }
 
 } // namespace
@@ -71,13 +103,23 @@ void TPictureArea::ShowPictures() {
 }
 
 void TPictureArea::OpenPicture(const QString& file) {
-    Busy = true;
-    try {
+    if (file.isEmpty()) {
         document_.Open(file);
-    } catch (const RasterError&) {
+        ShowOpenedPicture();
+        return;
+    }
+    Busy = true;
+    opening_ = true;
+    TLoadedPicture loaded;
+    try {
+        loaded = ReadAnswering(file, DataWait);
+    } catch (...) {
         Busy = false;
+        opening_ = false;
         throw;
     }
+    opening_ = false;
+    document_.Take(file, std::move(loaded));
     ShowOpenedPicture();
 }
 

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 #include "raster/bitmap.h"
@@ -61,7 +62,15 @@ public:
     // The document opens `file` (TPictureDocument::Open), and both pictures are fitted to the
     // area. An empty name keeps the source and still starts the result afresh from it. Throws
     // RasterError when the file cannot be read; the pictures then stay as they were.
+    //
+    // The file is read and decoded on a thread of its own while this waits in an event loop of
+    // its own: the window goes on painting and answering meanwhile, whether the picture is large
+    // or the name is a pipe or a device that keeps it waiting. A pipe or a device that gives no
+    // data for DataWait is refused. Opening() is true meanwhile; a caller must not open another
+    // picture then.
     void OpenPicture(const QString& file);
+    bool Opening() const { return opening_; }
+    std::chrono::milliseconds DataWait{10000};
     // The document has a new source and result from elsewhere (the clipboard, the drawing
     // itself): both are fitted to the area as after opening.
     void ShowOpenedPicture();
@@ -143,6 +152,7 @@ private:
     TCropArea* cropArea_;
     TBusyIndicator* busyIndicator_;
     QRectF cropAreaContent_; // the crop rectangle in the result viewer's content coordinates
+    bool opening_ = false;
 };
 
 } // namespace pictomill

@@ -10,6 +10,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "app/window/crop_area.h"
 #include "app/window/header_bar.h"
@@ -177,6 +183,50 @@ private slots:
         QVERIFY(!Area()->Busy);
         QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 936);
         QCOMPARE(form_->Document().History().Length(), 1);
+    }
+
+    // A named pipe is read off the window's thread: the window goes on answering while it
+    // waits, a second open meanwhile is turned away, a pipe that gives nothing is refused by
+    // name once the wait runs out, and one written into opens as a file does.
+    void aPipeIsWaitedOnWhileTheWindowAnswers() {
+        const QString pipe = dir_.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        Area()->DataWait = std::chrono::milliseconds(400);
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        clock.start(10);
+        const QString other = Picture(QStringLiteral("other.png"), 30, 20);
+        QTimer::singleShot(50, this, [this, other] { form_->OpenNewPicture(other); });
+
+        form_->OpenNewPicture(pipe);
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_.first().contains(pipe + QStringLiteral(": it gave no data for 0.4 s")),
+                 qPrintable(errors_.first()));
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // the events went on
+        QVERIFY(!Area()->Busy);
+        QVERIFY(!Area()->Opening());
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 936); // the other open was turned away
+        QCOMPARE(form_->Document().History().Length(), 1);
+
+        QByteArray png;
+        QFile source(Picture(QStringLiteral("piped.png"), 48, 32));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        png = source.readAll();
+        std::thread writer([&pipe, &png] {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+            if (fd >= 0) {
+                ::usleep(100000); // the reader waits for the data, not only for the writer
+                [[maybe_unused]] const ssize_t written = ::write(fd, png.constData(), png.size());
+                ::close(fd);
+            }
+        });
+        form_->OpenNewPicture(pipe);
+        writer.join();
+        QCOMPARE(errors_.size(), 1);
+        QCOMPARE(SourceImage(*form_)->Bitmap().Width(), 48);
+        QCOMPARE(form_->Document().Format(), QByteArray("png"));
+        QCOMPARE(form_->Document().History().Length(), 2);
     }
 
     void bigPicturesOpenAt8192() {

@@ -3,15 +3,18 @@
 // limit and Ctrl-C while the output is being written.
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -19,11 +22,108 @@
 #include <unistd.h>
 
 #include "support/broken_pictures.h"
+#include "support/exif_fixtures.h"
 #include "support/gui_app.h"
 #include "support/signal_wait.h"
 
 namespace pictomill {
 namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A little-endian TIFF as Qt writes it, with one more entry in its first directory: a private
+// tag (65000, a SHORT) that no reader knows, which libtiff notes as it reads the directory.
+QByteArray TiffWithUnknownTag(QByteArray tiff) {
+    auto u16 = [&tiff](qsizetype at) {
+        return quint16(quint8(tiff[at]) | (quint8(tiff[at + 1]) << 8));
+    };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at)) | (quint32(u16(at + 2)) << 16); };
+    const qsizetype directory = u32(4);
+    const quint16 count = u16(directory);
+    // The directory moves to the end, grown by the new entry (entries stay in tag order: the
+    // private tag is the highest).
+    QByteArray moved = tiff.mid(directory, 2 + 12 * count);
+    moved[0] = char((count + 1) & 0xFF);
+    moved[1] = char((count + 1) >> 8);
+    moved.append(QByteArray("\xE8\xFD\x03\x00\x01\x00\x00\x00\x07\x00\x00\x00", 12));
+    moved.append(QByteArray(4, '\0')); // no next directory
+    const qsizetype at = (tiff.size() + 1) / 2 * 2;
+    tiff.resize(at, '\0');
+    tiff.append(moved);
+    for (int k = 0; k < 4; ++k)
+        tiff[4 + k] = char((at >> (8 * k)) & 0xFF);
+    return tiff;
+}
+
+// A grey ICC profile as a grey photograph carries it: the header, a white point and a tone
+// curve (gamma 2.2). Qt cannot read grey profiles and says so; libpng keeps it for a grey PNG.
+QByteArray GreyIccProfile() {
+    auto u32 = [](QByteArray& to, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            to.append(char((value >> shift) & 0xFF));
+    };
+    QByteArray tags;
+    u32(tags, 2);
+    u32(tags, 0x77747074); // 'wtpt'
+    u32(tags, 128 + 4 + 2 * 12);
+    u32(tags, 20);
+    u32(tags, 0x6B545243); // 'kTRC'
+    u32(tags, 128 + 4 + 2 * 12 + 20);
+    u32(tags, 14);
+    tags.append("XYZ ").append(4, '\0');
+    for (const quint32 d50 : {0x0000F6D6u, 0x00010000u, 0x0000D32Du})
+        u32(tags, d50);
+    tags.append("curv").append(4, '\0');
+    u32(tags, 1);
+    tags.append("\x02\x33", 2).append(2, '\0'); // gamma 2.2 in 8.8 fixed point, padded
+    QByteArray header;
+    u32(header, quint32(128 + tags.size()));
+    header.append(4, '\0').append("\x02\x10\x00\x00", 4).append("mntrGRAYXYZ ");
+    header.append(12, '\0').append("acsp").append(24, '\0');
+    u32(header, 0); // perceptual
+    for (const quint32 d50 : {0x0000F6D6u, 0x00010000u, 0x0000D32Du})
+        u32(header, d50);
+    header.append(128 - header.size(), '\0');
+    return header + tags;
+}
+
+// A grey PNG whose iCCP chunk holds GreyIccProfile, right after its header.
+QByteArray GreyPngWithProfile(const QImage& grey) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "png");
+    const QByteArray data = QByteArray("grey\0\0", 6) + qCompress(GreyIccProfile()).mid(4);
+    QByteArray chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((data.size() >> shift) & 0xFF));
+    chunk.append("iCCP").append(data);
+    const quint32 crc = testing::PngCrc("iCCP" + data);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((crc >> shift) & 0xFF));
+    png.insert(8 + 25, chunk);
+    return png;
+}
+
+// An intact PNG whose compressed pixel data is scrambled, its IDAT checksum made to match.
+QByteArray PngWithScrambledPixels() {
+    QByteArray png = testing::IntactPicture("png", 64, 48);
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const qsizetype length = (quint8(png[idat]) << 24) | (quint8(png[idat + 1]) << 16) |
+                             (quint8(png[idat + 2]) << 8) | quint8(png[idat + 3]);
+    for (qsizetype at = idat + 8 + 10; at < idat + 8 + length; at += 7)
+        png[at] = char(png[at] ^ 0x5A);
+    const quint32 crc = testing::PngCrc(png.mid(idat + 4, 4 + length));
+    for (int k = 0; k < 4; ++k)
+        png[idat + 8 + length + k] = char((crc >> (24 - 8 * k)) & 0xFF);
+    return png;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -93,6 +193,159 @@ TEST_F(HostileInput, BrokenFilesExitOneWithOneLineNamingThemAndWriteNothing) {
         << run.errors.toStdString();
 }
 
+// Every way of running says a broken file in one line of ours, without --quiet as with it, in a
+// batch as alone: nothing of libpng, libtiff, libjpeg or Qt reaches the terminal.
+TEST_F(HostileInput, BrokenFilesAreOneLineOfOursInEveryMode) {
+    QStringList inputs;
+    for (const auto& broken : testing::BrokenFiles())
+        inputs << Write(broken.name, broken.bytes);
+    // Damage inside the compressed pixels, under checksums that match: only the decoder finds
+    // it, and libpng would print it itself.
+    inputs << Write(QStringLiteral("png-pixels-scrambled.png"), PngWithScrambledPixels());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    for (const QString& input : inputs) {
+        const RunResult run = Run({input, dir.filePath(QStringLiteral("single.png"))});
+        EXPECT_EQ(run.exitCode, 1) << input.toStdString();
+        EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("pictomill-render: %1: ").arg(input)))
+            << run.errors.toStdString();
+    }
+    for (const bool quiet : {true, false}) {
+        QStringList arguments{QStringLiteral("--output-dir"), out};
+        if (quiet)
+            arguments.prepend(QStringLiteral("--quiet"));
+        const RunResult run = Run(arguments + inputs);
+        EXPECT_EQ(run.exitCode, 1);
+        QStringList lines = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!quiet) { // and the summary
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.takeLast().contains(QLatin1String("failed")));
+        }
+        EXPECT_EQ(lines.size(), inputs.size()) << run.errors.toStdString();
+        for (const QString& input : inputs)
+            EXPECT_EQ(lines.filter(QStringLiteral("pictomill-render: %1: ").arg(input)).size(), 1)
+                << input.toStdString() << "\n"
+                << run.errors.toStdString();
+    }
+}
+
+// Pictures that make the codecs talk but are sound: a grey photograph with a colour profile,
+// whose drawing is a grey PNG still tagged sRGB, a TIFF with a tag nobody knows, a PNG with a
+// damaged note. They render without a word, --quiet or not.
+TEST_F(HostileInput, SoundPicturesThatMakeTheCodecsTalkRenderWithoutAWord) {
+    const QImage grey = QImage::fromData(testing::IntactPicture("png", 80, 60))
+                            .convertToFormat(QImage::Format_Grayscale8);
+    QImage tagged = QImage::fromData(testing::IntactPicture("png", 80, 60));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"grey-with-profile.png", GreyPngWithProfile(grey)},
+        {"unknown-tag.tif", TiffWithUnknownTag(Encoded(tagged, "tiff"))},
+        {"bad-note.png", testing::PngWithBadOptionalChunk("iTXt")},
+    };
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    for (const auto& c : cases) {
+        const QString input = Write(QLatin1String(c.name), c.bytes);
+        for (const bool quiet : {true, false}) {
+            QStringList arguments{QStringLiteral("--effect"), QStringLiteral("pencil2"), input,
+                                  output};
+            if (quiet)
+                arguments.prepend(QStringLiteral("--quiet"));
+            const RunResult run = Run(arguments);
+            EXPECT_EQ(run.exitCode, 0) << c.name;
+            EXPECT_EQ(run.errors, QString()) << c.name;
+        }
+        QImageReader drawing(output);
+        if (QLatin1String(c.name).startsWith(QLatin1String("grey"))) {
+            EXPECT_EQ(drawing.imageFormat(), QImage::Format_Grayscale8) << c.name;
+            EXPECT_EQ(drawing.read().colorSpace(), QColorSpace(QColorSpace::SRgb)) << c.name;
+        }
+    }
+}
+
+// A photograph whose XMP is too costly to read renders without it, and the user is told once,
+// in one line naming the file, unless --quiet asks for errors only.
+TEST_F(HostileInput, XmpLeftOutIsSaidOnceUnlessQuiet) {
+    const QString input = Write(
+        QStringLiteral("costly.png"),
+        testing::WithXmpPacket(testing::IntactPicture("png", 80, 60), testing::XmpPacketOf(2000)));
+    const QString note = QStringLiteral("pictomill-render: %1: its XMP metadata is too costly to "
+                                        "read and was left out; the drawing goes without it\n")
+                             .arg(input);
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    RunResult run = Run({input, output});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, note);
+    run = Run({QStringLiteral("--quiet"), input, output});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, QString());
+    run = Run({QStringLiteral("--output-dir"), dir.filePath(QStringLiteral("out")), input});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, note);
+    run = Run({QStringLiteral("--quiet"), QStringLiteral("--overwrite"),
+               QStringLiteral("--output-dir"), dir.filePath(QStringLiteral("out")), input});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, QString());
+}
+
+// A file name whose bytes are not UTF-8 (Latin-1 "café", as an old camera card or archive has
+// it) names its own file through every front door of the renderer, and a message shows those
+// bytes escaped. The shell passes the bytes, which a QString argument could not.
+TEST_F(HostileInput, NamesThatAreNotUtf8NameTheirOwnFiles) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray photo = testing::IntactPicture("jpeg", 80, 60);
+    ASSERT_EQ(::mkdir(folder + "/tree", 0755), 0);
+    ASSERT_EQ(::mkdir(folder + "/tree/sub", 0755), 0);
+    for (const QByteArray& name : {folder + "/caf\xe9.jpg", folder + "/tree/sub/caf\xe9.jpg"}) {
+        QFile file;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_TRUE(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_EQ(file.write(photo), photo.size());
+    }
+    const QString cafe = QStringLiteral("\"$D/$(printf 'caf\\351')");
+    const struct {
+        const char* role;
+        QString command; // after "$R" (the renderer); $D is the folder
+        QByteArray written;
+        QString errors;
+    } cases[] = {
+        {"render", cafe + QStringLiteral(".jpg\" \"$D/$(printf 'dessin \\340').png\""),
+         folder + "/dessin \xe0.png", QString()},
+        {"batch",
+         QStringLiteral("--format png --output-dir \"$D/out\" ") + cafe + QStringLiteral(".jpg\""),
+         folder + "/out/caf\xe9.png", QString()},
+        {"recursive batch",
+         QStringLiteral("--format png --recursive --output-dir \"$D/mirror\" \"$D/tree\""),
+         folder + "/mirror/sub/caf\xe9.png", QString()},
+        {"a missing file", cafe + QStringLiteral("-missing.jpg\" \"$D/x.png\""), QByteArray(),
+         QStringLiteral("pictomill-render: %1/caf\\xe9-missing.jpg: there is no such file\n")
+             .arg(dir.path())},
+    };
+    for (const auto& c : cases) {
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("R"), QStringLiteral(PICTOMILL_RENDER_PATH));
+        environment.insert(QStringLiteral("D"), dir.path());
+        shell.setProcessEnvironment(environment);
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("exec \"$R\" --quiet ") + c.command});
+        ASSERT_TRUE(shell.waitForFinished(120000)) << c.role;
+        const QString errors = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_EQ(shell.exitCode(), c.written.isEmpty() ? 1 : 0)
+            << c.role << ": " << errors.toStdString();
+        EXPECT_EQ(errors, c.errors) << c.role;
+        if (!c.written.isEmpty()) {
+            QFile drawing;
+            const int fd = ::open(c.written.constData(), O_RDONLY);
+            ASSERT_TRUE(fd >= 0 &&
+                        drawing.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                << c.role;
+            EXPECT_FALSE(QImage::fromData(drawing.readAll()).isNull()) << c.role;
+        }
+    }
+}
+
 TEST_F(HostileInput, StrayBytesInAJpegRenderWithoutAWord) {
     QByteArray jpeg = testing::IntactPicture("jpeg", 120, 90);
     jpeg.insert(jpeg.size() - 2, "\x12\x34", 2);
@@ -103,14 +356,6 @@ TEST_F(HostileInput, StrayBytesInAJpegRenderWithoutAWord) {
 }
 
 class OddPictures : public HostileInput, public ::testing::WithParamInterface<const char*> {};
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QByteArray OddPicture(const QString& name) {
     if (name == QLatin1String("cmyk.jpg") || name == QLatin1String("multipage.tif"))
@@ -286,13 +531,24 @@ TEST_F(HostileInput, ASignalEndsAWaitOnAPipeWithNobodyAtTheOtherEnd) {
         const char* role;
         QStringList arguments;
         QString heldOpen; // a pipe the renderer has open once it waits on it, or none
+        QString said;     // what the message says was stopped, or nothing to look for
     } roles[] = {
-        {"a pipe as OUTPUT, never read", {"--quiet", "--preview", input, pipe}, QString()},
-        {"a pipe as INPUT, never written", {"--quiet", pipe, output}, pipe},
+        {"a pipe as OUTPUT, never read",
+         {"--quiet", "--preview", input, pipe},
+         QString(),
+         QString()}, // the signal may come while the preview is drawn
+        {"a pipe as INPUT, never written",
+         {"--quiet", pipe, output},
+         pipe,
+         pipe + QStringLiteral(": stopped while waiting for data")},
         {"a pipe as --params, never written",
          {"--quiet", "--params", parameters, input, output},
-         parameters},
-        {"a standard input that never ends", {"--quiet", "-", output}, QString()},
+         parameters,
+         QString()},
+        {"a standard input that never ends",
+         {"--quiet", "-", output},
+         QString(),
+         QStringLiteral("standard input: stopped while waiting for data")},
     };
     const struct {
         int number;
@@ -317,8 +573,9 @@ TEST_F(HostileInput, ASignalEndsAWaitOnAPipeWithNobodyAtTheOtherEnd) {
             ::kill(pid, signal.number);
             ASSERT_TRUE(process.waitForFinished(10000)) << trial << ": still waiting";
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << trial;
-            EXPECT_EQ(process.exitCode(), signal.status)
-                << trial << ": " << process.readAllStandardError().toStdString();
+            const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+            EXPECT_EQ(process.exitCode(), signal.status) << trial << ": " << errors.toStdString();
+            EXPECT_TRUE(errors.contains(role.said)) << trial << ": " << errors.toStdString();
             ExpectOnly({QStringLiteral("in.png")});
         }
     }

@@ -43,7 +43,8 @@ def camera_photos(tmp_path_factory):
     """Photographs as cameras and editors write them (tests/python/photo_fixtures.cpp): a
     phone's JPEG turned right (EXIF orientation 6) with camera, date and GPS, the same as HEIC
     (and AVIF when libheif here encodes it) turned right by its own boxes and its EXIF alike,
-    and a PNG in Adobe RGB with XMP. A dict of name to path."""
+    a PNG in Adobe RGB with XMP, and a PNG whose XMP is too costly to read. A dict of name to
+    path."""
     path = os.environ.get("PICTOMILL_PHOTO_FIXTURES")
     if not path or not os.access(path, os.X_OK):
         pytest.skip("PICTOMILL_PHOTO_FIXTURES does not name the fixture writer")

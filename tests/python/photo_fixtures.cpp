@@ -6,9 +6,11 @@
 //   adobe.png  a 90 x 60 PNG in Adobe RGB (an ICC profile) with a creator and a city in XMP;
 //   phone.heic the phone's photograph as a phone writes HEIC: stored as taken, turned right by
 //              its irot box and by its EXIF orientation tag alike, with the same EXIF;
-//   phone.avif the same as AVIF, when libheif here has an AV1 encoder.
+//   phone.avif the same as AVIF, when libheif here has an AV1 encoder;
+//   costly.png a 60 x 40 PNG whose XMP is too costly to read.
 // All have a gradient with some detail, so that an effect draws something on them.
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     using pictomill::testing::WithFields;
+    using pictomill::testing::WithXmpPacket;
+    using pictomill::testing::XmpPacketOf;
 
     const QString phone = folder.filePath(QStringLiteral("phone.jpg"));
     QImage landscape = Scene(120, 90);
@@ -91,5 +95,15 @@ int main(int argc, char** argv) {
     const QByteArray described = WithFields(
         png.readAll(), {{"Xmp.dc.creator", "A. Painter"}, {"Xmp.photoshop.City", "Paris"}});
     png.close();
-    return Write(adobe, described) ? 0 : 1;
+    if (!Write(adobe, described))
+        return 1;
+
+    // Too many XMP properties side by side to be worth reading: left out, and said so.
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Scene(60, 40).save(&buffer, "png"))
+        return 1;
+    const QString costly = folder.filePath(QStringLiteral("costly.png"));
+    return Write(costly, WithXmpPacket(plain, XmpPacketOf(2000))) ? 0 : 1;
 }

@@ -4,6 +4,7 @@ import os
 import re
 import subprocess
 import sys
+import warnings
 
 import numpy
 import pytest
@@ -162,6 +163,20 @@ def test_render_file_leaves_an_existing_output_unless_overwriting(photograph_fil
     assert output.read_bytes() != b"earlier"
 
 
+def test_render_file_warns_once_of_xmp_left_out(camera_photos, tmp_path):
+    source = camera_photos["costly.png"]
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert pictomill.render_file(source, tmp_path / "out.png") == str(tmp_path / "out.png")
+    assert [str(w.message) for w in caught] == [
+        f"{source}: its XMP metadata is too costly to read and was left out; the drawing goes "
+        "without it"]
+    assert caught[0].filename == __file__  # the caller's line, not the module's
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        pictomill.render_file(camera_photos["adobe.png"], tmp_path / "adobe.png")
+
+
 def test_render_file_failures_name_the_file(photograph_file, tmp_path):
     with pytest.raises(pictomill.Error, match="missing.jpg: there is no such file"):
         pictomill.render_file(tmp_path / "missing.jpg", tmp_path / "out.jpg")
@@ -221,13 +236,19 @@ def test_file_names_may_be_str_bytes_or_path_like(photograph, photograph_file, t
     assert sorted(os.listdir(tmp_path)) == sorted([picture.name, drawing.name])
 
 
-def test_a_name_qt_cannot_carry_is_refused_not_taken_for_another(photograph, photograph_file,
-                                                                 tmp_path):
-    # Qt holds file names as text: bytes that are not UTF-8 would come back as another name.
-    bad = os.fsencode(tmp_path) + b"/caf\xe9.png"
-    for call in (lambda: pictomill.save(photograph, bad), lambda: pictomill.load(bad),
-                 lambda: pictomill.render_file(photograph_file, bad),
-                 lambda: pictomill.render_file(os.fsdecode(bad), tmp_path / "a.png")):
-        with pytest.raises(ValueError, match=r"caf.*\.png.: the file name is not valid"):
-            call()
-    assert os.listdir(tmp_path) == []
+@pytest.mark.parametrize("kind", [os.fsencode, os.fsdecode, _BytesPath],
+                         ids=["bytes", "str with escapes", "PathLike of bytes"])
+def test_a_name_that_is_not_utf8_names_its_own_file(photograph, tmp_path, kind):
+    # Bytes of another encoding (Latin-1 here) name a file as well as UTF-8 ones do.
+    picture = os.fsencode(tmp_path) + b"/caf\xe9.png"
+    drawing = os.fsencode(tmp_path) + b"/dessin \xe0 l'encre.jpg"
+    pictomill.save(photograph, kind(picture))
+    assert numpy.array_equal(pictomill.load(kind(picture)), photograph)
+    assert pictomill.render_file(kind(picture), kind(drawing), "penink1") == os.fsdecode(drawing)
+    names = sorted(os.listdir(os.fsencode(tmp_path)))
+    assert names == [b"caf\xe9.png", b"dessin \xe0 l'encre.jpg"]
+    folder = os.fsencode(tmp_path)
+    assert pictomill.output_path(kind(picture), kind(folder)) == os.fsdecode(
+        folder + b"/caf\xe9.jpg")
+    with pytest.raises(pictomill.Error, match=r"caf\\xe9-missing\.png: there is no such file"):
+        pictomill.load(kind(os.fsencode(tmp_path) + b"/caf\xe9-missing.png"))

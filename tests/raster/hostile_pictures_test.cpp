@@ -10,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
+#include "raster/bounded_read.h"
 #include "raster/decode_interrupt.h"
 #include "raster/picture_damage.h"
 #include "raster/picture_file.h"
@@ -143,6 +145,40 @@ TEST_F(OversizedFiles, AFileFarLongerThanItsHeaderClaimsIsRefusedFromItsHead) {
     }
 }
 
+// The process's peak resident memory in MB since the last ResetPeakMemory.
+qint64 PeakMemoryMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() >> 10;
+    return -1;
+}
+
+bool ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+TEST_F(OversizedFiles, AnHonestHeaderOverAHoleIsJudgedWithoutReadingTheHole) {
+    // 16000 x 16000 pixels may take 1000 MB, so the head passes; the scan then runs into a
+    // hole of zeros that holds no end. The hole is never read into memory.
+    QByteArray head = testing::JpegClaiming(16000, 16000);
+    head.chop(2); // no end-of-image marker
+    const QString path = Sparse("hole.jpg", head, 1000ll << 20);
+    if (!ResetPeakMemory())
+        GTEST_SKIP() << "the peak memory cannot be reset here";
+    try {
+        LoadPictureAndMetadata(path);
+        ADD_FAILURE() << "accepted";
+    } catch (const PictureFileError& error) {
+        EXPECT_EQ(error.File(), path);
+        EXPECT_TRUE(error.Reason().contains(QLatin1String("ends before"))) << error.what();
+    }
+    EXPECT_LT(PeakMemoryMB(), 300);
+}
+
 TEST_F(OversizedFiles, APictureWithAFewMegabytesBesideItStillOpens) {
     const TBitmap picture =
         LoadPicture(Sparse("padded.jpg", testing::IntactPicture("jpeg"), 8 << 20));
@@ -204,6 +240,34 @@ TEST_F(InterruptedDecoding, EveryDecoderAsksBetweenRowsAndStops) {
             ADD_FAILURE() << c.name << ": " << error.what();
         }
         EXPECT_GT(asked, 3) << c.name;
+    }
+}
+
+// A named pipe nobody writes into: an interrupt ends the wait and says it was a wait, and a
+// bound on the wait refuses the pipe once it has given nothing for that long.
+TEST_F(InterruptedDecoding, AWaitOnAPipeEndsWithWhatItWaitedFor) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    int asked = 0;
+    SetDecodeInterrupt([&asked] { return ++asked > 3; });
+    try {
+        LoadPicture(pipe);
+        ADD_FAILURE() << "read";
+    } catch (const PictureDecodeInterrupted& error) {
+        EXPECT_EQ(error.File(), pipe);
+        EXPECT_EQ(error.Reason(), QStringLiteral("stopped while waiting for data"));
+    }
+    SetDecodeInterrupt(nullptr);
+    {
+        const TDataWaitBound bound(std::chrono::milliseconds(200));
+        try {
+            LoadPicture(pipe);
+            ADD_FAILURE() << "read";
+        } catch (const PictureFileError& error) {
+            EXPECT_EQ(error.File(), pipe);
+            EXPECT_EQ(error.Reason(), QStringLiteral("it gave no data for 0.2 s"));
+        }
     }
 }
 

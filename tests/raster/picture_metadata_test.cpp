@@ -229,6 +229,31 @@ TEST_F(PictureMetadata, AColourManagedPhotographGivesADrawingTaggedSRgb) {
     }
 }
 
+TEST_F(PictureMetadata, AGreyDrawingKeepsItsSRgbTagInEveryFormat) {
+    // A grey drawing is written with one channel where the format has it (PNG), which the RGB
+    // profile of the other formats does not fit: it must still say sRGB, and quietly.
+    QImage grey = MakeGradient(30, 40).Image().convertToFormat(QImage::Format_Grayscale8);
+    const TBitmap drawing(grey.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    TSaveSettings settings;
+    settings.Metadata.ColourProfile = true;
+    for (const char* name : {"d.png", "d.jpg", "d.webp", "d.tif"}) {
+        ::testing::internal::CaptureStderr();
+        SavePicture(drawing, Path(name), settings);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << name;
+        QImageReader reader(Path(name));
+        const QImage saved = reader.read();
+        EXPECT_EQ(saved.colorSpace(), QColorSpace(QColorSpace::SRgb)) << name;
+        EXPECT_TRUE(SameBitmap(drawing, LoadPicture(Path(name))) ||
+                    QLatin1String(name) == QLatin1String("d.jpg") ||
+                    QLatin1String(name) == QLatin1String("d.webp"))
+            << name;
+    }
+    EXPECT_EQ(QImageReader(Path("d.png")).imageFormat(), QImage::Format_Grayscale8);
+    // Without a profile to keep, the grey PNG is written as before: no tag.
+    SavePicture(drawing, Path("plain.png"), {});
+    EXPECT_FALSE(ReadAll(Path("plain.png")).contains("sRGB"));
+}
+
 TEST_F(PictureMetadata, BrokenMetadataIsIgnoredAndThePictureStillOpens) {
     // An APP1 segment that says Exif and holds rubbish, right after the start of the JPEG.
     QByteArray photo = PlainJpeg();
@@ -324,6 +349,10 @@ TEST_F(PictureMetadata, XmpTooCostlyToParseIsLeftOutAndSaidSo) {
     for (const auto& c : cases) {
         const TPictureMetadata metadata = ReadPictureMetadata(c.bytes);
         EXPECT_TRUE(metadata.XmpLeftOut) << c.name;
+        EXPECT_EQ(MetadataNote(QLatin1String(c.name), metadata),
+                  QLatin1String(c.name) + QStringLiteral(": its XMP metadata is too costly to "
+                                                         "read and was left out; the drawing "
+                                                         "goes without it"));
         EXPECT_TRUE(metadata.Xmp.isEmpty()) << c.name;
         EXPECT_FALSE(metadata.Exif.isEmpty()) << c.name << ": the EXIF goes on";
         const TBitmap picture = LoadPictureBytes(c.bytes, QLatin1String(c.name));
@@ -337,6 +366,7 @@ TEST_F(PictureMetadata, XmpTooCostlyToParseIsLeftOutAndSaidSo) {
         const TPictureMetadata metadata = ReadPictureMetadata(bytes);
         EXPECT_FALSE(metadata.XmpLeftOut);
         EXPECT_FALSE(metadata.Xmp.isEmpty());
+        EXPECT_EQ(MetadataNote(QStringLiteral("p.png"), metadata), QString());
     }
 }
 
