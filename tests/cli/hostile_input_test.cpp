@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -282,7 +283,14 @@ TEST_F(HostileInput, XmpLeftOutIsSaidOnceUnlessQuiet) {
     EXPECT_EQ(run.errors, QString());
     run = Run({QStringLiteral("--output-dir"), dir.filePath(QStringLiteral("out")), input});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.errors, note);
+    // A batch says it once too, before its summary line.
+    EXPECT_TRUE(run.errors.startsWith(note)) << run.errors.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^pictomill-render: 1 written, 0 failed, 0 skipped in \\S+ s\n$"))
+            .match(run.errors.mid(note.size()))
+            .hasMatch())
+        << run.errors.toStdString();
     run = Run({QStringLiteral("--quiet"), QStringLiteral("--overwrite"),
                QStringLiteral("--output-dir"), dir.filePath(QStringLiteral("out")), input});
     EXPECT_EQ(run.exitCode, 0);
