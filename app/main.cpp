@@ -15,15 +15,17 @@
 #include "app/startup/desktop_identity.h"
 #include "dialogs/splash_form.h"
 #include "app/startup/program_windows.h"
+#include "raster/file_name.h"
 #include "raster/raster_error.h"
 
 namespace {
 
-// The arguments as the system gave them, decoded as QCoreApplication would.
-QStringList RawArguments(int argc, char** argv) {
+// The arguments as the system gave them, by their bytes: a picture's name need not be UTF-8
+// (file_name.h), and QCoreApplication::arguments() would turn such bytes into U+FFFD.
+QStringList ByteArguments(int argc, char** argv) {
     QStringList arguments;
     for (int k = 0; k < argc; ++k)
-        arguments << QString::fromLocal8Bit(argv[k]);
+        arguments << pictomill::FileNameFromBytes(QByteArray(argv[k]));
     return arguments;
 }
 
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     // --help and --version answer on the terminal, so they are answered before the application
     // is made: without a display it would abort. Anything else (a Qt option such as -platform
     // among them) waits for the application, which takes its own options out first.
-    if (const pictomill::TCommandLine early = pictomill::ParseCommandLine(RawArguments(argc, argv));
+    if (const pictomill::TCommandLine early = pictomill::ParseCommandLine(ByteArguments(argc, argv));
         early.ExitNow() && !early.IsError) {
         std::fputs(qPrintable(early.Message), stdout);
         return 0;
@@ -44,8 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictomill"));
     pictomill::ApplyDesktopIdentity();
+    // The application has taken its own options (-platform and the like) out of argv.
     const pictomill::TCommandLine commandLine =
-        pictomill::ParseCommandLine(QApplication::arguments());
+        pictomill::ParseCommandLine(ByteArguments(argc, argv));
     if (commandLine.ExitNow()) {
         std::fputs(qPrintable(commandLine.Message), commandLine.IsError ? stderr : stdout);
         return commandLine.IsError ? 2 : 0;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "raster/file_name.h"
 
+#include <QDir>
 #include <QFile>
 #include <fcntl.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +132,18 @@ bool MakeFolderPath(const QString& name) {
         ::mkdir(path.left(slash).constData(), 0777); // an existing one is no failure
     ::mkdir(path.constData(), 0777);
     return FileNameIsFolder(name);
+}
+
+QString AbsoluteFileName(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(name);
+    // The working folder by its bytes too: it may itself have a name that is not UTF-8.
+    char* folder = ::getcwd(nullptr, 0);
+    if (!folder)
+        return QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + name);
+    const QString absolute = FileNameFromBytes(QByteArray(folder)) + QLatin1Char('/') + name;
+    std::free(folder);
+    return QDir::cleanPath(absolute);
 }
 
 bool OpenFileName(QFile& file, const QString& name) {

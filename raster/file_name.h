@@ -45,6 +45,10 @@ bool FileNameIsFolder(const QString& name);
 // name's bytes; true when the folder is there.
 bool MakeFolderPath(const QString& name);
 
+// The name made absolute against the working folder and cleaned of "." and "..", as
+// QFileInfo::absoluteFilePath does, but as text only, so that undecodable bytes are kept.
+QString AbsoluteFileName(const QString& name);
+
 // Opens the name's file for reading by its bytes, without waiting on a pipe nobody writes to;
 // `file` owns the descriptor from then on. False when it cannot be opened.
 bool OpenFileName(QFile& file, const QString& name);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "raster/file_name.h"
 #include "raster/picture_file.h"
 
 namespace pictomill {
@@ -23,7 +24,7 @@ TLoadedPicture TPictureDocument::Read(const QString& file) {
 
 void TPictureDocument::Take(const QString& file, TLoadedPicture loaded) {
     source_ = std::move(loaded.Picture);
-    facts_ = {QFileInfo(file).absoluteFilePath(), std::move(loaded.Format),
+    facts_ = {AbsoluteFileName(file), std::move(loaded.Format),
               std::move(loaded.Metadata)};
     RestartResult();
 }

@@ -9,6 +9,7 @@
 #include "app/startup/desktop_identity.h"
 #include "app/window/main_form.h"
 #include "dialogs/splash_form.h"
+#include "raster/file_name.h"
 
 namespace pictomill {
 
@@ -54,7 +55,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         line.IsError = true;
     } else if (!parser.positionalArguments().isEmpty()) {
         // Absolute, so the save dialog can propose the photo's own folder.
-        line.Picture = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
+        line.Picture = AbsoluteFileName(parser.positionalArguments().first());
     }
     return line;
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,6 +68,23 @@ TEST(FileName, ANameThatIsNotUtf8IsReadAndWrittenAsItsOwnFile) {
         EXPECT_EQ(QString::fromStdString(error.what()),
                   dir.path() + QStringLiteral("/caf\\xe9-missing.png: there is no such file"));
     }
+}
+
+// A name made absolute keeps its bytes (the window takes the picture named on its command line
+// so), and the file it names is still the one read, from a relative name as from an opened one.
+TEST(FileName, ANameMadeAbsoluteKeepsItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const TBitmap picture = testing::MakeGradient(12, 8);
+    SavePicture(picture, FileNameFromBytes(folder + "/caf\xE9.png"));
+    char* was = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const QString absolute = AbsoluteFileName(FileNameFromBytes("./sub/../caf\xE9.png"));
+    ASSERT_EQ(::chdir(was), 0);
+    std::free(was);
+    EXPECT_EQ(FileNameBytes(absolute), folder + "/caf\xE9.png");
+    EXPECT_TRUE(testing::SameBitmap(LoadPicture(absolute), picture));
+    EXPECT_EQ(FileNameBytes(AbsoluteFileName(FileNameFromBytes("/a//b/./\xFF"))), "/a/b/\xFF");
 }
 
 } // namespace
