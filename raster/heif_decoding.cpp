@@ -66,6 +66,8 @@ private:
         const auto total = std::uint64_t(source.bytes_.size());
         if (source.refused_ || source.at_ > total || size > total - source.at_)
             return 1;
+        if (size == 0) // libheif asks for nothing at times, with no buffer to put it in
+            return 0;
         std::memcpy(data, source.bytes_.constData() + source.at_, size);
         source.at_ += size;
         return 0;
