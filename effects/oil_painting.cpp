@@ -218,7 +218,11 @@ public:
         }
         dx = sure * dx + (1 - sure) * easyX;
         dy = sure * dy + (1 - sure) * easyY;
+        // The blend can cancel out where the form runs against the easy diagonal: the easy
+        // diagonal then, rather than a direction of nothing.
         const float length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 1e-6f))
+            return {easyX, easyY};
         return {dx / length, dy / length};
     }
 
@@ -673,8 +677,10 @@ private:
         s.HalfLength = std::max(s.ChordHalf + radius * 0.6f, radius * 1.7f);
         s.HalfWidth = radius;
         // Thin paint where the place is calm, so the bristles there leave only a whisper.
-        s.Thickness = int(float(std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255)) *
-                          (0.45f + 0.55f * detail));
+        const float thickness =
+            float(std::clamp(int(110.0f + 145.0f * radius / widest_), 110, 255)) *
+            (0.45f + 0.55f * std::clamp(detail, 0.0f, 1.0f));
+        s.Thickness = std::isfinite(thickness) ? int(thickness) : 110;
         s.Brush = random_.Random(brushes_.Count());
         const TBrushes::TBox& box = brushes_.Box(s.Brush);
         s.Level = BrushLevel(std::min(box.Width / (2 * s.HalfLength), box.Height / (2 * radius)));

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPinnedOutput{"PencilSketch3Preview", PencilSketch3Effect.Id, true,
                                     TBrushSet::OilPainting, 0xbb1ccbdfe7099b7cull},
                       TPinnedOutput{"OilPainting", OilPaintingEffect.Id, false,
-                                    TBrushSet::OilPainting, 0xd7079a28b3239cabull},
+                                    TBrushSet::OilPainting, 0xfa4985aa0f8dcc72ull},
                       TPinnedOutput{"OilPaintingPreview", OilPaintingEffect.Id, true,
                                     TBrushSet::OilPainting, 0xaff1994093198eedull},
                       TPinnedOutput{"Cartoon", CartoonEffect.Id, false, TBrushSet::OilPainting,
